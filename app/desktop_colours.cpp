@@ -1,0 +1,52 @@
+#include "app/desktop_colours.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+#ifdef Q_OS_WIN
+QColor SystemColour(int index) {
+    const DWORD c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+#endif
+
+QColor FromPalette(QPalette::ColorRole role) {
+    return QGuiApplication::palette().color(QPalette::Active, role);
+}
+} // namespace
+
+QColor DesktopColour(ColourRole role) {
+#ifdef Q_OS_WIN
+    switch (role) {
+    case ColourRole::Highlight: return SystemColour(COLOR_HIGHLIGHT);
+    case ColourRole::MenuHighlight: return SystemColour(COLOR_MENUHILIGHT);
+    case ColourRole::CaptionText: return SystemColour(COLOR_CAPTIONTEXT);
+    case ColourRole::GradientCaption: return SystemColour(COLOR_GRADIENTACTIVECAPTION);
+    case ColourRole::InactiveCaption: return SystemColour(COLOR_INACTIVECAPTION);
+    case ColourRole::ButtonFace: return SystemColour(COLOR_BTNFACE);
+    case ColourRole::ButtonHighlight: return SystemColour(COLOR_BTNHIGHLIGHT);
+    case ColourRole::Window: return SystemColour(COLOR_WINDOW);
+    case ColourRole::WindowText: return SystemColour(COLOR_WINDOWTEXT);
+    }
+    return {};
+#else
+    switch (role) {
+    case ColourRole::Highlight: return FromPalette(QPalette::Highlight);
+    case ColourRole::ButtonFace: return FromPalette(QPalette::Button);
+    case ColourRole::ButtonHighlight: return FromPalette(QPalette::Light);
+    case ColourRole::Window: return FromPalette(QPalette::Base);
+    case ColourRole::WindowText: return FromPalette(QPalette::Text);
+    // Qt has no role for these: the classic Windows scheme.
+    case ColourRole::MenuHighlight: return QColor(0, 0, 128);
+    case ColourRole::CaptionText: return QColor(255, 255, 255);
+    case ColourRole::GradientCaption: return QColor(166, 202, 240);
+    case ColourRole::InactiveCaption: return QColor(128, 128, 128);
+    }
+    return {};
+#endif
+}

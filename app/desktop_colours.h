@@ -1,0 +1,32 @@
+#pragma once
+// Colours by role. On Windows the desktop's system colours; elsewhere the application
+// palette where Qt has the role, and the classic Windows defaults where it has none.
+
+#include <QColor>
+
+enum class ColourRole {
+    Highlight,       // selection highlight
+    MenuHighlight,   // menu highlight
+    CaptionText,     // text of active window captions
+    GradientCaption, // second gradient colour of active window captions
+    InactiveCaption, // inactive window captions
+    ButtonFace,      // face of buttons and dialogs
+    ButtonHighlight, // light edge of buttons
+    Window,          // background of windows and edit boxes
+    WindowText,      // text of windows
+};
+
+QColor DesktopColour(ColourRole role);
+
+// Fixed colours of the windows.
+namespace FixedColour {
+inline const QColor Green{0, 128, 0};
+inline const QColor OrangeRed{255, 69, 0};
+inline const QColor Gold{255, 215, 0};
+inline const QColor Silver{192, 192, 192};
+inline const QColor MediumGrey{160, 160, 164};
+inline const QColor White{255, 255, 255};
+inline const QColor Black{0, 0, 0};
+inline const QColor Maroon{128, 0, 0};
+inline const QColor Navy{0, 0, 128};
+} // namespace FixedColour

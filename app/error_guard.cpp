@@ -1,0 +1,10 @@
+#include "app/error_guard.h"
+
+#include "app/dialogs.h"
+
+#include <QString>
+
+namespace ErrorGuard {
+void Report(const std::exception& error) { Dialogs::ShowSimple(QString::fromLocal8Bit(error.what())); }
+void ReportUnknown() { Dialogs::ShowSimple(QStringLiteral("Unknown error.")); }
+} // namespace ErrorGuard

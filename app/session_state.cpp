@@ -1,0 +1,15 @@
+#include "app/session_state.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+SessionState Session;
+
+std::int16_t Checked16(long long value) {
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max()) {
+        throw std::overflow_error("Arithmetic overflow (" + std::to_string(value) + ")");
+    }
+    return static_cast<std::int16_t>(value);
+}

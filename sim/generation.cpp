@@ -1,0 +1,234 @@
+#include "sim/generation.h"
+
+#include "sim/decimal_round.h"
+#include "sim/random_source.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using Ext = long double;
+
+// Follow-up gap factors of vehicles 2..6 of one gap, as extended-precision values.
+constexpr Ext FollowUpFactor[7] = {0, 0, 0.82L, 0.71L, 0.63L, 0.58L, 0.55L};
+
+// The exponential part of a main-road headway for class c and level r = 1..100:
+// DecimalRound(ln(r / 100) * (c / 5 + 4), 1). It depends on nothing else, so the 500
+// values are computed once.
+struct HeadwayLevels {
+    std::array<std::array<double, 101>, 6> u{};
+    HeadwayLevels() {
+        for (int c = 1; c <= 5; ++c) {
+            const Ext scale = static_cast<Ext>(c) / 5 + 4;
+            for (int r = 1; r <= 100; ++r) {
+                const Ext product = std::log(static_cast<Ext>(r) / 100) * scale;
+                u[c][r] = DecimalRound(static_cast<double>(product), 1);
+            }
+        }
+    }
+};
+
+const HeadwayLevels& Levels() {
+    static const HeadwayLevels levels;
+    return levels;
+}
+
+// Vehicles that a gap could take: n grows while the gap, less the cumulative gap of
+// n + 1 vehicles, is not negative at one decimal.
+int VehiclesInGap(float gap, const Scenario& s) {
+    int n = 0;
+    while (n < 20 &&
+           DecimalRound(static_cast<double>(static_cast<Ext>(gap) - s.CumulativeGaps[n + 1]), 1) >=
+               0) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+void SetScenarioClass(Scenario& s, int scenarioClass) {
+    s.ScenarioClass = scenarioClass;
+    s.CriticalGaps[1] = static_cast<float>(3.5L + 0.5L * scenarioClass);
+    for (int k = 2; k <= 6; ++k) {
+        const double product = static_cast<double>(s.CriticalGaps[1] * FollowUpFactor[k]);
+        s.CriticalGaps[k] = static_cast<float>(DecimalRound(product, 1));
+    }
+    s.CumulativeGaps[0] = 0;
+    for (int n = 1; n <= 20; ++n) {
+        s.CumulativeGaps[n] =
+            static_cast<float>(static_cast<Ext>(s.CumulativeGaps[n - 1]) + s.CriticalGaps[std::min(n, 6)]);
+    }
+}
+
+void DrawArrivals(Scenario& s, RandomSource& random) {
+    const int c = s.ScenarioClass;
+    const auto& u = Levels().u.at(static_cast<std::size_t>(c));
+
+    s.MainArrivals[0] = 0;
+    for (int i = 1; i <= 16; ++i) {
+        const int r = random.Draw(100) + 1;
+        s.MainArrivals[i] = static_cast<float>(static_cast<Ext>(s.MainArrivals[i - 1]) + 2 - u[r]);
+        s.MainHeadways[i] =
+            static_cast<float>(static_cast<Ext>(s.MainArrivals[i]) - s.MainArrivals[i - 1]);
+    }
+    s.MainArrivals[17] = 200;
+
+    const int range = 10 * c + 100;
+    const int v0 = random.Draw(range);
+    s.MinorArrivals[0] =
+        static_cast<float>(DecimalRound(static_cast<double>(static_cast<Ext>(v0) / 10), 1) + 2.0L);
+    for (int j = 1; j <= 5; ++j) {
+        const int v = random.Draw(range);
+        s.MinorArrivals[j] = static_cast<float>(
+            static_cast<Ext>(s.MinorArrivals[j - 1]) + 2 +
+            DecimalRound(static_cast<double>(static_cast<Ext>(v) / 10), 1));
+    }
+}
+
+bool SimulateGapAcceptance(Scenario& s) {
+    const auto& A = s.CriticalGaps;
+    const auto& M = s.MainArrivals;
+    const auto& H = s.MainHeadways;
+    const auto& N = s.MinorArrivals;
+    auto& S = s.EntryTimes;
+    auto& D = s.ExitTimes;
+
+    D[0] = 0;
+    S[0] = 0;
+    int i = 1; // the main-road vehicle closing the gap under consideration
+    int g = 1; // rank of the current vehicle among those entering in the same gap
+
+    for (int p = 1; p <= 5; ++p) {
+        // A main-road vehicle arriving exactly with the minor-road one has not passed yet.
+        while (N[p] > M[i]) {
+            ++i;
+        }
+        if (i > 16) {
+            return false; // arrives after the last drawn main-road vehicle
+        }
+
+        bool decided = false;
+        float entry = 0;
+        // Queued behind the vehicle in front: follow it in the same gap if one more
+        // follow-up still ends no later than main-road vehicle i.
+        if (N[p] <= D[p - 1] && static_cast<Ext>(D[p - 1]) + A[g + 1] <= M[i]) {
+            entry = D[p - 1];
+            ++g;
+            decided = true;
+        } else {
+            g = 1;
+        }
+        // Nobody in front: enter on arrival if the rest of the gap is long enough.
+        if (N[p] > D[p - 1] && static_cast<Ext>(N[p]) + A[g] <= M[i]) {
+            entry = N[p];
+            decided = true;
+        }
+        // Otherwise wait for a whole later gap of at least the critical gap.
+        while (!decided) {
+            ++i;
+            if (i > 16) {
+                return false;
+            }
+            if (H[i] >= A[g]) {
+                entry = M[i - 1];
+                decided = true;
+            }
+        }
+
+        S[p] = entry;
+        D[p] = static_cast<float>(static_cast<Ext>(S[p]) + A[g]);
+        s.WaitTimes[p] = static_cast<float>(static_cast<Ext>(S[p]) - N[p]);
+
+        if (s.WaitTimes[p] == 0) {
+            s.QueueLengths[p] = 0;
+        } else {
+            int k = 1;
+            while (!(S[k] > N[p])) {
+                ++k;
+            }
+            s.QueueLengths[p] = static_cast<std::uint8_t>(p - k + 1);
+        }
+    }
+    return true;
+}
+
+void DeriveReferenceResults(Scenario& s, ExpectedAnswers& expected) {
+    const float lastExit = s.ExitTimes[5];
+
+    // J: the last main-road vehicle arriving no later than the exit of vehicle 5. When
+    // all five left before the first main-road vehicle, J = 0 and X is the whole period.
+    int J = 0;
+    while (!(lastExit < s.MainArrivals[J + 1])) {
+        ++J;
+    }
+    s.LastGapRemainder = static_cast<float>(static_cast<Ext>(lastExit) - s.MainArrivals[J]);
+
+    int entries = VehiclesInGap(s.LastGapRemainder, s);
+    for (int j = 1; j <= J; ++j) {
+        entries += VehiclesInGap(s.MainHeadways[j], s);
+    }
+    s.PossibleEntries = entries;
+    s.Capacity = static_cast<double>(static_cast<Ext>(entries * 3600) / lastExit);
+
+    s.MainMeanHeadway = static_cast<double>(static_cast<Ext>(s.MainArrivals[16]) / 16);
+    s.MinorMeanInterval = static_cast<double>(static_cast<Ext>(s.MinorArrivals[5]) / 5);
+    s.MainFlow = static_cast<double>(3600 / static_cast<Ext>(s.MainMeanHeadway));
+    s.MinorFlow = static_cast<double>(3600 / static_cast<Ext>(s.MinorMeanInterval));
+
+    // The means accumulate float rounding, step by step.
+    float meanWait = 0;
+    float meanQueue = 0;
+    for (int p = 1; p <= 5; ++p) {
+        meanWait = static_cast<float>(meanWait + static_cast<Ext>(s.WaitTimes[p]) / 5);
+        meanQueue = static_cast<float>(meanQueue + static_cast<Ext>(s.QueueLengths[p]) / 5);
+    }
+    s.MeanWait = meanWait;
+    s.MeanQueue = meanQueue;
+
+    double sw = 0;
+    double sq = 0;
+    for (int p = 1; p <= 5; ++p) {
+        const Ext dw = static_cast<Ext>(s.WaitTimes[p]) - meanWait;
+        const Ext dq = static_cast<Ext>(s.QueueLengths[p]) - meanQueue;
+        sw = static_cast<double>(sw + dw * dw);
+        sq = static_cast<double>(sq + dq * dq);
+    }
+    s.WaitDeviation = static_cast<double>(std::sqrt(static_cast<Ext>(sw) / 4));
+    s.QueueDeviation = static_cast<double>(std::sqrt(static_cast<Ext>(sq) / 4));
+    s.Saturation = static_cast<double>(static_cast<Ext>(s.MinorFlow) / s.Capacity * 100);
+
+    expected.Fill(0);
+    expected[10] = s.MainMeanHeadway;
+    expected[11] = s.MinorMeanInterval;
+    expected[12] = s.MainFlow;
+    expected[13] = s.MinorFlow;
+    for (int p = 1; p <= 5; ++p) {
+        expected[19 + p] = DecimalRound(s.EntryTimes[p], 4);
+        expected[24 + p] = DecimalRound(s.WaitTimes[p], 4);
+        expected[29 + p] = DecimalRound(s.QueueLengths[p], 4);
+    }
+    expected[35] = s.MeanWait;
+    expected[36] = s.WaitDeviation;
+    expected[37] = s.MeanQueue;
+    expected[38] = s.QueueDeviation;
+    expected[40] = s.PossibleEntries;
+    expected[41] = s.Capacity;
+    expected[42] = s.Saturation;
+}
+
+int GenerateScenario(Scenario& s, ExpectedAnswers& expected, RandomSource& random) {
+    random.Reseed();
+    s = Scenario{};
+    SetScenarioClass(s, random.Draw(5) + 1);
+    s.MainArrivals[17] = 200;
+    int attempts = 0;
+    do {
+        ++attempts;
+        DrawArrivals(s, random);
+    } while (!SimulateGapAcceptance(s));
+    DeriveReferenceResults(s, expected);
+    return attempts;
+}

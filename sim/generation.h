@@ -1,0 +1,36 @@
+#pragma once
+// Generation of one traffic situation:
+//
+//   class draw -> critical/follow-up gaps -> cumulative gaps
+//        -> attempt loop { DrawArrivals -> SimulateGapAcceptance } until it fits
+//        -> DeriveReferenceResults -> ExpectedAnswers
+//
+// Evaluation is in long double (64-bit significand), storage in float or double as the
+// fields are declared; comparisons are made between exact values.
+
+#include "sim/scenario.h"
+
+#include <cfloat>
+
+static_assert(LDBL_MANT_DIG == 64, "the reference values need a 64-bit significand long double");
+
+class RandomSource;
+
+// Sets ScenarioClass (1..5) and derives CriticalGaps and CumulativeGaps from it.
+void SetScenarioClass(Scenario& s, int scenarioClass);
+
+// One attempt's arrivals: 16 draws 0..99 for the main road, 6 draws 0..(10c+99) for the
+// minor road. Needs ScenarioClass. Sets MainArrivals[0..16] and [17] = 200, MainHeadways,
+// MinorArrivals.
+void DrawArrivals(Scenario& s, RandomSource& random);
+
+// Entry, exit and waiting times and queue lengths of the five minor-road vehicles.
+// Returns whether all five are served within the 16 main-road vehicles.
+bool SimulateGapAcceptance(Scenario& s);
+
+// The statistics of an attempt that fits, and the reference value of every answer tag.
+void DeriveReferenceResults(Scenario& s, ExpectedAnswers& expected);
+
+// The generation core: reseed, class draw, gaps, attempts until one fits, reference
+// results. Overwrites the whole scenario and the whole table. Returns the attempts made.
+int GenerateScenario(Scenario& s, ExpectedAnswers& expected, RandomSource& random);

@@ -1,0 +1,35 @@
+#pragma once
+// A fixed array indexed Lo..Hi, so code reads with the indices the traffic model uses
+// (MainArrivals[1..16], CriticalGaps[1..6]). Out-of-range access throws: a wrong index
+// must never read a neighbour's value.
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+template <class T, int Lo, int Hi> class RangeArray {
+    static_assert(Hi >= Lo);
+
+public:
+    static constexpr int Low = Lo;
+    static constexpr int High = Hi;
+    static constexpr std::size_t Size = static_cast<std::size_t>(Hi - Lo + 1);
+
+    constexpr T& operator[](int i) { return m_values[Offset(i)]; }
+    constexpr const T& operator[](int i) const { return m_values[Offset(i)]; }
+
+    constexpr void Fill(const T& value) { m_values.fill(value); }
+    constexpr bool operator==(const RangeArray&) const = default;
+
+private:
+    static constexpr std::size_t Offset(int i) {
+        if (i < Lo || i > Hi) {
+            throw std::out_of_range("index " + std::to_string(i) + " outside " +
+                                    std::to_string(Lo) + ".." + std::to_string(Hi));
+        }
+        return static_cast<std::size_t>(i - Lo);
+    }
+
+    std::array<T, Size> m_values{};
+};
