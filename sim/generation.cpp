@@ -155,7 +155,7 @@ bool SimulateGapAcceptance(Scenario& s) {
     return true;
 }
 
-void DeriveReferenceResults(Scenario& s, ExpectedAnswers& expected) {
+void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     const float lastExit = s.ExitTimes[5];
 
     // J: the last main-road vehicle arriving no later than the exit of vehicle 5. When
@@ -219,7 +219,7 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswers& expected) {
     expected[42] = s.Saturation;
 }
 
-int GenerateScenario(Scenario& s, ExpectedAnswers& expected, RandomSource& random) {
+int GenerateScenario(Scenario& s, ExpectedAnswerTable& expected, RandomSource& random) {
     random.Reseed();
     s = Scenario{};
     SetScenarioClass(s, random.Draw(5) + 1);

@@ -29,8 +29,8 @@ void DrawArrivals(Scenario& s, RandomSource& random);
 bool SimulateGapAcceptance(Scenario& s);
 
 // The statistics of an attempt that fits, and the reference value of every answer tag.
-void DeriveReferenceResults(Scenario& s, ExpectedAnswers& expected);
+void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected);
 
 // The generation core: reseed, class draw, gaps, attempts until one fits, reference
 // results. Overwrites the whole scenario and the whole table. Returns the attempts made.
-int GenerateScenario(Scenario& s, ExpectedAnswers& expected, RandomSource& random);
+int GenerateScenario(Scenario& s, ExpectedAnswerTable& expected, RandomSource& random);

@@ -38,7 +38,7 @@ struct Scenario {
 };
 
 // Reference values indexed by answer-field tag. Tags 14..19, 39 and 43..49 stay 0.
-using ExpectedAnswers = RangeArray<double, 10, 49>;
+using ExpectedAnswerTable = RangeArray<double, 10, 49>;
 
 // The tags that answer fields carry, in ascending order (26 of them).
 inline constexpr int AnswerTags[] = {10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26, 27, 28,
