@@ -33,9 +33,12 @@ public:
     // The line with every "#" replaced by the digit.
     QString Substituted(int line, int digit) const;
 
-    // Code page 1250 conversion through Qt's converter.
+    // Code page 1250 conversion through Qt's converter, or the Windows API where Qt was
+    // built without ICU.
     static QString Decode(const QByteArray& bytes);
     static QByteArray Encode(const QString& text);
+    // Whether this build can convert code page 1250 at all.
+    static bool ConverterAvailable();
 
 private:
     QList<QByteArray> m_lines;
