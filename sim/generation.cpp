@@ -35,8 +35,8 @@ const HeadwayLevels& Levels() {
     return levels;
 }
 
-// Vehicles that a gap could take: n grows while the gap, less the cumulative gap of
-// n + 1 vehicles, is not negative at one decimal.
+} // namespace
+
 int VehiclesInGap(float gap, const Scenario& s) {
     int n = 0;
     while (n < 20 &&
@@ -46,8 +46,6 @@ int VehiclesInGap(float gap, const Scenario& s) {
     }
     return n;
 }
-
-} // namespace
 
 void SetScenarioClass(Scenario& s, int scenarioClass) {
     s.ScenarioClass = scenarioClass;

@@ -28,6 +28,11 @@ void DrawArrivals(Scenario& s, RandomSource& random);
 // Returns whether all five are served within the 16 main-road vehicles.
 bool SimulateGapAcceptance(Scenario& s);
 
+// Vehicles that one main-road gap could take: n grows while the gap, less the cumulative
+// gap of n + 1 vehicles, is not negative at one decimal (so a gap exactly as long as
+// CumulativeGaps[n] takes n).
+int VehiclesInGap(float gap, const Scenario& s);
+
 // The statistics of an attempt that fits, and the reference value of every answer tag.
 void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected);
 
