@@ -39,8 +39,8 @@ QByteArray EncodeWithWindows(const QString& text) {
         return {};
     }
     const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-    const int size = WideCharToMultiByte(kCodePage, 0, wide, static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(kCodePage, 0, wide, static_cast<int>(text.size()), nullptr,
+                                         0, nullptr, nullptr);
     QByteArray bytes(size, Qt::Uninitialized);
     WideCharToMultiByte(kCodePage, 0, wide, static_cast<int>(text.size()), bytes.data(), size,
                         nullptr, nullptr);
@@ -54,7 +54,7 @@ QString CaptionCatalogue::FileFor(const QStringList& arguments, const QString& c
     const QString first = arguments.size() > 1 ? arguments.at(1) : QString();
     // The comparison is exact: "english" or "ENGLISH" get the Hungarian texts.
     const QString name = first == QLatin1String("English") ? QStringLiteral("captions_en.txt")
-                                                            : QStringLiteral("captions_hu.txt");
+                                                           : QStringLiteral("captions_hu.txt");
     QString directory = currentDirectory;
     while (directory.endsWith(QLatin1Char('/')) || directory.endsWith(QLatin1Char('\\'))) {
         directory.chop(1);
@@ -113,7 +113,9 @@ const QByteArray& CaptionCatalogue::Bytes(int line) const {
     return m_lines[line];
 }
 
-QString CaptionCatalogue::Line(int line) const { return Decode(Bytes(line)); }
+QString CaptionCatalogue::Line(int line) const {
+    return Decode(Bytes(line));
+}
 
 QString CaptionCatalogue::Substituted(int line, int digit) const {
     QString text = Line(line);
