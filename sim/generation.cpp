@@ -30,6 +30,21 @@ struct HeadwayLevels {
     }
 };
 
+// DecimalRound(v / 10, 1) for the minor-road draws v = 0..149.
+struct MinorSteps {
+    std::array<double, 150> step{};
+    MinorSteps() {
+        for (int v = 0; v < 150; ++v) {
+            step[static_cast<std::size_t>(v)] = DecimalRound(static_cast<double>(static_cast<Ext>(v) / 10), 1);
+        }
+    }
+};
+
+const MinorSteps& Steps() {
+    static const MinorSteps steps;
+    return steps;
+}
+
 const HeadwayLevels& Levels() {
     static const HeadwayLevels levels;
     return levels;
@@ -37,28 +52,70 @@ const HeadwayLevels& Levels() {
 
 } // namespace
 
+// DecimalRound(x, 1) >= 0 holds exactly for x at or above one threshold, because the
+// rounded quotient grows with x. The threshold is the smallest double for which it
+// holds, found once by bisection over the doubles between -0.1 and 0; the gap count then
+// needs no division.
+double NonNegativeAtOneDecimalFrom() {
+    double below = -0.1; // DecimalRound gives -0.1: fails
+    double at = 0.0;     // holds
+    while (std::nextafter(below, at) != at) {
+        const double mid = below / 2 + at / 2;
+        const double probe = (mid == below || mid == at) ? std::nextafter(below, at) : mid;
+        if (DecimalRound(probe, 1) >= 0) {
+            at = probe;
+        } else {
+            below = probe;
+        }
+    }
+    return at;
+}
+
 int VehiclesInGap(float gap, const Scenario& s) {
+    static const double threshold = NonNegativeAtOneDecimalFrom();
     int n = 0;
-    while (n < 20 &&
-           DecimalRound(static_cast<double>(static_cast<Ext>(gap) - s.CumulativeGaps[n + 1]), 1) >=
-               0) {
+    // gap - CumulativeGaps is exact in double, as in extended precision.
+    while (n < 20 && static_cast<double>(gap) - s.CumulativeGaps[n + 1] >= threshold) {
         ++n;
     }
     return n;
 }
 
-void SetScenarioClass(Scenario& s, int scenarioClass) {
-    s.ScenarioClass = scenarioClass;
-    s.CriticalGaps[1] = static_cast<float>(3.5L + 0.5L * scenarioClass);
+namespace {
+// The gaps of a class depend on the class alone: computed once for all five.
+struct ClassGaps {
+    RangeArray<float, 1, 6> critical;
+    RangeArray<float, 0, 20> cumulative;
+};
+
+ClassGaps ComputeClassGaps(int scenarioClass) {
+    ClassGaps g;
+    g.critical[1] = static_cast<float>(3.5L + 0.5L * scenarioClass);
     for (int k = 2; k <= 6; ++k) {
-        const double product = static_cast<double>(s.CriticalGaps[1] * FollowUpFactor[k]);
-        s.CriticalGaps[k] = static_cast<float>(DecimalRound(product, 1));
+        const double product = static_cast<double>(g.critical[1] * FollowUpFactor[k]);
+        g.critical[k] = static_cast<float>(DecimalRound(product, 1));
     }
-    s.CumulativeGaps[0] = 0;
+    g.cumulative[0] = 0;
     for (int n = 1; n <= 20; ++n) {
-        s.CumulativeGaps[n] =
-            static_cast<float>(static_cast<Ext>(s.CumulativeGaps[n - 1]) + s.CriticalGaps[std::min(n, 6)]);
+        g.cumulative[n] = static_cast<float>(static_cast<Ext>(g.cumulative[n - 1]) +
+                                             g.critical[std::min(n, 6)]);
     }
+    return g;
+}
+
+const ClassGaps& GapsOfClass(int scenarioClass) {
+    static const std::array<ClassGaps, 5> all = {ComputeClassGaps(1), ComputeClassGaps(2),
+                                                 ComputeClassGaps(3), ComputeClassGaps(4),
+                                                 ComputeClassGaps(5)};
+    return all.at(static_cast<std::size_t>(scenarioClass - 1));
+}
+} // namespace
+
+void SetScenarioClass(Scenario& s, int scenarioClass) {
+    const ClassGaps& gaps = GapsOfClass(scenarioClass);
+    s.ScenarioClass = scenarioClass;
+    s.CriticalGaps = gaps.critical;
+    s.CumulativeGaps = gaps.cumulative;
 }
 
 void DrawArrivals(Scenario& s, RandomSource& random) {
@@ -75,14 +132,13 @@ void DrawArrivals(Scenario& s, RandomSource& random) {
     s.MainArrivals[17] = 200;
 
     const int range = 10 * c + 100;
+    const auto& step = Steps().step;
     const int v0 = random.Draw(range);
-    s.MinorArrivals[0] =
-        static_cast<float>(DecimalRound(static_cast<double>(static_cast<Ext>(v0) / 10), 1) + 2.0L);
+    s.MinorArrivals[0] = static_cast<float>(step.at(static_cast<std::size_t>(v0)) + 2.0L);
     for (int j = 1; j <= 5; ++j) {
         const int v = random.Draw(range);
-        s.MinorArrivals[j] = static_cast<float>(
-            static_cast<Ext>(s.MinorArrivals[j - 1]) + 2 +
-            DecimalRound(static_cast<double>(static_cast<Ext>(v) / 10), 1));
+        s.MinorArrivals[j] = static_cast<float>(static_cast<Ext>(s.MinorArrivals[j - 1]) + 2 +
+                                                step.at(static_cast<std::size_t>(v)));
     }
 }
 

@@ -4,15 +4,23 @@
 #include <limits>
 #include <stdexcept>
 
+namespace {
+__extension__ typedef unsigned __int128 Wide;
+}
+
 std::uint64_t BoundedDraw(std::mt19937_64& engine, std::uint64_t n) {
-    // 2^64 mod n values at the bottom would make the low remainders more likely.
-    const std::uint64_t threshold = (0 - n) % n;
-    for (;;) {
-        const std::uint64_t x = engine();
-        if (x >= threshold) {
-            return x % n;
+    // Multiply-shift: the high word of x * n is uniform on 0..n-1 once the low words
+    // below 2^64 mod n are rejected. No division on the common path.
+    Wide m = static_cast<Wide>(engine()) * n;
+    auto low = static_cast<std::uint64_t>(m);
+    if (low < n) {
+        const std::uint64_t threshold = (0 - n) % n;
+        while (low < threshold) {
+            m = static_cast<Wide>(engine()) * n;
+            low = static_cast<std::uint64_t>(m);
         }
     }
+    return static_cast<std::uint64_t>(m >> 64);
 }
 
 EngineRandomSource::EngineRandomSource(std::optional<std::uint64_t> fixedSeed)

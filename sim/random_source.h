@@ -32,8 +32,8 @@ private:
     bool m_fixed;
 };
 
-// Unbiased draw 0..n-1 from any 64-bit engine output: values below 2^64 mod n are
-// rejected, so every remainder is equally likely.
+// Unbiased draw 0..n-1 from the engine's 64-bit outputs (multiply-shift with rejection):
+// every value is equally likely and the stream is the same on every platform.
 std::uint64_t BoundedDraw(std::mt19937_64& engine, std::uint64_t n);
 
 // Returns the given draws in order; for tests and for replaying a recorded scenario.

@@ -8,6 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+namespace range_array_detail {
+// Out of line and cold, so the checked access stays a compare and a branch.
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] inline void ThrowOutOfRange(int i, int lo, int hi) {
+    throw std::out_of_range("index " + std::to_string(i) + " outside " + std::to_string(lo) +
+                            ".." + std::to_string(hi));
+}
+} // namespace range_array_detail
+
 template <class T, int Lo, int Hi> class RangeArray {
     static_assert(Hi >= Lo);
 
@@ -24,9 +32,8 @@ public:
 
 private:
     static constexpr std::size_t Offset(int i) {
-        if (i < Lo || i > Hi) {
-            throw std::out_of_range("index " + std::to_string(i) + " outside " +
-                                    std::to_string(Lo) + ".." + std::to_string(Hi));
+        if (i < Lo || i > Hi) [[unlikely]] {
+            range_array_detail::ThrowOutOfRange(i, Lo, Hi);
         }
         return static_cast<std::size_t>(i - Lo);
     }

@@ -54,6 +54,7 @@ private slots:
     void exitAtMainArrival();
     void vehiclesInGap_data();
     void vehiclesInGap();
+    void vehiclesInGapFollowsTheRoundingRule();
     void allLeaveBeforeFirstMainVehicle();
     void expectedAnswersTags();
     void fixedSeedIsReproducible();
@@ -343,6 +344,25 @@ void TestGeneration::vehiclesInGap() {
     Scenario s;
     SetScenarioClass(s, c);
     QCOMPARE(VehiclesInGap(gap, s), vehicles);
+}
+
+void TestGeneration::vehiclesInGapFollowsTheRoundingRule() {
+    // Every gap the model can produce (tenths of a second with float noise either side)
+    // counts as DecimalRound(gap - CumulativeGaps[n + 1], 1) >= 0 says, step by step.
+    for (int c = 1; c <= 5; ++c) {
+        Scenario s;
+        SetScenarioClass(s, c);
+        for (int tenths = 0; tenths <= 300; ++tenths) {
+            const float exact = static_cast<float>(tenths / 10.0);
+            for (float gap : {std::nextafter(exact, -1.0f), exact, std::nextafter(exact, 100.0f)}) {
+                int n = 0;
+                while (n < 20 && DecimalRound(static_cast<double>(gap) - s.CumulativeGaps[n + 1], 1) >= 0) {
+                    ++n;
+                }
+                QCOMPARE(VehiclesInGap(gap, s), n);
+            }
+        }
+    }
 }
 
 void TestGeneration::allLeaveBeforeFirstMainVehicle() {

@@ -1,0 +1,38 @@
+// One whole generation (class draw, gaps, attempts until one fits, reference results)
+// per iteration, with a fixed-seed engine as the program uses with --seed.
+
+#include "sim/generation.h"
+#include "sim/random_source.h"
+
+#include <benchmark/benchmark.h>
+
+static void BM_GenerateScenario(benchmark::State& state) {
+    EngineRandomSource random(1);
+    Scenario s;
+    ExpectedAnswerTable expected;
+    std::int64_t attempts = 0;
+    for (auto _ : state) {
+        attempts += GenerateScenario(s, expected, random);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(expected);
+    }
+    state.counters["attempts/scenario"] =
+        benchmark::Counter(static_cast<double>(attempts) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GenerateScenario);
+
+// The arithmetic of one attempt without the engine: the simulation and the results.
+static void BM_SimulateAndDerive(benchmark::State& state) {
+    EngineRandomSource random(2);
+    Scenario s;
+    ExpectedAnswerTable expected;
+    GenerateScenario(s, expected, random);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SimulateGapAcceptance(s));
+        DeriveReferenceResults(s, expected);
+        benchmark::DoNotOptimize(expected);
+    }
+}
+BENCHMARK(BM_SimulateAndDerive);
+
+BENCHMARK_MAIN();
