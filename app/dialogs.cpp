@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/application_title.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -46,7 +48,7 @@ Answer Show(QWidget* parent, const Request& request) {
 
 void ShowSimple(const QString& text) {
     Show(QApplication::activeWindow(),
-         Request{text, QApplication::applicationDisplayName(), Icon::None, Buttons::Ok});
+         Request{text, ApplicationTitle(), Icon::None, Buttons::Ok});
 }
 
 } // namespace Dialogs

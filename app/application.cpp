@@ -1,0 +1,20 @@
+#include "app/application.h"
+
+#include "app/error_guard.h"
+
+KalvorenApplication::KalvorenApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The sign-in window stays the main window while hidden: the program ends by explicit
+    // quit requests only, never because no window is visible.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool KalvorenApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ErrorGuard::Report(error);
+    } catch (...) {
+        ErrorGuard::ReportUnknown();
+    }
+    return false;
+}

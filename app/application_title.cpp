@@ -1,0 +1,11 @@
+#include "app/application_title.h"
+
+namespace {
+QString& Title() {
+    static QString title = InitialApplicationTitle;
+    return title;
+}
+} // namespace
+
+QString ApplicationTitle() { return Title(); }
+void SetApplicationTitle(const QString& title) { Title() = title; }

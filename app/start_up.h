@@ -1,0 +1,17 @@
+#pragma once
+// The program's start-up: the application title, the stand-in fonts, the random stream,
+// then the six windows in their fixed order, each assigned to its global pointer; last the
+// sign-in window is shown centred. The caller then runs the event loop.
+
+#include <QStringList>
+
+class QWidget;
+
+void StartUp(const QStringList& arguments);
+
+// Creates SignInForm, MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this
+// order. The sign-in window's creation loads the catalogue the others read.
+void CreateWindows();
+
+// Places a window of the given outer size in the middle of its screen's work area.
+void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight);

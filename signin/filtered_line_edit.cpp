@@ -1,0 +1,156 @@
+#include "signin/filtered_line_edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+constexpr QChar kBackspace{8};
+}
+
+FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+bool FilteredLineEdit::Filter(QChar& key) {
+    if (m_filter) {
+        m_filter(key);
+    }
+    if (key.isNull()) {
+        return false;
+    }
+    if (m_upperCase) {
+        key = key.toUpper();
+    }
+    return true;
+}
+
+void FilteredLineEdit::InsertFiltered(const QString& text) {
+    for (const QChar original : text) {
+        QChar key = original;
+        if (!Filter(key)) {
+            continue;
+        }
+        if (key == kBackspace) {
+            backspace();
+        } else {
+            insert(QString(key));
+        }
+    }
+}
+
+void FilteredLineEdit::paste(QClipboard::Mode mode) {
+    if (isReadOnly()) {
+        return;
+    }
+    InsertFiltered(QApplication::clipboard()->text(mode));
+}
+
+void FilteredLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                              Qt::MetaModifier);
+    const bool shortcut =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+        // Not typed characters: Enter goes on to the window's default button, Delete edits.
+        QLineEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_Backspace:
+        if (!shortcut) {
+            QChar key = kBackspace;
+            if (Filter(key)) {
+                QLineEdit::keyPressEvent(event);
+            }
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    // Editing shortcuts (Ctrl+C, Ctrl+Z, Ctrl+arrows ...) insert nothing.
+    if (text.isEmpty() || shortcut) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (text.size() > 1) {
+        InsertFiltered(text);
+        event->accept();
+        return;
+    }
+    QChar key = text.front();
+    if (!Filter(key)) {
+        event->accept();
+        return;
+    }
+    if (key == text.front()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent changed(event->type(), event->key(), event->modifiers(), QString(key),
+                      event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&changed);
+    event->setAccepted(changed.isAccepted());
+}
+
+void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition is shown as usual; the committed text goes through the filter.
+    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&withoutCommit);
+    InsertFiltered(event->commitString());
+    event->accept();
+}
+
+void FilteredLineEdit::dropEvent(QDropEvent* event) {
+    // A drag inside the field moves text that has passed the filter already.
+    if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    InsertFiltered(event->mimeData()->text());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(pasteAction, &QAction::triggered, this, nullptr);
+        connect(pasteAction, &QAction::triggered, this, [this] { paste(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void FilteredLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The X11 selection paste of the middle button.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QApplication::clipboard()->supportsSelection()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        paste(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}

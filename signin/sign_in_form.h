@@ -1,0 +1,73 @@
+#pragma once
+// The sign-in window: the title of the exercise, the choice between practice and
+// classroom mode, and in classroom mode the student's name and Neptun code. Its creation
+// loads the caption catalogue, because it is the first window created.
+
+#include <QWidget>
+
+class FilteredLineEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class TSignInForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSignInForm(QWidget* parent = nullptr);
+
+    // The window's outer size; its client area is what the two panels fill.
+    static constexpr int OuterWidth = 418;
+    static constexpr int OuterHeight = 591;
+    static constexpr int ClientWidth = 410;
+    static constexpr int ClientHeight = 564;
+
+    QFrame* HyPanel = nullptr;
+    QLabel* QuilLabel1 = nullptr;
+    QLabel* QuilLabel2 = nullptr;
+    QLabel* TitleLabel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* TitleImage = nullptr;
+    QFrame* SignInPanel = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* GyakorlasRButton = nullptr;
+    QLabel* GyakorlasLabel = nullptr;
+    QRadioButton* OraigyakorlatRButton = nullptr;
+    QLabel* OraigyakorlatLabel = nullptr;
+    QLabel* KerjukLabel = nullptr;
+    QLabel* Nev1Label = nullptr;
+    QLabel* NeptunKodLabel = nullptr;
+    FilteredLineEdit* Nev1Text = nullptr;
+    FilteredLineEdit* NeptunKodText = nullptr;
+    QPushButton* OkButton = nullptr;
+
+    void FormCreate();
+    // Placement 1: right edge at x = 150; any other: centred in the window's 400-pixel band.
+    void LabMiddle(QLabel* label, int line, int placement);
+
+    void GyakorlasRButtonMouseDown();
+    void OraigyakorlatRButtonMouseDown();
+    void Nev1TextKeyPress(QChar& key);
+    void NeptunKodTextKeyPress(QChar& key);
+    void Nev1TextChange();
+    void NeptunKodTextChange();
+    void OkButtonClick();
+
+    // The left edge that centres a label of the given width: (418 - w - 18) / 2, halves
+    // to the even neighbour.
+    static int CentredLeft(int labelWidth);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void Wire();
+};
+
+extern TSignInForm* SignInForm;
