@@ -1,6 +1,6 @@
 #pragma once
 // The random source of the run's scenario generation. By default it reseeds from the
-// clock at every generation; `--seed N` on the command line fixes one stream for the run.
+// clock at every generation; `--seed N` anywhere on the command line fixes one stream for the run.
 
 #include "sim/random_source.h"
 
