@@ -1,22 +1,532 @@
 #include "exercise/main_form.h"
 
+#include "app/desktop_colours.h"
+#include "app/dialogs.h"
 #include "app/error_guard.h"
+#include "app/fonts.h"
+#include "catalogue/caption_catalogue.h"
+#include "exercise/edit_box.h"
+#include "exercise/grid_painting.h"
+#include "exercise/string_grid.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 TMainForm* MainForm = nullptr;
 
+namespace {
+
+constexpr int ClientWidth = 1016;
+constexpr int ClientHeight = 722;
+
+QColor Role(ColourRole role) { return DesktopColour(role); }
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, colour);
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetForeground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+    }
+    widget->setPalette(palette);
+}
+
+// The top panel: a flat coloured area with a one-pixel edge. Its labels that size to
+// their text follow every change of it.
+class TPanel : public QWidget {
+public:
+    explicit TPanel(QWidget* parent) : QWidget(parent) {}
+    std::vector<QLabel*> AutoSizeLabels;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+            for (QLabel* label : AutoSizeLabels) {
+                label->adjustSize();
+            }
+        }
+        return QWidget::event(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Role(ColourRole::Highlight));
+        painter.setPen(FixedColour::MediumGrey);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// The access-code box echoes "*" whatever the style's own password character.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) {
+            return '*';
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The 36 x 36 help symbol of the help button: a white disc with a question mark.
+QPixmap HelpSymbol() {
+    QPixmap pixmap(36, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(FixedColour::Navy, 2));
+    painter.setBrush(FixedColour::White);
+    painter.drawEllipse(QRectF(2, 2, 31, 31));
+    QFont font = Verdana(24, {.bold = true});
+    painter.setFont(font);
+    painter.setPen(FixedColour::Navy);
+    painter.drawText(QRect(2, 2, 31, 31), Qt::AlignCenter, QStringLiteral("?"));
+    return pixmap;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    SetForeground(label, colour);
+    return label;
+}
+
+enum class GridLook { Caption, Data, Check };
+
+struct GridDesign {
+    TStringGrid* TMainForm::*member;
+    int tag;
+    QRect geometry; // design place; the creation set-up moves the ones marked there
+    int cols, rows, fixedRows, colWidth, rowHeight;
+    GridLook look;
+    QFont font;
+    GridLines lines;
+    bool alignRight;
+};
+
+std::vector<GridDesign> GridDesigns() {
+    using L = GridLines;
+    const QFont v13b = Verdana(13, {.bold = true});
+    const QFont v13 = Verdana(13);
+    const QFont v12b = Verdana(12, {.bold = true});
+    const QFont v11b = Verdana(11, {.bold = true});
+    const QFont v11 = Verdana(11);
+    const auto C = GridLook::Caption;
+    const auto D = GridLook::Data;
+    return {
+        {&TMainForm::StringGrid1, 0, {80, 192, 202, 26}, 1, 16, 2, 200, 24, C, v13b, L::Horizontal, false},
+        {&TMainForm::StringGrid2, 0, {80, 216, 202, 51}, 2, 3, 2, 100, 24, C, v11, L::Vertical, false},
+        {&TMainForm::FoiranyAdatokGrid, 0, {80, 266, 202, 369}, 2, 16, 0, 100, 22, D, v13, L::All, false},
+        {&TMainForm::MellekTitleGrid, 0, {360, 192, 102, 26}, 1, 16, 2, 100, 24, C, v13b, L::Horizontal, false},
+        {&TMainForm::MellekErkIdoGrid, 0, {360, 216, 102, 51}, 1, 3, 2, 100, 24, C, v11, L::Vertical, false},
+        {&TMainForm::MellekAdatokGrid, 0, {360, 266, 102, 116}, 1, 5, 0, 100, 22, D, v13, L::All, false},
+        {&TMainForm::CheckGrid, 0, {750, 400, 245, 254}, 4, 11, 1, 60, 22, GridLook::Check, v13, L::All, true},
+        {&TMainForm::Feladat1FeliratGridTop, 1, {639, 192, 203, 75}, 2, 4, 3, 100, 24, C, v11b, L::Vertical, false},
+        {&TMainForm::Feladat1FeliratGridLeft, 1, {535, 266, 105, 47}, 1, 4, 2, 103, 22, C, v11b, L::All, true},
+        {&TMainForm::Feladat2EredmenyFeliratGridTop, 2, {552, 176, 244, 26}, 1, 16, 2, 244, 24, C, v13b, L::Horizontal, false},
+        {&TMainForm::Feladat2EredmenyFeliratGrid3as, 2, {552, 200, 244, 51}, 3, 3, 2, 80, 24, C, v11, L::Vertical, false},
+        {&TMainForm::HataridokozFeliratGrid, 2, {344, 424, 177, 24}, 1, 16, 2, 175, 22, C, v12b, L::Horizontal, true},
+        {&TMainForm::HataridokozGrid, 2, {520, 424, 247, 24}, 6, 1, 0, 40, 22, D, v13, L::All, false},
+        {&TMainForm::AtlagosVarakidoFeliratGrid, 2, {344, 464, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
+        {&TMainForm::AtlVarIdoSzorFeliratGrid, 2, {601, 464, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
+        {&TMainForm::AtlagosSorhosszFeliratGrid, 2, {344, 504, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
+        {&TMainForm::AtlSorSzorFeliratGrid, 2, {601, 504, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
+        {&TMainForm::Feladat3Felirat1Grid, 3, {536, 176, 321, 26}, 1, 16, 2, 321, 24, C, v13b, L::Horizontal, false},
+        {&TMainForm::Feladat3Felirat2Grid, 3, {536, 200, 321, 51}, 2, 3, 2, 159, 24, C, v11, L::Vertical, false},
+        {&TMainForm::Feladat3Felirat3Grid, 3, {536, 250, 321, 24}, 2, 1, 0, 159, 22, D, v13, L::All, false},
+        {&TMainForm::Feladat3Felirat4Grid, 3, {376, 400, 481, 25}, 2, 3, 2, 479, 25, C, v11b, L::Vertical, false},
+        {&TMainForm::Feladat3Felirat5Grid, 3, {376, 424, 481, 25}, 8, 3, 2, 59, 25, C, v11b, L::Vertical, false},
+        {&TMainForm::Feladat3Felirat6Grid, 3, {376, 448, 481, 24}, 8, 1, 0, 59, 22, D, v13, L::All, false},
+        {&TMainForm::Feladat3Felirat7Grid, 3, {376, 526, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+        {&TMainForm::Feladat3Felirat8Grid, 3, {376, 551, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+        {&TMainForm::Feladat3Felirat9Grid, 3, {376, 575, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+    };
+}
+
+struct FieldDesign {
+    TEditBox* TMainForm::*member;
+    int tag;
+    QRect geometry; // design place; the creation set-up moves the kind-2 table and kind 3
+};
+
+std::vector<FieldDesign> FieldDesigns() {
+    using F = TMainForm;
+    return {
+        {&F::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
+        {&F::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
+        {&F::Feladat1EredmenyEdit10, 12, {740, 266, 102, 24}},
+        {&F::Feladat1EredmenyEdit11, 13, {740, 289, 102, 24}},
+        {&F::Feladat2EredmenyEdit00, 20, {536, 264, 82, 24}},
+        {&F::Feladat2EredmenyEdit01, 21, {536, 288, 82, 25}},
+        {&F::Feladat2EredmenyEdit02, 22, {536, 312, 82, 24}},
+        {&F::Feladat2EredmenyEdit03, 23, {536, 336, 82, 24}},
+        {&F::Feladat2EredmenyEdit04, 24, {536, 360, 82, 24}},
+        {&F::Feladat2EredmenyEdit10, 25, {618, 264, 82, 24}},
+        {&F::Feladat2EredmenyEdit11, 26, {618, 288, 82, 24}},
+        {&F::Feladat2EredmenyEdit12, 27, {618, 312, 82, 24}},
+        {&F::Feladat2EredmenyEdit13, 28, {618, 336, 82, 24}},
+        {&F::Feladat2EredmenyEdit14, 29, {618, 360, 82, 24}},
+        {&F::Feladat2EredmenyEdit20, 30, {700, 264, 82, 24}},
+        {&F::Feladat2EredmenyEdit21, 31, {700, 288, 82, 24}},
+        {&F::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
+        {&F::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
+        {&F::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
+        {&F::Feladat2EredmenyEditAtlVarIdo, 35, {520, 464, 82, 24}},
+        {&F::Feladat2EredmenyEditAtlVarIdoSzor, 36, {685, 464, 82, 24}},
+        {&F::Feladat2EredmenyEditAtlSor, 37, {520, 504, 82, 24}},
+        {&F::Feladat2EredmenyEditAtlSorSzor, 38, {685, 504, 82, 24}},
+        {&F::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
+        {&F::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
+        {&F::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
+    };
+}
+
+} // namespace
+
+int MenuItemTag(const QAction* item) { return item->data().toInt(); }
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    HyLabel = new QLabel(this);
-    TimeCounterEdit = new QLineEdit(this);
-    TimeCounterEdit->hide();
-    TimeCounterTimer = new QTimer(this);
-    TimeCounterTimer->setInterval(1000);
+    // A fixed window with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(MsSansSerif(11));
+    CreateMenu();
+    CreateControls();
+    RaiseInStackingOrder();
+    SetTabOrder();
+    Wire();
+    // The client area is the central widget; the menu bar sits above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     Guarded([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::FormCreate() {}
+void TMainForm::CreateMenu() {
+    HelpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+    HelpKindGroup = new QActionGroup(this);
+    HelpKindGroup->setExclusive(true);
+    auto radio = [this](const QString& caption, int tag) {
+        QAction* item = HelpMenu->addAction(caption);
+        item->setCheckable(true);
+        item->setData(tag);
+        HelpKindGroup->addAction(item);
+        return item;
+    };
+    N1feladat1 = radio(QStringLiteral("1.feladat"), 1);
+    N2feladat1 = radio(QStringLiteral("2.feladat"), 2);
+    N3feladat1 = radio(QStringLiteral("3.feladat"), 3);
+    N1feladat1->setChecked(true);
+    m_checkedHelpItem = N1feladat1;
+    VideoHelp1 = HelpMenu->addAction(QStringLiteral("VideoHelp"));
+    VideoHelp1->setData(0);
+    VideoHelp1->setEnabled(false);
+    N2 = HelpMenu->addSeparator();
+    N2->setData(0);
+    Afeladatrl1 = HelpMenu->addAction(QString::fromUtf8("A feladatról"));
+    Afeladatrl1->setData(0);
+    QFont bold = Afeladatrl1->font();
+    bold.setBold(true);
+    Afeladatrl1->setFont(bold);
+    HelpMenu->setDefaultAction(Afeladatrl1);
+    Rlunk1 = HelpMenu->addAction(QString::fromUtf8("Rólunk"));
+    Rlunk1->setData(0);
+}
+
+std::vector<QAction*> TMainForm::HelpKindItems() const { return {N1feladat1, N2feladat1, N3feladat1}; }
+
+TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int height) {
+    auto* field = new TEditBox(centralWidget(), EditBorder::Flat);
+    field->Tag = tag;
+    field->setGeometry(left, top, width, height);
+    field->setFont(Verdana(13));
+    SetEditColour(field, Role(ColourRole::Highlight));
+    SetEditTextColour(field, Role(ColourRole::CaptionText));
+    field->setFocusPolicy(Qt::StrongFocus);
+    return field;
+}
+
+void TMainForm::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    SetBackground(client, Role(ColourRole::ButtonFace));
+    setCentralWidget(client);
+
+    // Beneath everything; FormCreate gives it its final place.
+    MainImage = new QLabel(client);
+    MainImage->setGeometry(0, 145, ClientWidth, ClientHeight - 145);
+    MainImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The top panel and its children (places relative to the panel).
+    auto* panel = new TPanel(client);
+    MainFormPanel1 = panel;
+    panel->setGeometry(0, -1, 1016, 146);
+    SetBackground(panel, Role(ColourRole::Highlight));
+
+    const QColor white = FixedColour::White;
+    HyLabel = MakeLabel(panel, Verdana(11), white);
+    HyLabel->move(24, 32);
+    HyLabel->adjustSize();
+    panel->AutoSizeLabels.push_back(HyLabel);
+
+    MistakeNumberLabel = MakeLabel(panel, Verdana(13), white);
+    MistakeNumberLabel->setText(QString::fromUtf8("Összesített hibázások száma:"));
+    MistakeNumberLabel->setGeometry(768, 104, 196, 16);
+    panel->AutoSizeLabels.push_back(MistakeNumberLabel);
+
+    HelpButton = new QToolButton(panel);
+    HelpButton->setGeometry(671, 97, 35, 35);
+    HelpButton->setAutoRaise(true); // the frame shows only under the mouse
+    HelpButton->setFocusPolicy(Qt::NoFocus);
+    HelpButton->setIcon(QIcon(HelpSymbol()));
+    HelpButton->setIconSize(QSize(36, 36));
+
+    BlokkText = MakeLabel(panel, Verdana(24), white);
+    BlokkText->setGeometry(376, 98, 205, 33);
+    BlokkText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    BlokkText->setText(QString::fromUtf8("Első feladatblokk"));
+
+    MistakeNumberEdit = new TEditBox(panel, EditBorder::Flat);
+    MistakeNumberEdit->setGeometry(968, 102, 33, 22);
+    MistakeNumberEdit->setReadOnly(true);
+    MistakeNumberEdit->setFocusPolicy(Qt::NoFocus);
+    MistakeNumberEdit->setText(QStringLiteral("0"));
+    MistakeNumberEdit->setFont(Verdana(13));
+    SetEditColour(MistakeNumberEdit, Role(ColourRole::InactiveCaption));
+    SetEditTextColour(MistakeNumberEdit, white);
+
+    FeladatCounterText = MakeLabel(panel, Verdana(24), white);
+    FeladatCounterText->setGeometry(48, 98, 116, 33);
+    FeladatCounterText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FeladatCounterText->setText(QStringLiteral("1. feladat"));
+
+    CheckEdit = new TEditBox(panel, EditBorder::Sunken);
+    CheckEdit->setGeometry(192, 104, 161, 21);
+    CheckEdit->setFont(MsSansSerif(11));
+    SetEditColour(CheckEdit, Role(ColourRole::Window));
+    auto* starStyle = new StarPasswordStyle;
+    starStyle->setParent(CheckEdit);
+    CheckEdit->setStyle(starStyle);
+    CheckEdit->setEchoMode(QLineEdit::Password);
+    CheckEdit->hide();
+
+    MistakeEdit = new TEditBox(panel, EditBorder::Sunken);
+    MistakeEdit->setGeometry(752, 81, 249, 21);
+    MistakeEdit->setReadOnly(true);
+    MistakeEdit->setFont(MsSansSerif(11));
+    SetEditColour(MistakeEdit, Role(ColourRole::Window));
+    MistakeEdit->hide();
+
+    auto* timeCounter = new TEditBox(panel, EditBorder::None);
+    timeCounter->SetBevel(true);
+    timeCounter->setGeometry(408, 8, 78, 20);
+    timeCounter->setFont(CourierNew(13));
+    timeCounter->setText(QStringLiteral("-00:00:00"));
+    SetEditColour(timeCounter, Role(ColourRole::Highlight));
+    SetEditTextColour(timeCounter, white);
+    timeCounter->hide();
+    TimeCounterEdit = timeCounter;
+
+    // The grids, each painted by its cell painter.
+    for (const GridDesign& d : GridDesigns()) {
+        auto* grid = new TStringGrid(client, d.cols, d.rows, d.fixedRows, d.colWidth, d.rowHeight);
+        grid->Tag = d.tag;
+        grid->setGeometry(d.geometry);
+        grid->SetLines(d.lines);
+        switch (d.look) {
+        case GridLook::Caption:
+            grid->SetColor(FixedColour::White);
+            grid->SetFixedColor(FixedColour::MediumGrey);
+            grid->SetFont(d.font, Role(ColourRole::WindowText));
+            break;
+        case GridLook::Data:
+            grid->SetColor(Role(ColourRole::MenuHighlight));
+            grid->SetFixedColor(Role(ColourRole::ButtonFace));
+            grid->SetFont(d.font, Role(ColourRole::CaptionText));
+            break;
+        case GridLook::Check:
+            grid->SetColor(Role(ColourRole::MenuHighlight));
+            grid->SetFixedColor(Role(ColourRole::GradientCaption));
+            grid->SetFont(d.font, Role(ColourRole::CaptionText));
+            break;
+        }
+        if (d.alignRight) {
+            grid->OnDrawCell = [this](TStringGrid& g, int col, int row, const GridRect& r) {
+                AlignRight(g, col, row, r);
+            };
+        } else {
+            grid->OnDrawCell = [this](TStringGrid& g, int col, int row, const GridRect& r) {
+                AlignCenter(g, col, row, r);
+            };
+        }
+        this->*d.member = grid;
+        m_grids.push_back(grid);
+    }
+    CheckGrid->hide();
+
+    InstrukcioMemo = new QPlainTextEdit(client);
+    InstrukcioMemo->setGeometry(498, 7, 513, 73);
+    InstrukcioMemo->setReadOnly(true);
+    InstrukcioMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    InstrukcioMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    InstrukcioMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    InstrukcioMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    InstrukcioMemo->setFocusPolicy(Qt::ClickFocus); // not a tab stop, but Esc reaches it
+    InstrukcioMemo->setFrameStyle(QFrame::Box | QFrame::Plain);
+    InstrukcioMemo->setLineWidth(1);
+    InstrukcioMemo->setFont(Verdana(13));
+    InstrukcioMemo->document()->setDocumentMargin(2);
+    {
+        QPalette palette = InstrukcioMemo->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base, Role(ColourRole::InactiveCaption));
+            palette.setColor(group, QPalette::Text, FixedColour::White);
+            palette.setColor(group, QPalette::WindowText, FixedColour::Black);
+        }
+        InstrukcioMemo->setPalette(palette);
+    }
+
+    for (const FieldDesign& d : FieldDesigns()) {
+        TEditBox* field = MakeAnswerField(d.tag, d.geometry.x(), d.geometry.y(),
+                                          d.geometry.width(), d.geometry.height());
+        this->*d.member = field;
+        m_answerFields.push_back(field);
+    }
+
+    NextButton = new QPushButton(QString::fromUtf8("Következő feladat"), client);
+    NextButton->setGeometry(856, 280, 129, 33);
+    NextButton->setFont(Verdana(13));
+    NextButton->setEnabled(false);
+
+    TimeCounterTimer = new QTimer(this);
+    TimeCounterTimer->setInterval(1000);
+}
+
+// Overlapping controls cover each other in this order, the later on top.
+void TMainForm::RaiseInStackingOrder() {
+    const std::vector<QWidget*> order = {
+        MainImage, CheckGrid, HataridokozFeliratGrid, MainFormPanel1, StringGrid1, StringGrid2,
+        FoiranyAdatokGrid, MellekTitleGrid, MellekErkIdoGrid, MellekAdatokGrid, InstrukcioMemo,
+        HataridokozGrid, Feladat2EredmenyFeliratGridTop, Feladat2EredmenyFeliratGrid3as,
+        Feladat1EredmenyEdit00, Feladat1EredmenyEdit01, Feladat1EredmenyEdit10,
+        Feladat1EredmenyEdit11, Feladat1FeliratGridTop, Feladat1FeliratGridLeft,
+        Feladat2EredmenyEdit00, Feladat2EredmenyEdit01, Feladat2EredmenyEdit02,
+        Feladat2EredmenyEdit03, Feladat2EredmenyEdit04, Feladat2EredmenyEdit10,
+        Feladat2EredmenyEdit11, Feladat2EredmenyEdit12, Feladat2EredmenyEdit13,
+        Feladat2EredmenyEdit14, AtlagosVarakidoFeliratGrid, Feladat2EredmenyEditAtlVarIdo,
+        AtlVarIdoSzorFeliratGrid, Feladat2EredmenyEditAtlVarIdoSzor, AtlagosSorhosszFeliratGrid,
+        Feladat2EredmenyEditAtlSor, AtlSorSzorFeliratGrid, Feladat2EredmenyEditAtlSorSzor,
+        Feladat2EredmenyEdit20, Feladat2EredmenyEdit21, Feladat2EredmenyEdit22,
+        Feladat2EredmenyEdit23, Feladat2EredmenyEdit24, NextButton, Feladat3Felirat1Grid,
+        Feladat3Felirat2Grid, Feladat3Felirat3Grid, Feladat3Felirat4Grid, Feladat3Felirat5Grid,
+        Feladat3Felirat6Grid, Feladat3Felirat7Grid, Feladat3Felirat8Grid, Feladat3EredmenyEdit00,
+        Feladat3EredmenyEdit01, Feladat3Felirat9Grid, Feladat3EredmenyEdit02,
+    };
+    for (QWidget* widget : order) {
+        widget->raise();
+    }
+}
+
+// Answer fields by tag, the Next button, then the panel's boxes; everything else on the
+// window is no tab stop (grids are disabled, the memo and the counter take no tab).
+void TMainForm::SetTabOrder() {
+    std::vector<QWidget*> chain(m_answerFields.begin(), m_answerFields.end());
+    chain.push_back(NextButton);
+    chain.push_back(MistakeEdit);
+    chain.push_back(TimeCounterEdit);
+    chain.push_back(CheckEdit);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void TMainForm::Wire() {
+    for (TEditBox* field : m_answerFields) {
+        field->OnEnter = [this, field] { Guarded([&] { EEnter(field); }); };
+        field->OnExit = [this, field] { Guarded([&] { EExit(field); }); };
+        field->OnKeyDown = [this, field](QKeyEvent* event) {
+            bool swallowed = false;
+            Guarded([&] { swallowed = ValueTyped(field, event); });
+            return swallowed;
+        };
+    }
+    // Only the sequencer moves the check mark of the help items: a click puts it back.
+    connect(HelpKindGroup, &QActionGroup::triggered, this, [this](QAction*) {
+        if (m_checkedHelpItem != nullptr) {
+            m_checkedHelpItem->setChecked(true);
+        }
+    });
+}
+
+TEditBox* TMainForm::AnswerField(int tag) const {
+    for (TEditBox* field : m_answerFields) {
+        if (field->Tag == tag) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+bool TMainForm::ValueTyped(TEditBox*, QKeyEvent*) { return false; }
+
+void TMainForm::AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect) {
+    PaintGridCell(2, col, row, false, rect, grid);
+}
+
+void TMainForm::AlignRight(TStringGrid& grid, int col, int row, const GridRect& rect) {
+    PaintGridCell(1, col, row, true, rect, grid);
+}
+
+void TMainForm::EEnter(TEditBox* field) { field->SetBevel(true); }
+
+void TMainForm::EExit(TEditBox* field) { field->SetBevel(false); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // A failing handler leaves the window open.
+    event->ignore();
+    Guarded([&] { FormClose(event); });
+}
+
+void TMainForm::FormClose(QCloseEvent* event) {
+    const Dialogs::Answer answer =
+        Dialogs::Show(this, Dialogs::Request{Captions.Line(64), Captions.Line(65),
+                                             Dialogs::Icon::Warning, Dialogs::Buttons::OkCancel});
+    if (answer == Dialogs::Answer::Ok) {
+        QCoreApplication::quit();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    if (QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}

@@ -1,12 +1,28 @@
 #pragma once
 // The main window: the exercise tables, the answer fields, the instruction and the
-// navigation. One class; its implementation is split by concern across exercise/.
+// navigation. One class; its implementation is split by concern across exercise/:
+// main_form.cpp (controls, places, wiring, closing), main_form_setup.cpp (FormCreate),
+// data_gen.cpp, load_exc.cpp and grid_painting.cpp.
 
 #include <QMainWindow>
 
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
 class QTimer;
+class QToolButton;
+class TEditBox;
+class TStringGrid;
+struct GridRect;
+enum class GridLines;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -15,11 +31,131 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Handlers.
+    void FormClose(QCloseEvent* event);
+    void DataGen();
+    void FormCreate();
+    void LoadExc(int k);
+    void AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect);
+    void AlignRight(TStringGrid& grid, int col, int row, const GridRect& rect);
+    void EEnter(TEditBox* field);
+    void EExit(TEditBox* field);
+    // Key-down handler of every answer field; true swallows the key.
+    bool ValueTyped(TEditBox* field, QKeyEvent* event);
+
+    // The 26 answer fields in ascending tag order, and the 26 grids.
+    const std::vector<TEditBox*>& AnswerFields() const { return m_answerFields; }
+    const std::vector<TStringGrid*>& Grids() const { return m_grids; }
+    TEditBox* AnswerField(int tag) const; // null for a tag no field carries
+    // The three radio items of the help menu.
+    std::vector<QAction*> HelpKindItems() const;
+
+    // Top panel and its children.
+    QWidget* MainFormPanel1 = nullptr;
     QLabel* HyLabel = nullptr;
+    QLabel* MistakeNumberLabel = nullptr;
+    QToolButton* HelpButton = nullptr;
+    QLabel* BlokkText = nullptr;
+    TEditBox* MistakeNumberEdit = nullptr;
+    QLabel* FeladatCounterText = nullptr;
+    TEditBox* CheckEdit = nullptr;
+    TEditBox* MistakeEdit = nullptr;
     QLineEdit* TimeCounterEdit = nullptr;
+
+    // Controls of no exercise kind.
+    QLabel* MainImage = nullptr;
+    QPlainTextEdit* InstrukcioMemo = nullptr;
+    QPushButton* NextButton = nullptr;
     QTimer* TimeCounterTimer = nullptr;
 
-    void FormCreate();
+    // Grids.
+    TStringGrid* StringGrid1 = nullptr;
+    TStringGrid* StringGrid2 = nullptr;
+    TStringGrid* FoiranyAdatokGrid = nullptr;
+    TStringGrid* MellekTitleGrid = nullptr;
+    TStringGrid* MellekErkIdoGrid = nullptr;
+    TStringGrid* MellekAdatokGrid = nullptr;
+    TStringGrid* CheckGrid = nullptr;
+    TStringGrid* Feladat1FeliratGridTop = nullptr;
+    TStringGrid* Feladat1FeliratGridLeft = nullptr;
+    TStringGrid* Feladat2EredmenyFeliratGridTop = nullptr;
+    TStringGrid* Feladat2EredmenyFeliratGrid3as = nullptr;
+    TStringGrid* HataridokozFeliratGrid = nullptr;
+    TStringGrid* HataridokozGrid = nullptr;
+    TStringGrid* AtlagosVarakidoFeliratGrid = nullptr;
+    TStringGrid* AtlVarIdoSzorFeliratGrid = nullptr;
+    TStringGrid* AtlagosSorhosszFeliratGrid = nullptr;
+    TStringGrid* AtlSorSzorFeliratGrid = nullptr;
+    TStringGrid* Feladat3Felirat1Grid = nullptr;
+    TStringGrid* Feladat3Felirat2Grid = nullptr;
+    TStringGrid* Feladat3Felirat3Grid = nullptr;
+    TStringGrid* Feladat3Felirat4Grid = nullptr;
+    TStringGrid* Feladat3Felirat5Grid = nullptr;
+    TStringGrid* Feladat3Felirat6Grid = nullptr;
+    TStringGrid* Feladat3Felirat7Grid = nullptr;
+    TStringGrid* Feladat3Felirat8Grid = nullptr;
+    TStringGrid* Feladat3Felirat9Grid = nullptr;
+
+    // Answer fields, kind 1.
+    TEditBox* Feladat1EredmenyEdit00 = nullptr;
+    TEditBox* Feladat1EredmenyEdit01 = nullptr;
+    TEditBox* Feladat1EredmenyEdit10 = nullptr;
+    TEditBox* Feladat1EredmenyEdit11 = nullptr;
+    // Kind 2: the 5 x 3 table (column, row) and the four statistics.
+    TEditBox* Feladat2EredmenyEdit00 = nullptr;
+    TEditBox* Feladat2EredmenyEdit01 = nullptr;
+    TEditBox* Feladat2EredmenyEdit02 = nullptr;
+    TEditBox* Feladat2EredmenyEdit03 = nullptr;
+    TEditBox* Feladat2EredmenyEdit04 = nullptr;
+    TEditBox* Feladat2EredmenyEdit10 = nullptr;
+    TEditBox* Feladat2EredmenyEdit11 = nullptr;
+    TEditBox* Feladat2EredmenyEdit12 = nullptr;
+    TEditBox* Feladat2EredmenyEdit13 = nullptr;
+    TEditBox* Feladat2EredmenyEdit14 = nullptr;
+    TEditBox* Feladat2EredmenyEdit20 = nullptr;
+    TEditBox* Feladat2EredmenyEdit21 = nullptr;
+    TEditBox* Feladat2EredmenyEdit22 = nullptr;
+    TEditBox* Feladat2EredmenyEdit23 = nullptr;
+    TEditBox* Feladat2EredmenyEdit24 = nullptr;
+    TEditBox* Feladat2EredmenyEditAtlVarIdo = nullptr;
+    TEditBox* Feladat2EredmenyEditAtlVarIdoSzor = nullptr;
+    TEditBox* Feladat2EredmenyEditAtlSor = nullptr;
+    TEditBox* Feladat2EredmenyEditAtlSorSzor = nullptr;
+    // Kind 3.
+    TEditBox* Feladat3EredmenyEdit00 = nullptr;
+    TEditBox* Feladat3EredmenyEdit01 = nullptr;
+    TEditBox* Feladat3EredmenyEdit02 = nullptr;
+
+    // The menu.
+    QMenu* HelpMenu = nullptr;
+    QActionGroup* HelpKindGroup = nullptr;
+    QAction* N1feladat1 = nullptr;
+    QAction* N2feladat1 = nullptr;
+    QAction* N3feladat1 = nullptr;
+    QAction* VideoHelp1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Afeladatrl1 = nullptr;
+    QAction* Rlunk1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void Wire();
+    void SetTabOrder();
+    void RaiseInStackingOrder();
+    TEditBox* MakeAnswerField(int tag, int left, int top, int width, int height);
+
+    std::vector<TEditBox*> m_answerFields;
+    std::vector<TStringGrid*> m_grids;
+    // The help item the sequencer checked; a click on another one puts the mark back.
+    QAction* m_checkedHelpItem = nullptr;
 };
 
 extern TMainForm* MainForm;
+
+// Tag of a help menu item (0 for items of no exercise kind).
+int MenuItemTag(const QAction* item);

@@ -1,0 +1,65 @@
+#include "exercise/main_form.h"
+
+#include "app/scenario_random.h"
+#include "app/session_state.h"
+#include "exercise/edit_box.h"
+#include "exercise/scenario_state.h"
+#include "exercise/string_grid.h"
+#include "sim/cell_texts.h"
+#include "sim/generation.h"
+
+#include <QLocale>
+
+namespace {
+
+// The grids of the window as the generation names them.
+class GridCellSink final : public CellSink {
+public:
+    explicit GridCellSink(TMainForm& form) : m_form(form) {}
+
+    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
+        Grid(grid)->SetCell(col, row, QString::fromStdString(text));
+    }
+
+private:
+    TStringGrid* Grid(ScenarioGrid grid) const {
+        switch (grid) {
+        case ScenarioGrid::HataridokozGrid: return m_form.HataridokozGrid;
+        case ScenarioGrid::Feladat3Felirat5Grid: return m_form.Feladat3Felirat5Grid;
+        case ScenarioGrid::Feladat3Felirat6Grid: return m_form.Feladat3Felirat6Grid;
+        case ScenarioGrid::FoiranyAdatokGrid: return m_form.FoiranyAdatokGrid;
+        case ScenarioGrid::MellekAdatokGrid: return m_form.MellekAdatokGrid;
+        case ScenarioGrid::Feladat3Felirat3Grid: return m_form.Feladat3Felirat3Grid;
+        case ScenarioGrid::CheckGrid: return m_form.CheckGrid;
+        }
+        return m_form.CheckGrid;
+    }
+
+    TMainForm& m_form;
+};
+
+// The numbers in the grids use the user's decimal separator; one the generation cannot
+// write as a single byte falls back to the point.
+char LocaleDecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() < 0x80) {
+        return static_cast<char>(point[0].unicode());
+    }
+    return '.';
+}
+
+} // namespace
+
+void TMainForm::DataGen() {
+    // A new scenario starts the block's mistake counting afresh.
+    const int block = BlockOf(Session.TaskNumber);
+    for (int task = 3 * block - 2; task <= 3 * block; ++task) {
+        Session.MistakeCounts[task] = 0;
+    }
+    MistakeNumberEdit->setText(QStringLiteral("0"));
+    MistakeEdit->clear();
+
+    GenerateScenario(CurrentScenario, ExpectedAnswers, ScenarioRandom());
+    GridCellSink sink(*this);
+    WriteScenarioCells(CurrentScenario, sink, LocaleDecimalSeparator());
+}

@@ -1,0 +1,4 @@
+#include "exercise/scenario_state.h"
+
+Scenario CurrentScenario;
+ExpectedAnswerTable ExpectedAnswers;
