@@ -97,8 +97,10 @@ qreal LayOut(QPainter* p, QPointF baseline, const QString& markup, int pixels) {
         if (lastItalic)
             x += size * 0.06;
         if (run.bar && p) {
-            // Above the ascenders, shifted with the slant of the letters beneath.
-            const qreal top = y - QFontMetricsF(Sans(size)).ascent() * 0.97;
+            // Just above the tallest letter beneath, shifted with the slant.
+            const QRectF ink =
+                QFontMetricsF(Sans(size, false, !run.upright)).tightBoundingRect(run.text);
+            const qreal top = y + ink.top() - size * 0.36;
             p->save();
             p->setPen(QPen(p->pen().color(), std::max(1.0, size / 13.0)));
             p->drawLine(QPointF(runStart + size * 0.22, top), QPointF(x + size * 0.04, top));
@@ -171,7 +173,7 @@ void DrawCar(QPainter& p, QPointF c, qreal angle, const QColor& body, qreal leng
     p.drawRoundedRect(hull, r, r);
 
     // Windscreen at the front, rear window behind, roof between them.
-    const QColor glass(58, 70, 84, 215);
+    const QColor glass(62, 76, 92, 165);
     p.setPen(Qt::NoPen);
     p.setBrush(glass);
     QPolygonF front;
