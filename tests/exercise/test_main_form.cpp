@@ -1,0 +1,594 @@
+// The main window after its creation: places, tags and looks of its controls, the
+// creation set-up, the first scenario in the grids, preparing an exercise kind, the
+// focus frame and the close confirmation.
+
+#include "stage_fixture.h"
+
+#include "app/desktop_colours.h"
+#include "app/dialogs.h"
+#include "app/fonts.h"
+#include "app/scenario_random.h"
+#include "app/session_state.h"
+#include "exercise/edit_box.h"
+#include "exercise/main_form.h"
+#include "exercise/scenario_state.h"
+#include "exercise/string_grid.h"
+#include "sim/random_source.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Draws of a class-1 scenario that fits at the first attempt: main-road levels
+// alternate between r = 1 (headway 21.3 s) and r = 51 (4.8 s); the minor road starts
+// at 2 s and then comes every 3 s.
+std::vector<int> ClassOneScript() {
+    std::vector<int> draws{0};
+    for (int i = 0; i < 16; ++i) {
+        draws.push_back(i % 2 == 0 ? 0 : 50);
+    }
+    draws.insert(draws.end(), {0, 10, 10, 10, 10, 10});
+    return draws;
+}
+
+// Installs the scripted draws and keeps a handle to them.
+ScriptedRandomSource* UseScript(std::vector<int> draws) {
+    auto source = std::make_unique<ScriptedRandomSource>(std::move(draws));
+    ScriptedRandomSource* handle = source.get();
+    SetScenarioRandom(std::move(source));
+    return handle;
+}
+
+struct DialogRecorder {
+    explicit DialogRecorder(Dialogs::Answer answer = Dialogs::Answer::Ok) {
+        Dialogs::SetHandler([this, answer](const Dialogs::Request& request) {
+            requests.push_back(request);
+            return answer;
+        });
+    }
+    ~DialogRecorder() { Dialogs::SetHandler({}); }
+    std::vector<Dialogs::Request> requests;
+};
+
+QColor Highlight() { return DesktopColour(ColourRole::Highlight); }
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StageFixture> m_stage;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<TMainForm> m_form;
+    ScriptedRandomSource* m_random = nullptr;
+
+    TMainForm& Form() {
+        if (!m_form) {
+            m_form = std::make_unique<TMainForm>();
+        }
+        return *m_form;
+    }
+
+private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        Session = SessionState{};
+        m_stage = std::make_unique<StageFixture>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+        m_random = UseScript(ClassOneScript());
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_dialogs.reset();
+        m_stage.reset();
+        SetScenarioRandom(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void windowGeometry() {
+        TMainForm& form = Form();
+        QCOMPARE(form.centralWidget()->size(), QSize(1016, 722));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The menu bar lies above the client area, and nothing can resize the window.
+        QCOMPARE(form.centralWidget()->geometry().topLeft(), QPoint(0, form.menuBar()->height()));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.size(), QSize(1016, 722 + form.menuBar()->height()));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(form.MainFormPanel1->geometry(), QRect(0, -1, 1016, 146));
+        QCOMPARE(form.MainImage->geometry(), QRect(-1, 144, 1024, 623));
+        QCOMPARE(form.InstrukcioMemo->geometry(), QRect(498, 7, 513, 73));
+        QCOMPARE(form.NextButton->geometry(), QRect(856, 280, 129, 33));
+        QCOMPARE(form.MistakeNumberEdit->geometry(), QRect(968, 102, 33, 22));
+        QCOMPARE(form.TimeCounterEdit->geometry(), QRect(408, 8, 78, 20));
+        QCOMPARE(form.CheckEdit->geometry(), QRect(192, 104, 161, 21));
+        QCOMPARE(form.MistakeEdit->geometry(), QRect(752, 81, 249, 21));
+        QCOMPARE(form.HelpButton->geometry(), QRect(671, 97, 35, 35));
+        QCOMPARE(form.BlokkText->geometry(), QRect(376, 98, 205, 33));
+        QCOMPARE(form.FeladatCounterText->geometry(), QRect(48, 98, 116, 33));
+        QCOMPARE(form.HyLabel->pos(), QPoint(24, 32));
+        QCOMPARE(form.MistakeNumberLabel->pos(), QPoint(768, 104));
+        QCOMPARE(form.windowTitle(), StageFixture::Line(3));
+    }
+
+    void answerFieldPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QRect>("geometry");
+        auto row = [](const char* name, int tag, QRect r) { QTest::newRow(name) << name << tag << r; };
+        row("Feladat1EredmenyEdit00", 10, {639, 266, 102, 24});
+        row("Feladat1EredmenyEdit01", 11, {639, 289, 102, 24});
+        row("Feladat1EredmenyEdit10", 12, {740, 266, 102, 24});
+        row("Feladat1EredmenyEdit11", 13, {740, 289, 102, 24});
+        row("Feladat2EredmenyEdit00", 20, {536, 266, 82, 24});
+        row("Feladat2EredmenyEdit01", 21, {536, 289, 82, 25});
+        row("Feladat2EredmenyEdit02", 22, {536, 312, 82, 24});
+        row("Feladat2EredmenyEdit03", 23, {536, 335, 82, 24});
+        row("Feladat2EredmenyEdit04", 24, {536, 358, 82, 24});
+        row("Feladat2EredmenyEdit10", 25, {617, 266, 82, 24});
+        row("Feladat2EredmenyEdit11", 26, {617, 289, 82, 24});
+        row("Feladat2EredmenyEdit12", 27, {617, 312, 82, 24});
+        row("Feladat2EredmenyEdit13", 28, {617, 335, 82, 24});
+        row("Feladat2EredmenyEdit14", 29, {617, 358, 82, 24});
+        row("Feladat2EredmenyEdit20", 30, {698, 266, 82, 24});
+        row("Feladat2EredmenyEdit21", 31, {698, 289, 82, 24});
+        row("Feladat2EredmenyEdit22", 32, {698, 312, 82, 24});
+        row("Feladat2EredmenyEdit23", 33, {698, 335, 82, 24});
+        row("Feladat2EredmenyEdit24", 34, {698, 358, 82, 24});
+        row("Feladat2EredmenyEditAtlVarIdo", 35, {520, 464, 82, 24});
+        row("Feladat2EredmenyEditAtlVarIdoSzor", 36, {685, 464, 82, 24});
+        row("Feladat2EredmenyEditAtlSor", 37, {520, 504, 82, 24});
+        row("Feladat2EredmenyEditAtlSorSzor", 38, {685, 504, 82, 24});
+        row("Feladat3EredmenyEdit00", 40, {750, 542, 82, 26});
+        row("Feladat3EredmenyEdit01", 41, {750, 567, 82, 26});
+        row("Feladat3EredmenyEdit02", 42, {750, 591, 82, 26});
+    }
+    void answerFieldPlaces() {
+        QFETCH(QString, name);
+        QFETCH(int, tag);
+        QFETCH(QRect, geometry);
+        TMainForm& form = Form();
+        auto* field = form.findChild<TEditBox*>(name);
+        QVERIFY(field != nullptr);
+        QCOMPARE(field->Tag, tag);
+        QCOMPARE(form.AnswerField(tag), field);
+        QCOMPARE(field->parentWidget(), form.centralWidget());
+        QCOMPARE(field->geometry(), geometry);
+        QCOMPARE(field->Border(), EditBorder::Flat);
+        QCOMPARE(field->font().pixelSize(), 13);
+        QCOMPARE(EditColour(field), Highlight());
+    }
+
+    void gridPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QList<int>>("shape"); // columns, rows, fixed rows, width, height
+        QTest::addColumn<int>("lines");
+        using L = GridLines;
+        auto row = [](const char* name, int tag, QRect r, QList<int> shape, L lines) {
+            QTest::newRow(name) << name << tag << r << shape << int(lines);
+        };
+        row("StringGrid1", 0, {80, 192, 202, 26}, {1, 16, 2, 200, 24}, L::Horizontal);
+        row("StringGrid2", 0, {80, 216, 202, 51}, {2, 3, 2, 100, 24}, L::Vertical);
+        row("FoiranyAdatokGrid", 0, {80, 266, 202, 369}, {2, 16, 0, 100, 22}, L::All);
+        row("MellekTitleGrid", 0, {360, 192, 102, 26}, {1, 16, 2, 100, 24}, L::Horizontal);
+        row("MellekErkIdoGrid", 0, {360, 216, 102, 51}, {1, 3, 2, 100, 24}, L::Vertical);
+        row("MellekAdatokGrid", 0, {360, 266, 102, 116}, {1, 5, 0, 100, 22}, L::All);
+        row("CheckGrid", 0, {750, 400, 245, 254}, {4, 11, 1, 60, 22}, L::All);
+        row("Feladat1FeliratGridTop", 1, {639, 192, 203, 75}, {2, 4, 3, 100, 24}, L::Vertical);
+        row("Feladat1FeliratGridLeft", 1, {535, 266, 105, 47}, {1, 4, 2, 103, 22}, L::All);
+        row("Feladat2EredmenyFeliratGridTop", 2, {536, 192, 244, 26}, {1, 16, 2, 244, 24}, L::Horizontal);
+        row("Feladat2EredmenyFeliratGrid3as", 2, {536, 216, 244, 51}, {3, 3, 2, 80, 24}, L::Vertical);
+        row("HataridokozFeliratGrid", 2, {344, 424, 177, 24}, {1, 16, 2, 175, 22}, L::Horizontal);
+        row("HataridokozGrid", 2, {520, 424, 247, 24}, {6, 1, 0, 40, 22}, L::All);
+        row("AtlagosVarakidoFeliratGrid", 2, {344, 464, 177, 24}, {1, 16, 2, 175, 24}, L::Horizontal);
+        row("AtlVarIdoSzorFeliratGrid", 2, {601, 464, 85, 24}, {1, 16, 2, 84, 24}, L::Horizontal);
+        row("AtlagosSorhosszFeliratGrid", 2, {344, 504, 177, 24}, {1, 16, 2, 175, 24}, L::Horizontal);
+        row("AtlSorSzorFeliratGrid", 2, {601, 504, 85, 24}, {1, 16, 2, 84, 24}, L::Horizontal);
+        row("Feladat3Felirat1Grid", 3, {520, 192, 321, 26}, {1, 16, 2, 321, 24}, L::Horizontal);
+        row("Feladat3Felirat2Grid", 3, {520, 216, 321, 51}, {2, 3, 2, 159, 24}, L::Vertical);
+        row("Feladat3Felirat3Grid", 3, {520, 266, 321, 24}, {2, 1, 0, 159, 22}, L::All);
+        row("Feladat3Felirat4Grid", 3, {360, 416, 481, 25}, {2, 3, 2, 479, 25}, L::Vertical);
+        row("Feladat3Felirat5Grid", 3, {360, 440, 481, 25}, {8, 3, 2, 59, 25}, L::Vertical);
+        row("Feladat3Felirat6Grid", 3, {360, 464, 481, 24}, {8, 1, 0, 59, 22}, L::All);
+        row("Feladat3Felirat7Grid", 3, {360, 542, 391, 26}, {1, 16, 2, 391, 24}, L::Horizontal);
+        row("Feladat3Felirat8Grid", 3, {360, 567, 391, 26}, {1, 16, 2, 391, 24}, L::Horizontal);
+        row("Feladat3Felirat9Grid", 3, {360, 591, 391, 26}, {1, 16, 2, 391, 24}, L::Horizontal);
+    }
+    void gridPlaces() {
+        QFETCH(QString, name);
+        QFETCH(int, tag);
+        QFETCH(QRect, geometry);
+        QFETCH(QList<int>, shape);
+        QFETCH(int, lines);
+        TMainForm& form = Form();
+        auto* grid = form.findChild<TStringGrid*>(name);
+        QVERIFY(grid != nullptr);
+        QCOMPARE(grid->Tag, tag);
+        QCOMPARE(grid->geometry(), geometry);
+        QCOMPARE(grid->ColCount(), shape[0]);
+        QCOMPARE(grid->RowCount(), shape[1]);
+        QCOMPARE(grid->FixedRows(), shape[2]);
+        QCOMPARE(grid->DefaultColWidth(), shape[3]);
+        QCOMPARE(grid->DefaultRowHeight(), shape[4]);
+        QCOMPARE(int(grid->Lines()), lines);
+        QCOMPARE(grid->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!grid->isEnabled());
+        QVERIFY(grid->OnDrawCell);
+    }
+
+    void gridCount() {
+        TMainForm& form = Form();
+        QCOMPARE(form.Grids().size(), std::size_t(26));
+        QCOMPARE(form.AnswerFields().size(), std::size_t(26));
+        int lastTag = 0;
+        for (TEditBox* field : form.AnswerFields()) {
+            QVERIFY(field->Tag > lastTag);
+            lastTag = field->Tag;
+        }
+    }
+
+    void stateAfterCreation() {
+        TMainForm& form = Form();
+        QVERIFY(m_dialogs->requests.empty());
+        for (TEditBox* field : form.AnswerFields()) {
+            const bool kindOne = field->Tag < 20;
+            QCOMPARE(field->isVisibleTo(&form), kindOne);
+            if (kindOne) {
+                QCOMPARE(field->isEnabled(), field->Tag <= 11);
+                QVERIFY(field->text().isEmpty());
+                QVERIFY(!field->isReadOnly());
+            }
+        }
+        for (TStringGrid* grid : form.Grids()) {
+            if (grid->Tag != 0) {
+                QCOMPARE(grid->isVisibleTo(&form), grid->Tag == 1);
+            }
+        }
+        for (QWidget* hidden : std::initializer_list<QWidget*>{form.CheckGrid, form.CheckEdit,
+                                                                form.MistakeEdit, form.TimeCounterEdit}) {
+            QVERIFY2(!hidden->isVisibleTo(&form), qPrintable(hidden->objectName()));
+        }
+        QVERIFY(form.N1feladat1->isChecked());
+        QVERIFY(!form.N2feladat1->isChecked());
+        QVERIFY(!form.NextButton->isEnabled());
+        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
+        QCOMPARE(form.BlokkText->text(), StageFixture::Line(66) + " " + StageFixture::Line(22));
+        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
+        QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(58));
+        QCOMPARE(form.MistakeNumberLabel->text(), StageFixture::Line(18));
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
+        QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:00"));
+        QVERIFY(!form.TimeCounterTimer->isActive());
+        QCOMPARE(form.TimeCounterTimer->interval(), 1000);
+        QVERIFY(!form.MainImage->pixmap().isNull());
+        QCOMPARE(form.MainImage->pixmap().size(), QSize(40, 30));
+        // The texts set at creation.
+        QCOMPARE(form.StringGrid2->Cell(1, 1), StageFixture::Line(26));
+        QCOMPARE(form.Feladat1FeliratGridTop->Cell(1, 2), StageFixture::Line(37));
+        QCOMPARE(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 0), StageFixture::Line(43));
+        QVERIFY(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 1).isEmpty());
+        QCOMPARE(form.Feladat3Felirat9Grid->Cell(0, 0), StageFixture::Line(55));
+        QCOMPARE(form.CheckGrid->Cell(1, 0), QString::fromUtf8("M vár  "));
+        QCOMPARE(form.CheckGrid->Cell(2, 6), QString::fromUtf8("átl, szór"));
+        QCOMPARE(form.N3feladat1->text(), QStringLiteral("K3 f"));
+        QCOMPARE(form.Afeladatrl1->text(), StageFixture::Line(73));
+        QCOMPARE(form.Rlunk1->text(), StageFixture::Line(77));
+        QVERIFY(!form.VideoHelp1->isEnabled());
+        QCOMPARE(form.HelpMenu->defaultAction(), form.Afeladatrl1);
+        QVERIFY(form.N2->isSeparator());
+    }
+
+    // The first scenario is generated at creation and lands in the right cells.
+    void scenarioCells_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* tag, const char* locale, const char* grid, int col, int r,
+                      const char* text) { QTest::newRow(tag) << locale << grid << col << r << text; };
+        row("critical gap", "C", "HataridokozGrid", 0, 0, "4");
+        row("last follow-up gap", "C", "HataridokozGrid", 5, 0, "2.2");
+        row("number 8", "C", "Feladat3Felirat5Grid", 7, 0, "8");
+        row("cumulative gap 8", "C", "Feladat3Felirat6Grid", 7, 0, "21.5");
+        row("first main arrival", "C", "FoiranyAdatokGrid", 0, 0, "21.3");
+        row("second main arrival", "C", "FoiranyAdatokGrid", 0, 1, "26.1");
+        row("second headway", "C", "FoiranyAdatokGrid", 1, 1, "4.8");
+        row("last main arrival", "C", "FoiranyAdatokGrid", 0, 15, "208.8");
+        row("first minor arrival", "C", "MellekAdatokGrid", 0, 0, "5");
+        row("last minor arrival", "C", "MellekAdatokGrid", 0, 4, "17");
+        row("instructor: critical gap", "C", "CheckGrid", 1, 10, "4");
+        row("instructor: follow-up gap", "C", "CheckGrid", 2, 10, "3.3");
+        row("instructor: [1,9] empty", "C", "CheckGrid", 1, 9, "");
+        row("instructor: [2,9] empty", "C", "CheckGrid", 2, 9, "");
+        row("instructor: possible entries", "C", "CheckGrid", 3, 8, "7");
+        row("kind 3: exit time", "C", "Feladat3Felirat3Grid", 0, 0, "19.9");
+        row("kind 3: minor flow", "C", "Feladat3Felirat3Grid", 1, 0, "1058.82");
+        row("comma locale: arrival", "hu_HU", "FoiranyAdatokGrid", 0, 0, "21,3");
+        row("comma locale: flow", "hu_HU", "Feladat3Felirat3Grid", 1, 0, "1058,82");
+    }
+    void scenarioCells() {
+        QFETCH(QString, locale);
+        QFETCH(QString, grid);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        TMainForm& form = Form();
+        QCOMPARE(m_random->Used(), ClassOneScript().size());
+        QCOMPARE(CurrentScenario.ScenarioClass, 1);
+        QCOMPARE(form.findChild<TStringGrid*>(grid)->Cell(col, row), text);
+    }
+
+    void dataGenResetsTheBlock_data() {
+        QTest::addColumn<int>("taskNumber");
+        QTest::addColumn<int>("firstTask");
+        QTest::newRow("before sign-in") << 0 << 1;
+        QTest::newRow("block 2") << 5 << 4;
+        QTest::newRow("block 3") << 9 << 7;
+    }
+    void dataGenResetsTheBlock() {
+        QFETCH(int, taskNumber);
+        QFETCH(int, firstTask);
+        TMainForm& form = Form();
+        for (int t = 1; t <= 9; ++t) {
+            Session.MistakeCounts[t] = 4;
+        }
+        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        form.MistakeNumberEdit->setText(QStringLiteral("4"));
+        form.MistakeEdit->setText(QStringLiteral("1;2;"));
+        UseScript(ClassOneScript());
+        form.DataGen();
+        for (int t = 1; t <= 9; ++t) {
+            const bool inBlock = t >= firstTask && t < firstTask + 3;
+            QCOMPARE(Session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 4));
+        }
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
+        QVERIFY(form.MistakeEdit->text().isEmpty());
+    }
+
+    // Which answer fields are shown and open, by tag, for kinds 2 and 3.
+    void loadExc_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("kind 2") << 2;
+        QTest::newRow("kind 3") << 3;
+        QTest::newRow("kind 1 again") << 1;
+    }
+    void loadExc() {
+        QFETCH(int, kind);
+        TMainForm& form = Form();
+        form.LoadExc(2);
+        form.LoadExc(kind);
+        const int lo = kind * 10 + (kind == 3 ? 10 : 0);
+        const int hi = kind == 2 ? 39 : lo + 9;
+        const int open = kind == 1 ? 11 : lo;
+        for (TEditBox* field : form.AnswerFields()) {
+            const bool shown = field->Tag >= lo && field->Tag <= hi;
+            QVERIFY2(field->isVisibleTo(&form) == shown, qPrintable(field->objectName()));
+            if (shown) {
+                QCOMPARE(field->isEnabled(), field->Tag >= lo && field->Tag <= open);
+            }
+        }
+        for (TStringGrid* grid : form.Grids()) {
+            if (grid->Tag != 0) {
+                QCOMPARE(grid->isVisibleTo(&form), grid->Tag == kind);
+            } else {
+                QCOMPARE(grid->isVisibleTo(&form), grid != form.CheckGrid);
+            }
+        }
+        for (QAction* item : form.HelpKindItems()) {
+            QCOMPARE(item->isChecked(), MenuItemTag(item) == kind);
+        }
+        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
+        QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(57 + kind));
+        QCOMPARE(form.MainImage->pixmap().toImage().pixelColor(0, 0),
+                 QColor(10 * kind, 20 * kind, 30 * kind));
+        QVERIFY(!form.NextButton->isEnabled());
+        QVERIFY(!form.MistakeEdit->isVisibleTo(&form));
+    }
+
+    // A field confirmed in an earlier attempt is open again after preparing its kind.
+    void loadExcResetsShownFields() {
+        TMainForm& form = Form();
+        form.LoadExc(2);
+        TEditBox* field = form.AnswerField(20);
+        field->setText(QStringLiteral("12.5"));
+        field->setReadOnly(true);
+        SetEditColour(field, FixedColour::Green);
+        form.AnswerField(21)->setEnabled(true);
+        form.NextButton->setEnabled(true);
+        form.LoadExc(2);
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(!field->isReadOnly());
+        QCOMPARE(EditColour(field), Highlight());
+        QVERIFY(field->isEnabled());
+        QVERIFY(!form.AnswerField(21)->isEnabled());
+        QVERIFY(!form.NextButton->isEnabled());
+    }
+
+    void nextCaptionOnTheLastTask_data() {
+        QTest::addColumn<int>("taskNumber");
+        QTest::addColumn<int>("line");
+        QTest::newRow("task 9") << 9 << 75;
+        QTest::newRow("task 7") << 7 << 76;
+    }
+    void nextCaptionOnTheLastTask() {
+        QFETCH(int, taskNumber);
+        QFETCH(int, line);
+        TMainForm& form = Form();
+        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        form.LoadExc(ExerciseKind(taskNumber));
+        QCOMPARE(form.NextButton->text(), StageFixture::Line(line));
+    }
+
+    // Without its picture the task still gets its instruction and a closed Next button;
+    // the failure names the file.
+    void missingPicture() {
+        TMainForm& form = Form();
+        form.NextButton->setEnabled(true);
+        QVERIFY(QFile::remove(m_stage->PicturePath(2)));
+        try {
+            form.LoadExc(2);
+            QFAIL("a missing picture must be reported");
+        } catch (const std::runtime_error& error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("res/Feladat2.bmp")));
+        }
+        QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(59));
+        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
+        QVERIFY(!form.NextButton->isEnabled());
+        QVERIFY(form.AnswerField(20)->isVisibleTo(&form));
+        QVERIFY(form.MainImage->pixmap().isNull());
+    }
+
+    // Choosing another help item leaves the check mark where the sequencer put it.
+    void helpItemsKeepTheirMark() {
+        TMainForm& form = Form();
+        form.N2feladat1->trigger();
+        QVERIFY(form.N1feladat1->isChecked());
+        QVERIFY(!form.N2feladat1->isChecked());
+        form.LoadExc(3);
+        form.N1feladat1->trigger();
+        QVERIFY(form.N3feladat1->isChecked());
+        QVERIFY(!form.N1feladat1->isChecked());
+    }
+
+    void focusFrame() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TEditBox* first = form.AnswerField(10);
+        TEditBox* second = form.AnswerField(11);
+        // The window opens with the focus in the first field.
+        QVERIFY(first->hasFocus());
+        QVERIFY(first->HasBevel());
+        QVERIFY(!second->HasBevel());
+        const QRect plain = second->TextArea();
+        QCOMPARE(plain, second->rect().adjusted(1, 1, -1, -1)); // inside the flat border
+        QTest::mouseClick(second, Qt::LeftButton);
+        QVERIFY(second->hasFocus());
+        QVERIFY(second->HasBevel());
+        QCOMPARE(second->TextArea(), plain.adjusted(2, 2, -2, -2));
+        QVERIFY(!first->HasBevel());
+        QTest::keyClick(second, Qt::Key_Tab);
+        // Disabled fields are skipped, so is the closed Next button: back to field 10.
+        QVERIFY(first->hasFocus());
+        QVERIFY(first->HasBevel());
+        QVERIFY(!second->HasBevel());
+        QCOMPARE(second->TextArea(), plain);
+        // A disabled field never shows the frame.
+        TEditBox* closed = form.AnswerField(12);
+        closed->setFocus();
+        QVERIFY(!closed->HasBevel());
+        // A click on a grid neither focuses nor selects anything.
+        QTest::mouseClick(form.FoiranyAdatokGrid, Qt::LeftButton);
+        QVERIFY(first->hasFocus());
+    }
+
+    void tabOrderReachesTheInstructorBoxes() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.CheckEdit->show();
+        form.NextButton->setEnabled(true);
+        form.AnswerField(11)->setFocus();
+        QTest::keyClick(form.AnswerField(11), Qt::Key_Tab);
+        QVERIFY(form.NextButton->hasFocus());
+        QTest::keyClick(form.NextButton, Qt::Key_Tab);
+        QVERIFY(form.CheckEdit->hasFocus());
+        QTest::keyClick(form.CheckEdit, Qt::Key_Tab);
+        QVERIFY(form.AnswerField(10)->hasFocus());
+    }
+
+    void formClose_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK closes") << true;
+        QTest::newRow("Cancel keeps the window") << false;
+    }
+    void formClose() {
+        QFETCH(bool, ok);
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DialogRecorder answers(ok ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
+        QCOMPARE(form.close(), ok);
+        QCOMPARE(form.isVisible(), !ok);
+        QCOMPARE(answers.requests.size(), std::size_t(1));
+        const Dialogs::Request& box = answers.requests.front();
+        QCOMPARE(box.text, StageFixture::Line(64));
+        QCOMPARE(box.caption, StageFixture::Line(65));
+        QCOMPARE(box.icon, Dialogs::Icon::Warning);
+        QCOMPARE(box.buttons, Dialogs::Buttons::OkCancel);
+    }
+
+    // A catalogue without the lines of the set-up: it stops there, reports it, and neither
+    // generates a scenario nor prepares kind 1.
+    void shortCatalogue() {
+        m_stage.reset();
+        m_stage = std::make_unique<StageFixture>(40);
+        TMainForm& form = Form();
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        QCOMPARE(form.windowTitle(), StageFixture::Line(3));
+        QCOMPARE(form.BlokkText->text(), QString::fromUtf8("Első feladatblokk"));
+        QCOMPARE(form.MainImage->geometry(), QRect(-1, 144, 1024, 623));
+        QCOMPARE(m_random->Used(), std::size_t(0));
+        QCOMPARE(m_random->Reseeds(), 0);
+        QVERIFY(form.FoiranyAdatokGrid->Cell(0, 0).isEmpty());
+        QVERIFY(form.InstrukcioMemo->toPlainText().isEmpty());
+    }
+
+    void closeWithShortCatalogueStaysOpen() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Captions.Clear();
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1)); // the error box
+    }
+
+    // Later controls cover earlier ones.
+    void stackingOrder() {
+        TMainForm& form = Form();
+        const QObjectList& children = form.centralWidget()->children();
+        auto index = [&](QObject* o) { return children.indexOf(o); };
+        QVERIFY(index(form.MainImage) < index(form.CheckGrid));
+        QVERIFY(index(form.CheckGrid) < index(form.HataridokozFeliratGrid));
+        QVERIFY(index(form.MainFormPanel1) < index(form.InstrukcioMemo));
+        QVERIFY(index(form.AnswerField(29)) < index(form.AtlagosVarakidoFeliratGrid));
+        QVERIFY(index(form.AnswerField(38)) < index(form.AnswerField(30)));
+        QVERIFY(index(form.AnswerField(34)) < index(form.NextButton));
+        QVERIFY(index(form.Feladat3Felirat8Grid) < index(form.AnswerField(40)));
+        QVERIFY(index(form.AnswerField(41)) < index(form.Feladat3Felirat9Grid));
+        form.LoadExc(3);
+        QCOMPARE(form.centralWidget()->childAt(750, 550), form.AnswerField(40));
+        // The instructor grid lies beneath the kind-2 controls over its area.
+        form.LoadExc(2);
+        form.CheckGrid->show();
+        QCOMPARE(form.centralWidget()->childAt(760, 430), form.HataridokozGrid);
+        QCOMPARE(form.centralWidget()->childAt(900, 430), form.CheckGrid);
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_main_form.moc"
