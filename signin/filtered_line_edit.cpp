@@ -133,9 +133,11 @@ void FilteredLineEdit::dropEvent(QDropEvent* event) {
 
 void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
-    if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(pasteAction, &QAction::triggered, this, nullptr);
-        connect(pasteAction, &QAction::triggered, this, [this] { paste(); });
+    // The standard Paste item calls QLineEdit::paste directly: turn it to the filtered one.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            connect(action, &QAction::triggered, this, [this] { paste(); });
+        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

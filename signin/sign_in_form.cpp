@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <utility>
 
 TSignInForm* SignInForm = nullptr;
 
@@ -190,6 +191,33 @@ void TSignInForm::BuildControls() {
     OkButton->setGeometry(176, 192, 57, 25);
     OkButton->setEnabled(false);
     OkButton->setDefault(true);
+
+    // The design names, so the real-window test and tools find the controls.
+    const std::pair<QWidget*, const char*> names[] = {
+        {HyPanel, "HyPanel"},
+        {QuilLabel1, "QuilLabel1"},
+        {QuilLabel2, "QuilLabel2"},
+        {TitleLabel1, "TitleLabel1"},
+        {Label1, "Label1"},
+        {Label2, "Label2"},
+        {TitleImage, "TitleImage"},
+        {SignInPanel, "SignInPanel"},
+        {GroupBox1, "GroupBox1"},
+        {GyakorlasRButton, "GyakorlasRButton"},
+        {GyakorlasLabel, "GyakorlasLabel"},
+        {OraigyakorlatRButton, "OraigyakorlatRButton"},
+        {OraigyakorlatLabel, "OraigyakorlatLabel"},
+        {KerjukLabel, "KerjukLabel"},
+        {Nev1Label, "Nev1Label"},
+        {NeptunKodLabel, "NeptunKodLabel"},
+        {Nev1Text, "Nev1Text"},
+        {NeptunKodText, "NeptunKodText"},
+        {OkButton, "OkButton"},
+    };
+    for (const auto& [widget, name] : names) {
+        widget->setObjectName(QLatin1String(name));
+    }
+    setObjectName(QStringLiteral("SignInForm"));
 
     setTabOrder(Nev1Text, NeptunKodText);
     setTabOrder(NeptunKodText, OkButton);

@@ -1,0 +1,796 @@
+// The sign-in window: its layout, the label placement, the mode choice on the mouse press,
+// the character filters of both fields (typed and arriving any other way), the OK rules
+// and what the window keeps when the catalogue or the title picture is missing.
+
+#include "app/application_title.h"
+#include "app/clock.h"
+#include "app/desktop_colours.h"
+#include "app/dialogs.h"
+#include "app/fonts.h"
+#include "app/quit_request.h"
+#include "app/session_state.h"
+#include "catalogue/caption_catalogue.h"
+#include "exercise/main_form.h"
+#include "signin/filtered_line_edit.h"
+#include "signin/sign_in_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kGreeting = QStringLiteral("Üdvözöljük,");
+const QString kPracticeGreeting = QStringLiteral("Gyakorló módban dolgozik.");
+
+// Catalogue texts of the fixture: distinct from the window's design texts, so a test
+// sees which of the two a control holds.
+QStringList FixtureLines(int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        lines << QStringLiteral("Sor %1").arg(i);
+    }
+    const QStringList known{
+        QString(), QString(), QStringLiteral("_hu"), QStringLiteral("Próba cím"), kGreeting,
+        kPracticeGreeting, QStringLiteral("Belépés"), QStringLiteral("Próba Egyetem"),
+        QStringLiteral("Próba Tanszék"), QStringLiteral("Első címsor"),
+        QStringLiteral("Második címsor"), QStringLiteral("Harmadik címsor"),
+        QStringLiteral(" Mód "), QStringLiteral("Gyakorlás!"), QStringLiteral("Óra"),
+        QStringLiteral("Adja meg!"), QStringLiteral("Teljes név:"), QStringLiteral("Kód:")};
+    for (int i = 2; i < known.size() && i < count; ++i) {
+        lines[i] = known[i];
+    }
+    return lines;
+}
+
+bool WriteCatalogue(const QString& folder, const QStringList& lines) {
+    QDir().mkpath(folder + QStringLiteral("/res"));
+    QFile file(folder + QStringLiteral("/res/captions_hu.txt"));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(CaptionCatalogue::Encode(lines.join(QStringLiteral("\r\n")))) > 0;
+}
+
+// A title picture of a size the window does not have by design.
+const QSize kPictureSize{123, 45};
+
+bool WritePicture(const QString& folder) {
+    QImage picture(kPictureSize, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture.save(folder + QStringLiteral("/res/Titlekicsi_hu.bmp"));
+}
+
+// Types the text as a student would: accented letters as their own key events (keyClicks
+// cannot send them), capitals with Shift, "\b" as Backspace and "\x1b" as Esc.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c == QChar(8)) {
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        } else if (c == QChar(27)) {
+            QTest::keyClick(widget, Qt::Key_Escape);
+        } else {
+            const Qt::KeyboardModifiers modifiers =
+                c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), modifiers);
+        }
+    }
+}
+
+QColor BaseColour(const QLineEdit* field) {
+    return field->palette().color(QPalette::Active, QPalette::Base);
+}
+
+} // namespace
+
+class TestSignInForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void fontsAndColours();
+    void keyboardOrder();
+    void titlePictureTakesItsSize();
+
+    void centredLeft_data();
+    void centredLeft();
+    void labMiddlePlacesByTextWidth();
+
+    void modeChoiceOnPress_data();
+    void modeChoiceOnPress();
+    void practicePressEmptiesFields();
+    void keyboardCheckEnablesNothing();
+
+    void characterFilters_data();
+    void characterFilters();
+    void pastedTextIsFiltered_data();
+    void pastedTextIsFiltered();
+
+    void okButton_data();
+    void okButton();
+    void everyClickSetsStartTime();
+
+    void missingCatalogueKeepsDesignTexts();
+    void shortCatalogueStopsAtMissingLine();
+    void unreadablePictureIsReportedAfterTexts_data();
+    void unreadablePictureIsReportedAfterTexts();
+    void closingQuitsHidingDoesNot();
+
+private:
+    std::unique_ptr<TSignInForm> MakeForm();
+    void PressClassroom(Qt::MouseButton button = Qt::LeftButton);
+    FilteredLineEdit* Field(const QString& which) const;
+
+    QTemporaryDir m_folder;
+    QString m_savedDirectory;
+    std::unique_ptr<TSignInForm> m_form;
+    QList<Dialogs::Request> m_boxes;
+    int m_quitRequests = 0;
+};
+
+std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
+    auto form = std::make_unique<TSignInForm>();
+    SignInForm = form.get();
+    return form;
+}
+
+void TestSignInForm::initTestCase() {
+    InstallFontSubstitutes();
+    QVERIFY(m_folder.isValid());
+    QVERIFY(WriteCatalogue(m_folder.path(), FixtureLines(89)));
+    QVERIFY(WritePicture(m_folder.path()));
+    m_savedDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    Dialogs::SetHandler([this](const Dialogs::Request& request) {
+        m_boxes.append(request);
+        return Dialogs::Answer::Ok;
+    });
+    QuitRequest::SetHandler([this] { ++m_quitRequests; });
+    // The main window reads the catalogue the sign-in window loads.
+    m_form = MakeForm();
+    MainForm = new TMainForm;
+}
+
+void TestSignInForm::init() {
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    Session = SessionState{};
+    SetApplicationTitle(InitialApplicationTitle);
+    Clock::SetFixedTime(QTime(9, 15, 30, 250));
+    m_boxes.clear();
+    m_quitRequests = 0;
+    MainForm->hide();
+    MainForm->TimeCounterEdit->hide();
+    MainForm->TimeCounterTimer->stop();
+    MainForm->HyLabel->clear();
+    m_form = MakeForm();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY2(m_boxes.isEmpty(), "the fixture's window opens without a box");
+}
+
+void TestSignInForm::cleanup() {
+    m_form.reset();
+    SignInForm = nullptr;
+    Clock::SetFixedTime(std::nullopt);
+    QDir::setCurrent(m_savedDirectory);
+}
+
+FilteredLineEdit* TestSignInForm::Field(const QString& which) const {
+    return which == QLatin1String("name") ? m_form->Nev1Text : m_form->NeptunKodText;
+}
+
+void TestSignInForm::PressClassroom(Qt::MouseButton button) {
+    QTest::mousePress(m_form->OraigyakorlatRButton, button);
+    QTest::mouseRelease(m_form->OraigyakorlatRButton, button);
+}
+
+void TestSignInForm::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("HyPanel") << "HyPanel" << QRect(0, 0, 410, 321);
+    QTest::newRow("SignInPanel") << "SignInPanel" << QRect(-1, 323, 410, 241);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(30, 16, 353, 73);
+    QTest::newRow("GyakorlasRButton") << "GyakorlasRButton" << QRect(16, 32, 17, 17);
+    QTest::newRow("OraigyakorlatRButton") << "OraigyakorlatRButton" << QRect(184, 32, 17, 17);
+    QTest::newRow("Nev1Text") << "Nev1Text" << QRect(152, 128, 169, 21);
+    QTest::newRow("NeptunKodText") << "NeptunKodText" << QRect(152, 160, 169, 21);
+    QTest::newRow("OkButton") << "OkButton" << QRect(176, 192, 57, 25);
+}
+
+void TestSignInForm::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(m_form->size(), QSize(410, 564));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    const auto* widget = m_form->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+}
+
+void TestSignInForm::fontsAndColours() {
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::Tool));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    struct Expected {
+        QLabel* label;
+        bool bold, italic, underline;
+        QColor colour;
+    };
+    const Expected labels[] = {
+        {m_form->QuilLabel1, true, true, false, FixedColour::Maroon},
+        {m_form->QuilLabel2, true, true, false, FixedColour::Maroon},
+        {m_form->TitleLabel1, true, false, true, FixedColour::Navy},
+        {m_form->Label1, true, false, false, FixedColour::Navy},
+        {m_form->Label2, true, false, false, FixedColour::Navy},
+        {m_form->Nev1Label, false, false, false, FixedColour::Black},
+    };
+    for (const Expected& e : labels) {
+        const QFont font = e.label->font();
+        QCOMPARE(font.pixelSize(), 11);
+        QCOMPARE(font.bold(), e.bold);
+        QCOMPARE(font.italic(), e.italic);
+        QCOMPARE(font.underline(), e.underline);
+        QCOMPARE(e.label->palette().color(QPalette::WindowText), e.colour);
+    }
+    QCOMPARE(m_form->HyPanel->palette().color(QPalette::Window),
+             DesktopColour(ColourRole::ButtonHighlight));
+    QCOMPARE(m_form->SignInPanel->palette().color(QPalette::Window), FixedColour::White);
+
+    // The state before any mode is pressed.
+    QVERIFY(m_form->KerjukLabel->isHidden());
+    QVERIFY(!m_form->OkButton->isEnabled());
+    QVERIFY(m_form->OkButton->isDefault());
+    QCOMPARE(m_form->OkButton->text(), QStringLiteral("OK"));
+    QVERIFY(!m_form->GyakorlasRButton->isChecked());
+    QVERIFY(!m_form->OraigyakorlatRButton->isChecked());
+    QVERIFY(m_form->GyakorlasRButton->text().isEmpty());
+    QCOMPARE(m_form->Nev1Text->maxLength(), 50);
+    QCOMPARE(m_form->NeptunKodText->maxLength(), 6);
+    for (const QLineEdit* field : {static_cast<QLineEdit*>(m_form->Nev1Text),
+                                   static_cast<QLineEdit*>(m_form->NeptunKodText)}) {
+        QVERIFY(!field->isEnabled());
+        QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Base), FixedColour::Silver);
+        QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Text), FixedColour::White);
+    }
+}
+
+void TestSignInForm::keyboardOrder() {
+    // The order of the focus chain, over the widgets that can take the focus at all.
+    auto next = [](QWidget* widget) {
+        do {
+            widget = widget->nextInFocusChain();
+        } while (widget->focusPolicy() == Qt::NoFocus);
+        return widget;
+    };
+    const QList<QWidget*> chain{m_form->Nev1Text, m_form->NeptunKodText, m_form->OkButton,
+                                m_form->GyakorlasRButton, m_form->OraigyakorlatRButton,
+                                m_form->Nev1Text};
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+        QCOMPARE(next(chain[i]), chain[i + 1]);
+    }
+
+    // With the keys: the radio group is one stop (Qt's as Windows' convention), and the
+    // fields are enabled here without a radio button taking the focus.
+    m_form->OraigyakorlatRButtonMouseDown();
+    m_form->activateWindow();
+    m_form->Nev1Text->setFocus();
+    const QList<QWidget*> stops{m_form->NeptunKodText, m_form->OkButton, m_form->GyakorlasRButton,
+                                m_form->Nev1Text};
+    for (QWidget* stop : stops) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stop);
+    }
+}
+
+void TestSignInForm::titlePictureTakesItsSize() {
+    QCOMPARE(m_form->TitleImage->geometry(), QRect(QPoint(0, 120), kPictureSize));
+    QVERIFY(!m_form->TitleImage->pixmap().isNull());
+}
+
+void TestSignInForm::centredLeft_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("left");
+    QTest::newRow("even band") << 100 << 150;
+    QTest::newRow("149.5 goes up to even") << 101 << 150;
+    QTest::newRow("148.5 goes down to even") << 103 << 148;
+    QTest::newRow("0.5 goes down to 0") << 399 << 0;
+    QTest::newRow("-0.5 goes up to 0") << 401 << 0;
+    QTest::newRow("-1.5 goes down to -2") << 403 << -2;
+}
+
+void TestSignInForm::centredLeft() {
+    QFETCH(int, width);
+    QFETCH(int, left);
+    QCOMPARE(TSignInForm::CentredLeft(width), left);
+}
+
+void TestSignInForm::labMiddlePlacesByTextWidth() {
+    // Texts of growing width until one gives an odd band and one an even band.
+    QStringList lines = FixtureLines(89);
+    for (int i = 0; i < 12; ++i) {
+        lines[20 + i] = QStringLiteral("Kalvoren") + QString(i, QLatin1Char('i'));
+    }
+    QVERIFY(WriteCatalogue(m_folder.path(), lines));
+    QVERIFY(Captions.Load(QCoreApplication::arguments()));
+    bool sawOdd = false;
+    bool sawEven = false;
+    for (int line = 20; line < 32; ++line) {
+        m_form->LabMiddle(m_form->KerjukLabel, line, 0);
+        const int w = m_form->KerjukLabel->width();
+        QCOMPARE(m_form->KerjukLabel->text(), lines[line]);
+        QCOMPARE(w, m_form->KerjukLabel->sizeHint().width());
+        const int twiceLeft = 2 * m_form->KerjukLabel->x();
+        if ((418 - w - 18) % 2 != 0) {
+            sawOdd = true;
+            QCOMPARE(m_form->KerjukLabel->x() % 2, 0);
+            QCOMPARE(qAbs(twiceLeft - (418 - w - 18)), 1);
+        } else {
+            sawEven = true;
+            QCOMPARE(twiceLeft, 418 - w - 18);
+        }
+        QCOMPARE(m_form->KerjukLabel->y(), 98);
+
+        // Any placement but 1 centres; 1 puts the right edge at x = 150.
+        m_form->LabMiddle(m_form->Nev1Label, line, 2);
+        QCOMPARE(m_form->Nev1Label->x(), m_form->KerjukLabel->x());
+        m_form->LabMiddle(m_form->Nev1Label, line, 1);
+        QCOMPARE(m_form->Nev1Label->x() + m_form->Nev1Label->width(), 150);
+        QCOMPARE(m_form->Nev1Label->y(), 130);
+    }
+    QVERIFY(sawOdd);
+    QVERIFY(sawEven);
+    QVERIFY(WriteCatalogue(m_folder.path(), FixtureLines(89)));
+}
+
+void TestSignInForm::modeChoiceOnPress_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("left") << Qt::LeftButton << false;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+    QTest::newRow("double click") << Qt::LeftButton << true;
+}
+
+void TestSignInForm::modeChoiceOnPress() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    if (doubleClick) {
+        // The second press of a double click arrives as its own event type.
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(8, 8),
+                          m_form->OraigyakorlatRButton->mapToGlobal(QPointF(8, 8)), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(m_form->OraigyakorlatRButton, &event);
+    } else {
+        // The press alone: the radio button checks itself only on the release.
+        QTest::mousePress(m_form->OraigyakorlatRButton, button);
+    }
+    QVERIFY(m_form->Nev1Text->isEnabled());
+    QVERIFY(m_form->NeptunKodText->isEnabled());
+    QVERIFY(m_form->KerjukLabel->isVisible());
+    QVERIFY(m_form->OkButton->isEnabled());
+    QCOMPARE(BaseColour(m_form->Nev1Text), DesktopColour(ColourRole::Highlight));
+    QCOMPARE(BaseColour(m_form->NeptunKodText), DesktopColour(ColourRole::Highlight));
+    if (!doubleClick) {
+        QVERIFY(!m_form->OraigyakorlatRButton->isChecked());
+        QTest::mouseRelease(m_form->OraigyakorlatRButton, button);
+        QCOMPARE(m_form->OraigyakorlatRButton->isChecked(), button == Qt::LeftButton);
+    }
+
+    QTest::mousePress(m_form->GyakorlasRButton, button);
+    QVERIFY(!m_form->Nev1Text->isEnabled());
+    QVERIFY(!m_form->NeptunKodText->isEnabled());
+    QVERIFY(m_form->KerjukLabel->isHidden());
+    QVERIFY(m_form->OkButton->isEnabled());
+    QCOMPARE(BaseColour(m_form->Nev1Text), FixedColour::Silver);
+    QTest::mouseRelease(m_form->GyakorlasRButton, button);
+}
+
+void TestSignInForm::practicePressEmptiesFields() {
+    PressClassroom();
+    Type(m_form->Nev1Text, QStringLiteral("Kiss Anna"));
+    Type(m_form->NeptunKodText, QStringLiteral("abc123"));
+    QCOMPARE(Session.StudentName.text(), QStringLiteral("Kiss Anna"));
+    QCOMPARE(Session.NeptunCode.text(), QStringLiteral("ABC123"));
+
+    QTest::mousePress(m_form->GyakorlasRButton, Qt::RightButton);
+    QVERIFY(m_form->Nev1Text->text().isEmpty());
+    QVERIFY(m_form->NeptunKodText->text().isEmpty());
+    QVERIFY(Session.StudentName.isEmpty());
+    QVERIFY(Session.NeptunCode.isEmpty());
+
+    // Pressing classroom again keeps what the fields hold (nothing now) and enables them.
+    PressClassroom(Qt::RightButton);
+    Type(m_form->Nev1Text, QStringLiteral("Nagy Éva"));
+    PressClassroom(Qt::RightButton);
+    QCOMPARE(m_form->Nev1Text->text(), QStringLiteral("Nagy Éva"));
+}
+
+void TestSignInForm::keyboardCheckEnablesNothing() {
+    m_form->activateWindow();
+    m_form->GyakorlasRButton->setFocus();
+    QTest::keyClick(m_form->GyakorlasRButton, Qt::Key_Space);
+    QVERIFY(m_form->GyakorlasRButton->isChecked());
+    QVERIFY(!m_form->OkButton->isEnabled());
+    QVERIFY(!m_form->Nev1Text->isEnabled());
+    QTest::keyClick(m_form.get(), Qt::Key_Return);
+    QCOMPARE(Session.TaskNumber, std::int16_t(0));
+}
+
+void TestSignInForm::characterFilters_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("name letters and blanks") << "name" << "Kiss  Anna" << "Kiss  Anna";
+    QTest::newRow("name accented letters")
+        << "name" << QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü") << QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü");
+    QTest::newRow("name hyphen empties") << "name" << QStringLiteral("Kovács-") << "";
+    QTest::newRow("name typing goes on after emptying")
+        << "name" << QStringLiteral("Kovács-Nagy") << "Nagy";
+    QTest::newRow("name apostrophe empties") << "name" << "O'" << "";
+    QTest::newRow("name full stop empties") << "name" << "Dr." << "";
+    QTest::newRow("name digit empties") << "name" << "Anna2" << "";
+    QTest::newRow("name letter outside the set") << "name" << QStringLiteral("Jürgenä") << "";
+    QTest::newRow("name letter cp1250 has, not accepted") << "name" << QStringLiteral("Łu") << "u";
+    QTest::newRow("name Esc is a control character") << "name" << "Anna\x1b" << "";
+    QTest::newRow("name backspace edits") << "name" << "Annx\ba" << "Anna";
+    QTest::newRow("name keeps 50 characters") << "name" << QString(55, QLatin1Char('a'))
+                                              << QString(50, QLatin1Char('a'));
+    QTest::newRow("neptun small letters become capitals") << "neptun" << "abc123" << "ABC123";
+    QTest::newRow("neptun capital with Shift empties") << "neptun" << "abC" << "";
+    QTest::newRow("neptun goes on after a capital") << "neptun" << "abC1d" << "1D";
+    QTest::newRow("neptun blank empties") << "neptun" << "ab c" << "C";
+    QTest::newRow("neptun accented letter empties") << "neptun" << QStringLiteral("abé") << "";
+    QTest::newRow("neptun keeps 6 characters") << "neptun" << "abc1234" << "ABC123";
+    QTest::newRow("neptun backspace edits") << "neptun" << "abd\bc" << "ABC";
+}
+
+void TestSignInForm::characterFilters() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    PressClassroom();
+    FilteredLineEdit* edit = Field(field);
+    Type(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text() : Session.NeptunCode.text(),
+             shown);
+}
+
+void TestSignInForm::pastedTextIsFiltered_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("paste keys, valid") << "name" << "keys" << "" << QStringLiteral("Tóth Ödön")
+                                       << QStringLiteral("Tóth Ödön");
+    QTest::newRow("paste keys, hyphen") << "name" << "keys" << "Dr " << QStringLiteral("Kovács-Nagy")
+                                        << "Nagy";
+    QTest::newRow("paste keys, at the cursor") << "name" << "keys" << "Kiss " << "Anna"
+                                               << "Kiss Anna";
+    QTest::newRow("paste slot, trailing line end") << "name" << "slot" << "" << "Smith\n" << "";
+    QTest::newRow("paste slot, Greek letter") << "name" << "slot" << "" << QStringLiteral("Ωmega")
+                                              << "mega";
+    QTest::newRow("context menu, letter cp1250 lacks")
+        << "name" << "menu" << "" << QStringLiteral("Anna ✓") << "";
+    QTest::newRow("context menu, valid") << "name" << "menu" << "" << "Anna" << "Anna";
+    QTest::newRow("drop, Polish letter") << "name" << "drop" << "" << QStringLiteral("Łukasz")
+                                         << "ukasz";
+    QTest::newRow("input method, accented") << "name" << "ime" << "" << QStringLiteral("Péter")
+                                            << QStringLiteral("Péter");
+    QTest::newRow("input method, emoji") << "name" << "ime" << "Anna" << QStringLiteral("😀")
+                                         << "";
+    QTest::newRow("neptun paste keys, small letters") << "neptun" << "keys" << "" << "abc123"
+                                                      << "ABC123";
+    QTest::newRow("neptun paste slot, capitals") << "neptun" << "slot" << "" << "ABC123"
+                                                 << "123";
+    QTest::newRow("neptun context menu, too long") << "neptun" << "menu" << "" << "abc1234567"
+                                                   << "ABC123";
+    QTest::newRow("neptun drop, blank") << "neptun" << "drop" << "" << "ab cd" << "CD";
+    QTest::newRow("neptun input method") << "neptun" << "ime" << "" << "x9" << "X9";
+}
+
+void TestSignInForm::pastedTextIsFiltered() {
+    QFETCH(QString, field);
+    QFETCH(QString, route);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    PressClassroom();
+    FilteredLineEdit* edit = Field(field);
+    m_form->activateWindow();
+    edit->setFocus();
+    Type(edit, before);
+    QApplication::clipboard()->setText(text);
+
+    if (route == QLatin1String("keys")) {
+        // Every key combination of the platform that pastes: Ctrl+V, Shift+Insert ...
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(QKeySequence::Paste);
+        QVERIFY(!bindings.isEmpty());
+        for (const QKeySequence& binding : bindings) {
+            edit->clear();
+            Type(edit, before);
+            const QKeyCombination combination = binding[0];
+            QTest::keyClick(edit, combination.key(), combination.keyboardModifiers());
+            QCOMPARE(edit->text(), shown);
+        }
+    } else if (route == QLatin1String("slot")) {
+        QVERIFY(QMetaObject::invokeMethod(edit, "paste"));
+    } else if (route == QLatin1String("menu")) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &event);
+        QMenu* menu = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible()) {
+                menu = candidate;
+            }
+        }
+        QVERIFY(menu);
+        QAction* pasteAction = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                pasteAction = action;
+            }
+        }
+        QVERIFY(pasteAction);
+        QVERIFY(pasteAction->isEnabled());
+        pasteAction->trigger();
+        menu->close();
+    } else if (route == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(text);
+        // The drop reaches only the widget that accepted the drag's entry.
+        const QPoint end(edit->width() - 2, 10);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text() : Session.NeptunCode.text(),
+             shown);
+}
+
+void TestSignInForm::okButton_data() {
+    QTest::addColumn<QString>("mode"); // how the radio buttons are pressed
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("press"); // click, or Enter in the name or code field
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("practice");
+    QTest::addColumn<QString>("greeting");
+
+    QTest::newRow("classroom, 7-character name")
+        << "classroom" << "Kiss Bo" << "abc123" << "click" << true << false
+        << kGreeting + " Kiss Bo ABC123!";
+    QTest::newRow("classroom, accents and inner blanks, Enter in name")
+        << "classroom" << QStringLiteral("Tóth  Árpád Ödön") << "x1y2z3" << "enterName" << true
+        << false << kGreeting + QStringLiteral(" Tóth  Árpád Ödön X1Y2Z3!");
+    QTest::newRow("classroom, Enter in code")
+        << "classroom" << "Nagy Eva" << "qwe789" << "enterCode" << true << false
+        << kGreeting + " Nagy Eva QWE789!";
+    QTest::newRow("classroom, 6-character name refused")
+        << "classroom" << "Kiss B" << "abc123" << "click" << false << false << "";
+    QTest::newRow("classroom, 5-character code refused")
+        << "classroom" << "Kiss Bela" << "abc12" << "click" << false << false << "";
+    QTest::newRow("classroom pressed with the right button: nothing checked")
+        << "classroomRight" << "Kiss Bela" << "abc123" << "click" << false << false << "";
+    QTest::newRow("practice") << "practice" << "" << "" << "click" << true << true
+                              << kPracticeGreeting;
+    QTest::newRow("practice checked, classroom pressed with the right button")
+        << "practiceThenClassroomRight" << "Kiss Bela" << "abc123" << "enterName" << true << true
+        << kPracticeGreeting;
+}
+
+void TestSignInForm::okButton() {
+    QFETCH(QString, mode);
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    QFETCH(QString, press);
+    QFETCH(bool, accepted);
+    QFETCH(bool, practice);
+    QFETCH(QString, greeting);
+
+    if (mode == QLatin1String("practice")) {
+        QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+    } else if (mode == QLatin1String("classroom")) {
+        QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
+    } else if (mode == QLatin1String("classroomRight")) {
+        PressClassroom(Qt::RightButton);
+    } else {
+        QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+        PressClassroom(Qt::RightButton);
+    }
+    if (m_form->Nev1Text->isEnabled()) {
+        Type(m_form->Nev1Text, name);
+        Type(m_form->NeptunKodText, code);
+    }
+    const QString nameBefore = m_form->Nev1Text->text();
+    const QString codeBefore = m_form->NeptunKodText->text();
+
+    if (press == QLatin1String("click")) {
+        QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    } else {
+        QTest::keyClick(press == QLatin1String("enterName") ? m_form->Nev1Text
+                                                            : m_form->NeptunKodText,
+                        Qt::Key_Return);
+    }
+
+    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
+    QVERIFY(m_boxes.isEmpty());
+    if (!accepted) {
+        QVERIFY(m_form->isVisible());
+        QVERIFY(!MainForm->isVisible());
+        QCOMPARE(Session.TaskNumber, std::int16_t(0));
+        QCOMPARE(m_form->Nev1Text->text(), nameBefore);
+        QCOMPARE(m_form->NeptunKodText->text(), codeBefore);
+        QVERIFY(MainForm->HyLabel->text().isEmpty());
+        QVERIFY(!MainForm->TimeCounterTimer->isActive());
+        return;
+    }
+    QVERIFY(!m_form->isVisible());
+    QVERIFY(MainForm->isVisible());
+    QCOMPARE(Session.TaskNumber, std::int16_t(1));
+    QCOMPARE(Session.IsPractice, practice);
+    QCOMPARE(MainForm->HyLabel->text(), greeting);
+    if (practice) {
+        QVERIFY(Session.StudentName.isEmpty());
+        QVERIFY(Session.NeptunCode.isEmpty());
+        QCOMPARE(Session.RemainingSeconds, std::int16_t(0));
+        QVERIFY(MainForm->TimeCounterEdit->isHidden());
+        QVERIFY(!MainForm->TimeCounterTimer->isActive());
+    } else {
+        QCOMPARE(Session.StudentName.text(), name);
+        QCOMPARE(Session.NeptunCode.text(), code.toUpper());
+        QCOMPARE(Session.RemainingSeconds, std::int16_t(2100));
+        QVERIFY(MainForm->TimeCounterEdit->isVisible());
+        QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("-00:35:00"));
+        QCOMPARE(MainForm->TimeCounterEdit->palette().color(QPalette::Base), FixedColour::Green);
+        QVERIFY(MainForm->TimeCounterTimer->isActive());
+    }
+}
+
+void TestSignInForm::everyClickSetsStartTime() {
+    QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
+    Type(m_form->Nev1Text, QStringLiteral("Kiss B"));
+    Type(m_form->NeptunKodText, QStringLiteral("abc123"));
+    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
+    QCOMPARE(Session.TaskNumber, std::int16_t(0));
+
+    Clock::SetFixedTime(QTime(9, 17, 2, 5));
+    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 17, 2, 5)));
+
+    Clock::SetFixedTime(QTime(9, 18, 0, 0));
+    Type(m_form->Nev1Text, QStringLiteral("ela"));
+    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QCOMPARE(Session.TaskNumber, std::int16_t(1));
+    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
+}
+
+void TestSignInForm::missingCatalogueKeepsDesignTexts() {
+    QTemporaryDir empty;
+    QVERIFY(QDir::setCurrent(empty.path()));
+    SetApplicationTitle(InitialApplicationTitle);
+    m_form = MakeForm();
+    QVERIFY(m_boxes.size() >= 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("File load error."));
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
+    QCOMPARE(m_boxes[0].buttons, Dialogs::Buttons::Ok);
+    // The lookup of line 2 stops the creation: that is reported too.
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(m_boxes[1].text.contains(QLatin1String("line 2")));
+
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Bejelentkezés"));
+    QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat tipusát! "));
+    QCOMPARE(m_form->Nev1Label->text(), QStringLiteral("Név:"));
+    QCOMPARE(m_form->Nev1Label->x() + m_form->Nev1Label->width(), 150);
+    QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("A közúti járműforgalom szimulációja"));
+    QCOMPARE(ApplicationTitle(), InitialApplicationTitle);
+
+    // The window can be used up to OK, which stops at its first lookup.
+    m_form->show();
+    m_boxes.clear();
+    QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!MainForm->isVisible());
+    QCOMPARE(Session.TaskNumber, std::int16_t(0));
+}
+
+void TestSignInForm::shortCatalogueStopsAtMissingLine() {
+    QTemporaryDir folder;
+    QVERIFY(WriteCatalogue(folder.path(), FixtureLines(10)));
+    QVERIFY(WritePicture(folder.path()));
+    QVERIFY(QDir::setCurrent(folder.path()));
+    m_form = MakeForm();
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_boxes[0].text.contains(QLatin1String("line 10")));
+    // The catalogue's own title is the caption of that report.
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
+    QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("Első címsor"));
+    QCOMPARE(m_form->Label1->text(), QStringLiteral("Jogszabállyal irányított csomópont"));
+    QCOMPARE(m_form->Nev1Label->text(), QStringLiteral("Név:"));
+}
+
+void TestSignInForm::unreadablePictureIsReportedAfterTexts_data() {
+    QTest::addColumn<QByteArray>("pictureBytes"); // empty: no file at all
+    QTest::addColumn<QString>("reportStart");
+    QTest::newRow("missing") << QByteArray() << "Cannot open file";
+    QTest::newRow("not a picture") << QByteArray("BM this is no bitmap") << "The picture";
+}
+
+void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
+    QFETCH(QByteArray, pictureBytes);
+    QFETCH(QString, reportStart);
+    QTemporaryDir folder;
+    QVERIFY(WriteCatalogue(folder.path(), FixtureLines(89)));
+    const QString picturePath = folder.path() + QStringLiteral("/res/Titlekicsi_hu.bmp");
+    if (!pictureBytes.isEmpty()) {
+        QFile file(picturePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pictureBytes);
+    }
+    QVERIFY(QDir::setCurrent(folder.path()));
+    m_form = MakeForm();
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes[0].text.startsWith(reportStart), qPrintable(m_boxes[0].text));
+    QVERIFY2(m_boxes[0].text.contains(QDir::current().absoluteFilePath(
+                 QStringLiteral("res/Titlekicsi_hu.bmp"))),
+             qPrintable(m_boxes[0].text));
+    // Everything after the picture is in place, so the window is usable.
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
+    QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Mód "));
+    QCOMPARE(m_form->KerjukLabel->text(), QStringLiteral("Adja meg!"));
+    QCOMPARE(m_form->NeptunKodLabel->text(), QStringLiteral("Kód:"));
+    QCOMPARE(m_form->TitleImage->geometry(), QRect(0, 120, 400, 200));
+}
+
+void TestSignInForm::closingQuitsHidingDoesNot() {
+    QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QVERIFY(m_form->isHidden());
+    QCOMPARE(m_quitRequests, 0);
+
+    m_form = MakeForm();
+    m_form->show();
+    QVERIFY(m_form->close());
+    QCOMPARE(m_quitRequests, 1);
+}
+
+QTEST_MAIN(TestSignInForm)
+#include "test_sign_in_form.moc"
