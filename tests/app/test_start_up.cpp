@@ -1,0 +1,238 @@
+// Start-up and the application object: the choices the command line makes, the six
+// windows and what is visible after start-up, the caption of simple boxes, the safety net
+// for exceptions that reach the event loop, and which ways of leaving the sign-in window
+// end the program.
+
+#include "app/application.h"
+#include "app/application_title.h"
+#include "app/dialogs.h"
+#include "app/quit_request.h"
+#include "app/scenario_random.h"
+#include "app/start_up.h"
+#include "catalogue/caption_catalogue.h"
+#include "completion/email_form.h"
+#include "exercise/main_form.h"
+#include "help/about_form.h"
+#include "help/help_form.h"
+#include "help/video_help_form.h"
+#include "signin/sign_in_form.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Throws from its event handler, as a handler that forgot its guard would.
+class Thrower : public QObject {
+public:
+    enum class Kind { Standard, Unknown };
+    explicit Thrower(Kind kind) : m_kind(kind) {}
+    int handled = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) {
+            return QObject::event(event);
+        }
+        ++handled;
+        if (m_kind == Kind::Standard) {
+            throw std::runtime_error("Range check error");
+        }
+        throw 42;
+    }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<std::uint64_t>)
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void commandLine_data();
+    void commandLine();
+    void simpleBoxesTakeTheApplicationTitle();
+    void notifyReportsEscapedExceptions_data();
+    void notifyReportsEscapedExceptions();
+
+    void startUpShowsOnlyTheSignInWindow();
+    void closingTheSignInWindowEndsTheEventLoop();
+
+private:
+    QList<Dialogs::Request> m_boxes;
+};
+
+void TestStartUp::initTestCase() {
+    QVERIFY2(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/res/captions_hu.txt")),
+             "the window tests run in the stage folder, with its data files built");
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
+    Dialogs::SetHandler([this](const Dialogs::Request& request) {
+        m_boxes.append(request);
+        return Dialogs::Answer::Ok;
+    });
+}
+
+void TestStartUp::init() {
+    m_boxes.clear();
+    SetApplicationTitle(InitialApplicationTitle);
+}
+
+void TestStartUp::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<std::optional<std::uint64_t>>("seed");
+    QTest::addColumn<QString>("catalogue");
+
+    const std::optional<std::uint64_t> none;
+    QTest::newRow("nothing") << QStringList{"kalvoren"} << none << "captions_hu.txt";
+    QTest::newRow("English") << QStringList{"kalvoren", "English"} << none << "captions_en.txt";
+    QTest::newRow("English, then the seed")
+        << QStringList{"kalvoren", "English", "--seed", "7"} << std::optional<std::uint64_t>(7)
+        << "captions_en.txt";
+    QTest::newRow("the seed first: Hungarian")
+        << QStringList{"kalvoren", "--seed", "7", "English"} << std::optional<std::uint64_t>(7)
+        << "captions_hu.txt";
+    QTest::newRow("seed with equals sign")
+        << QStringList{"kalvoren", "--seed=123456789012"}
+        << std::optional<std::uint64_t>(123456789012ULL) << "captions_hu.txt";
+    QTest::newRow("seed without value") << QStringList{"kalvoren", "English", "--seed"} << none
+                                        << "captions_en.txt";
+    QTest::newRow("seed not a number") << QStringList{"kalvoren", "--seed", "x7"} << none
+                                       << "captions_hu.txt";
+    QTest::newRow("language case differs") << QStringList{"kalvoren", "english"} << none
+                                           << "captions_hu.txt";
+}
+
+void TestStartUp::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(std::optional<std::uint64_t>, seed);
+    QFETCH(QString, catalogue);
+    QCOMPARE(SeedFromArguments(arguments), seed);
+    QCOMPARE(CaptionCatalogue::FileFor(arguments, QStringLiteral("/run/here")),
+             QStringLiteral("/run/here/res/") + catalogue);
+}
+
+void TestStartUp::simpleBoxesTakeTheApplicationTitle() {
+    Dialogs::ShowSimple(QStringLiteral("File load error."));
+    SetApplicationTitle(QStringLiteral("Traffic exercise"));
+    Dialogs::ShowSimple(QStringLiteral("second"));
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
+    QCOMPARE(m_boxes[1].caption, QStringLiteral("Traffic exercise"));
+    QCOMPARE(m_boxes[1].buttons, Dialogs::Buttons::Ok);
+    // Kept out of the display name, which Qt would append to every window title.
+    QVERIFY(QGuiApplication::applicationDisplayName() != QStringLiteral("Traffic exercise"));
+}
+
+void TestStartUp::notifyReportsEscapedExceptions_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("posted");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("standard, sent") << int(Thrower::Kind::Standard) << false
+                                    << "Range check error";
+    QTest::newRow("standard, posted") << int(Thrower::Kind::Standard) << true
+                                      << "Range check error";
+    QTest::newRow("unknown, posted") << int(Thrower::Kind::Unknown) << true << "Unknown error.";
+}
+
+void TestStartUp::notifyReportsEscapedExceptions() {
+    QFETCH(int, kind);
+    QFETCH(bool, posted);
+    QFETCH(QString, report);
+    Thrower thrower(static_cast<Thrower::Kind>(kind));
+    if (posted) {
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&thrower);
+    } else {
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+    }
+    QCOMPARE(thrower.handled, 1);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, report);
+    QCOMPARE(m_boxes[0].caption, InitialApplicationTitle);
+
+    // The program goes on: the next event is delivered as usual.
+    QEvent again(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &again);
+    QCOMPARE(thrower.handled, 2);
+}
+
+void TestStartUp::startUpShowsOnlyTheSignInWindow() {
+    int quits = 0;
+    QuitRequest::SetHandler([&quits] { ++quits; });
+    StartUp(QStringList{"kalvoren", "--seed", "99"});
+
+    QVERIFY(SignInForm && MainForm && EMailForm && AboutForm && HelpForm && VideoHelpForm);
+    QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
+    QVERIFY(SignInForm->isVisible());
+    for (const QWidget* hidden : std::initializer_list<const QWidget*>{
+             MainForm, EMailForm, AboutForm, HelpForm, VideoHelpForm}) {
+        QVERIFY(hidden->isWindow());
+        QVERIFY(!hidden->isVisible());
+    }
+    // The sign-in window's creation loaded the catalogue and took its title.
+    QCOMPARE(ApplicationTitle(), Captions.Line(3));
+    QCOMPARE(SignInForm->windowTitle(), Captions.Line(6));
+
+    const QRect area = SignInForm->screen()->availableGeometry();
+    QCOMPARE(SignInForm->pos(), QPoint(area.x() + (area.width() - 418) / 2,
+                                       area.y() + (area.height() - 591) / 2));
+
+    // --seed fixed the stream before the main window generated its first scenario.
+    auto* source = dynamic_cast<EngineRandomSource*>(&ScenarioRandom());
+    QVERIFY(source);
+    QVERIFY(source->IsFixed());
+
+    // Hiding the sign-in window is no reason to end; closing it is.
+    SignInForm->hide();
+    QCOMPARE(quits, 0);
+    SignInForm->show();
+    QVERIFY(SignInForm->close());
+    QCOMPARE(quits, 1);
+    QuitRequest::SetHandler({});
+}
+
+void TestStartUp::closingTheSignInWindowEndsTheEventLoop() {
+    QVERIFY(SignInForm);
+    SignInForm->show();
+    bool ranAfterHiding = false;
+    // The real quit request, inside the real event loop: hiding keeps it running, closing
+    // ends it.
+    QTimer::singleShot(0, [&ranAfterHiding] {
+        SignInForm->hide();
+        QTimer::singleShot(0, [&ranAfterHiding] {
+            ranAfterHiding = true;
+            SignInForm->show();
+            SignInForm->close();
+        });
+    });
+    // Only a guard against hanging when the quit request is lost; it fails the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(ranAfterHiding);
+}
+
+int main(int argc, char* argv[]) {
+    KalvorenApplication application(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestStartUp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_start_up.moc"
