@@ -24,13 +24,20 @@ public:
 private:
     TStringGrid* Grid(ScenarioGrid grid) const {
         switch (grid) {
-        case ScenarioGrid::HataridokozGrid: return m_form.HataridokozGrid;
-        case ScenarioGrid::Feladat3Felirat5Grid: return m_form.Feladat3Felirat5Grid;
-        case ScenarioGrid::Feladat3Felirat6Grid: return m_form.Feladat3Felirat6Grid;
-        case ScenarioGrid::FoiranyAdatokGrid: return m_form.FoiranyAdatokGrid;
-        case ScenarioGrid::MellekAdatokGrid: return m_form.MellekAdatokGrid;
-        case ScenarioGrid::Feladat3Felirat3Grid: return m_form.Feladat3Felirat3Grid;
-        case ScenarioGrid::CheckGrid: return m_form.CheckGrid;
+        case ScenarioGrid::HataridokozGrid:
+            return m_form.HataridokozGrid;
+        case ScenarioGrid::Feladat3Felirat5Grid:
+            return m_form.Feladat3Felirat5Grid;
+        case ScenarioGrid::Feladat3Felirat6Grid:
+            return m_form.Feladat3Felirat6Grid;
+        case ScenarioGrid::FoiranyAdatokGrid:
+            return m_form.FoiranyAdatokGrid;
+        case ScenarioGrid::MellekAdatokGrid:
+            return m_form.MellekAdatokGrid;
+        case ScenarioGrid::Feladat3Felirat3Grid:
+            return m_form.Feladat3Felirat3Grid;
+        case ScenarioGrid::CheckGrid:
+            return m_form.CheckGrid;
         }
         return m_form.CheckGrid;
     }

@@ -27,7 +27,9 @@ void TEditBox::UpdateMargins() {
     setContentsMargins(m, m, m, m);
 }
 
-QRect TEditBox::TextArea() const { return contentsRect(); }
+QRect TEditBox::TextArea() const {
+    return contentsRect();
+}
 
 void TEditBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);

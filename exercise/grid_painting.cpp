@@ -10,7 +10,9 @@
 #include <system_error>
 
 namespace {
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 } // namespace
 
 bool ReadsAsLocaleFloat(const QString& text, QChar decimalSeparator) {
@@ -76,7 +78,8 @@ bool ReadsAsLocaleFloat(const QString& text, QChar decimalSeparator) {
 }
 
 QPoint CellTextPosition(int divisor, const GridRect& cell, int textWidth, int textHeight) {
-    const int x = ((divisor - 1) * cell.Left + cell.Right - textWidth) / divisor + 3 * (divisor - 2);
+    const int x =
+        ((divisor - 1) * cell.Left + cell.Right - textWidth) / divisor + 3 * (divisor - 2);
     const int y = (cell.Top + cell.Bottom - textHeight) / 2;
     return QPoint(x, y);
 }
@@ -97,8 +100,7 @@ void PaintGridCell(int divisor, int col, int row, bool markText, const GridRect&
     canvas->setPen(fill);
     canvas->setBrush(fill);
     canvas->setFont(grid.Font());
-    canvas->fillRect(QRect(cellRect.Left, cellRect.Top, cellRect.Width(), cellRect.Height()),
-                     fill);
+    canvas->fillRect(QRect(cellRect.Left, cellRect.Top, cellRect.Width(), cellRect.Height()), fill);
 
     const QFontMetrics metrics = canvas->fontMetrics();
     const int w = metrics.horizontalAdvance(text);

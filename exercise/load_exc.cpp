@@ -23,7 +23,9 @@ bool FieldShownFor(int tag, int k) {
     return ((k == 1 || k == 2) && tens == k) || ((k == 2 || k == 3) && tens == k + 1);
 }
 
-bool OpenAfterLoading(int tag) { return tag == 10 || tag == 11 || tag == 20 || tag == 40; }
+bool OpenAfterLoading(int tag) {
+    return tag == 10 || tag == 11 || tag == 20 || tag == 40;
+}
 } // namespace
 
 void TMainForm::LoadExc(int k) {

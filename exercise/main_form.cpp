@@ -33,7 +33,9 @@ namespace {
 constexpr int ClientWidth = 1016;
 constexpr int ClientHeight = 722;
 
-QColor Role(ColourRole role) { return DesktopColour(role); }
+QColor Role(ColourRole role) {
+    return DesktopColour(role);
+}
 
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -134,34 +136,62 @@ std::vector<GridDesign> GridDesigns() {
     const QFont v11 = Verdana(11);
     const auto C = GridLook::Caption;
     const auto D = GridLook::Data;
+    // clang-format off
     return {
-        {"StringGrid1", &TMainForm::StringGrid1, 0, {80, 192, 202, 26}, 1, 16, 2, 200, 24, C, v13b, L::Horizontal, false},
-        {"StringGrid2", &TMainForm::StringGrid2, 0, {80, 216, 202, 51}, 2, 3, 2, 100, 24, C, v11, L::Vertical, false},
-        {"FoiranyAdatokGrid", &TMainForm::FoiranyAdatokGrid, 0, {80, 266, 202, 369}, 2, 16, 0, 100, 22, D, v13, L::All, false},
-        {"MellekTitleGrid", &TMainForm::MellekTitleGrid, 0, {360, 192, 102, 26}, 1, 16, 2, 100, 24, C, v13b, L::Horizontal, false},
-        {"MellekErkIdoGrid", &TMainForm::MellekErkIdoGrid, 0, {360, 216, 102, 51}, 1, 3, 2, 100, 24, C, v11, L::Vertical, false},
-        {"MellekAdatokGrid", &TMainForm::MellekAdatokGrid, 0, {360, 266, 102, 116}, 1, 5, 0, 100, 22, D, v13, L::All, false},
-        {"CheckGrid", &TMainForm::CheckGrid, 0, {750, 400, 245, 254}, 4, 11, 1, 60, 22, GridLook::Check, v13, L::All, true},
-        {"Feladat1FeliratGridTop", &TMainForm::Feladat1FeliratGridTop, 1, {639, 192, 203, 75}, 2, 4, 3, 100, 24, C, v11b, L::Vertical, false},
-        {"Feladat1FeliratGridLeft", &TMainForm::Feladat1FeliratGridLeft, 1, {535, 266, 105, 47}, 1, 4, 2, 103, 22, C, v11b, L::All, true},
-        {"Feladat2EredmenyFeliratGridTop", &TMainForm::Feladat2EredmenyFeliratGridTop, 2, {552, 176, 244, 26}, 1, 16, 2, 244, 24, C, v13b, L::Horizontal, false},
-        {"Feladat2EredmenyFeliratGrid3as", &TMainForm::Feladat2EredmenyFeliratGrid3as, 2, {552, 200, 244, 51}, 3, 3, 2, 80, 24, C, v11, L::Vertical, false},
-        {"HataridokozFeliratGrid", &TMainForm::HataridokozFeliratGrid, 2, {344, 424, 177, 24}, 1, 16, 2, 175, 22, C, v12b, L::Horizontal, true},
-        {"HataridokozGrid", &TMainForm::HataridokozGrid, 2, {520, 424, 247, 24}, 6, 1, 0, 40, 22, D, v13, L::All, false},
-        {"AtlagosVarakidoFeliratGrid", &TMainForm::AtlagosVarakidoFeliratGrid, 2, {344, 464, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
-        {"AtlVarIdoSzorFeliratGrid", &TMainForm::AtlVarIdoSzorFeliratGrid, 2, {601, 464, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
-        {"AtlagosSorhosszFeliratGrid", &TMainForm::AtlagosSorhosszFeliratGrid, 2, {344, 504, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
-        {"AtlSorSzorFeliratGrid", &TMainForm::AtlSorSzorFeliratGrid, 2, {601, 504, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
-        {"Feladat3Felirat1Grid", &TMainForm::Feladat3Felirat1Grid, 3, {536, 176, 321, 26}, 1, 16, 2, 321, 24, C, v13b, L::Horizontal, false},
-        {"Feladat3Felirat2Grid", &TMainForm::Feladat3Felirat2Grid, 3, {536, 200, 321, 51}, 2, 3, 2, 159, 24, C, v11, L::Vertical, false},
-        {"Feladat3Felirat3Grid", &TMainForm::Feladat3Felirat3Grid, 3, {536, 250, 321, 24}, 2, 1, 0, 159, 22, D, v13, L::All, false},
-        {"Feladat3Felirat4Grid", &TMainForm::Feladat3Felirat4Grid, 3, {376, 400, 481, 25}, 2, 3, 2, 479, 25, C, v11b, L::Vertical, false},
-        {"Feladat3Felirat5Grid", &TMainForm::Feladat3Felirat5Grid, 3, {376, 424, 481, 25}, 8, 3, 2, 59, 25, C, v11b, L::Vertical, false},
-        {"Feladat3Felirat6Grid", &TMainForm::Feladat3Felirat6Grid, 3, {376, 448, 481, 24}, 8, 1, 0, 59, 22, D, v13, L::All, false},
-        {"Feladat3Felirat7Grid", &TMainForm::Feladat3Felirat7Grid, 3, {376, 526, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-        {"Feladat3Felirat8Grid", &TMainForm::Feladat3Felirat8Grid, 3, {376, 551, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-        {"Feladat3Felirat9Grid", &TMainForm::Feladat3Felirat9Grid, 3, {376, 575, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+        {"StringGrid1", &TMainForm::StringGrid1, 0,
+         {80, 192, 202, 26}, 1, 16, 2, 200, 24, C, v13b, L::Horizontal, false},
+        {"StringGrid2", &TMainForm::StringGrid2, 0,
+         {80, 216, 202, 51}, 2, 3, 2, 100, 24, C, v11, L::Vertical, false},
+        {"FoiranyAdatokGrid", &TMainForm::FoiranyAdatokGrid, 0,
+         {80, 266, 202, 369}, 2, 16, 0, 100, 22, D, v13, L::All, false},
+        {"MellekTitleGrid", &TMainForm::MellekTitleGrid, 0,
+         {360, 192, 102, 26}, 1, 16, 2, 100, 24, C, v13b, L::Horizontal, false},
+        {"MellekErkIdoGrid", &TMainForm::MellekErkIdoGrid, 0,
+         {360, 216, 102, 51}, 1, 3, 2, 100, 24, C, v11, L::Vertical, false},
+        {"MellekAdatokGrid", &TMainForm::MellekAdatokGrid, 0,
+         {360, 266, 102, 116}, 1, 5, 0, 100, 22, D, v13, L::All, false},
+        {"CheckGrid", &TMainForm::CheckGrid, 0,
+         {750, 400, 245, 254}, 4, 11, 1, 60, 22, GridLook::Check, v13, L::All, true},
+        {"Feladat1FeliratGridTop", &TMainForm::Feladat1FeliratGridTop, 1,
+         {639, 192, 203, 75}, 2, 4, 3, 100, 24, C, v11b, L::Vertical, false},
+        {"Feladat1FeliratGridLeft", &TMainForm::Feladat1FeliratGridLeft, 1,
+         {535, 266, 105, 47}, 1, 4, 2, 103, 22, C, v11b, L::All, true},
+        {"Feladat2EredmenyFeliratGridTop", &TMainForm::Feladat2EredmenyFeliratGridTop, 2,
+         {552, 176, 244, 26}, 1, 16, 2, 244, 24, C, v13b, L::Horizontal, false},
+        {"Feladat2EredmenyFeliratGrid3as", &TMainForm::Feladat2EredmenyFeliratGrid3as, 2,
+         {552, 200, 244, 51}, 3, 3, 2, 80, 24, C, v11, L::Vertical, false},
+        {"HataridokozFeliratGrid", &TMainForm::HataridokozFeliratGrid, 2,
+         {344, 424, 177, 24}, 1, 16, 2, 175, 22, C, v12b, L::Horizontal, true},
+        {"HataridokozGrid", &TMainForm::HataridokozGrid, 2,
+         {520, 424, 247, 24}, 6, 1, 0, 40, 22, D, v13, L::All, false},
+        {"AtlagosVarakidoFeliratGrid", &TMainForm::AtlagosVarakidoFeliratGrid, 2,
+         {344, 464, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
+        {"AtlVarIdoSzorFeliratGrid", &TMainForm::AtlVarIdoSzorFeliratGrid, 2,
+         {601, 464, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
+        {"AtlagosSorhosszFeliratGrid", &TMainForm::AtlagosSorhosszFeliratGrid, 2,
+         {344, 504, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
+        {"AtlSorSzorFeliratGrid", &TMainForm::AtlSorSzorFeliratGrid, 2,
+         {601, 504, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
+        {"Feladat3Felirat1Grid", &TMainForm::Feladat3Felirat1Grid, 3,
+         {536, 176, 321, 26}, 1, 16, 2, 321, 24, C, v13b, L::Horizontal, false},
+        {"Feladat3Felirat2Grid", &TMainForm::Feladat3Felirat2Grid, 3,
+         {536, 200, 321, 51}, 2, 3, 2, 159, 24, C, v11, L::Vertical, false},
+        {"Feladat3Felirat3Grid", &TMainForm::Feladat3Felirat3Grid, 3,
+         {536, 250, 321, 24}, 2, 1, 0, 159, 22, D, v13, L::All, false},
+        {"Feladat3Felirat4Grid", &TMainForm::Feladat3Felirat4Grid, 3,
+         {376, 400, 481, 25}, 2, 3, 2, 479, 25, C, v11b, L::Vertical, false},
+        {"Feladat3Felirat5Grid", &TMainForm::Feladat3Felirat5Grid, 3,
+         {376, 424, 481, 25}, 8, 3, 2, 59, 25, C, v11b, L::Vertical, false},
+        {"Feladat3Felirat6Grid", &TMainForm::Feladat3Felirat6Grid, 3,
+         {376, 448, 481, 24}, 8, 1, 0, 59, 22, D, v13, L::All, false},
+        {"Feladat3Felirat7Grid", &TMainForm::Feladat3Felirat7Grid, 3,
+         {376, 526, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+        {"Feladat3Felirat8Grid", &TMainForm::Feladat3Felirat8Grid, 3,
+         {376, 551, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+        {"Feladat3Felirat9Grid", &TMainForm::Feladat3Felirat9Grid, 3,
+         {376, 575, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
     };
+    // clang-format on
 }
 
 struct FieldDesign {
@@ -173,6 +203,7 @@ struct FieldDesign {
 
 std::vector<FieldDesign> FieldDesigns() {
     using F = TMainForm;
+    // clang-format off
     return {
         {"Feladat1EredmenyEdit00", &F::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
         {"Feladat1EredmenyEdit01", &F::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
@@ -193,19 +224,25 @@ std::vector<FieldDesign> FieldDesigns() {
         {"Feladat2EredmenyEdit22", &F::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
         {"Feladat2EredmenyEdit23", &F::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
         {"Feladat2EredmenyEdit24", &F::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
-        {"Feladat2EredmenyEditAtlVarIdo", &F::Feladat2EredmenyEditAtlVarIdo, 35, {520, 464, 82, 24}},
-        {"Feladat2EredmenyEditAtlVarIdoSzor", &F::Feladat2EredmenyEditAtlVarIdoSzor, 36, {685, 464, 82, 24}},
+        {"Feladat2EredmenyEditAtlVarIdo", &F::Feladat2EredmenyEditAtlVarIdo, 35,
+         {520, 464, 82, 24}},
+        {"Feladat2EredmenyEditAtlVarIdoSzor", &F::Feladat2EredmenyEditAtlVarIdoSzor, 36,
+         {685, 464, 82, 24}},
         {"Feladat2EredmenyEditAtlSor", &F::Feladat2EredmenyEditAtlSor, 37, {520, 504, 82, 24}},
-        {"Feladat2EredmenyEditAtlSorSzor", &F::Feladat2EredmenyEditAtlSorSzor, 38, {685, 504, 82, 24}},
+        {"Feladat2EredmenyEditAtlSorSzor", &F::Feladat2EredmenyEditAtlSorSzor, 38,
+         {685, 504, 82, 24}},
         {"Feladat3EredmenyEdit00", &F::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
         {"Feladat3EredmenyEdit01", &F::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
         {"Feladat3EredmenyEdit02", &F::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
     };
+    // clang-format on
 }
 
 } // namespace
 
-int MenuItemTag(const QAction* item) { return item->data().toInt(); }
+int MenuItemTag(const QAction* item) {
+    return item->data().toInt();
+}
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // A fixed window with a close box only.
@@ -255,15 +292,22 @@ void TMainForm::CreateMenu() {
     Rlunk1 = HelpMenu->addAction(QString::fromUtf8("Rólunk"));
     Rlunk1->setData(0);
     const std::pair<QAction*, const char*> names[] = {
-        {N1feladat1, "N1feladat1"}, {N2feladat1, "N2feladat1"}, {N3feladat1, "N3feladat1"},
-        {VideoHelp1, "VideoHelp1"}, {N2, "N2"}, {Afeladatrl1, "Afeladatrl1"}, {Rlunk1, "Rlunk1"},
+        {N1feladat1, "N1feladat1"},
+        {N2feladat1, "N2feladat1"},
+        {N3feladat1, "N3feladat1"},
+        {VideoHelp1, "VideoHelp1"},
+        {N2, "N2"},
+        {Afeladatrl1, "Afeladatrl1"},
+        {Rlunk1, "Rlunk1"},
     };
     for (const auto& [item, name] : names) {
         item->setObjectName(QLatin1String(name));
     }
 }
 
-std::vector<QAction*> TMainForm::HelpKindItems() const { return {N1feladat1, N2feladat1, N3feladat1}; }
+std::vector<QAction*> TMainForm::HelpKindItems() const {
+    return {N1feladat1, N2feladat1, N3feladat1};
+}
 
 TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int height) {
     auto* field = new TEditBox(centralWidget(), EditBorder::Flat);
@@ -418,8 +462,8 @@ void TMainForm::CreateControls() {
     }
 
     for (const FieldDesign& d : FieldDesigns()) {
-        TEditBox* field = MakeAnswerField(d.tag, d.geometry.x(), d.geometry.y(),
-                                          d.geometry.width(), d.geometry.height());
+        TEditBox* field = MakeAnswerField(d.tag, d.geometry.x(), d.geometry.y(), d.geometry.width(),
+                                          d.geometry.height());
         field->setObjectName(QLatin1String(d.name));
         this->*d.member = field;
         m_answerFields.push_back(field);
@@ -435,13 +479,20 @@ void TMainForm::CreateControls() {
 
     // Names as in the window design, so tests and later features find controls by name.
     const std::pair<QObject*, const char*> names[] = {
-        {MainFormPanel1, "MainFormPanel1"}, {HyLabel, "HyLabel"},
-        {MistakeNumberLabel, "MistakeNumberLabel"}, {HelpButton, "HelpButton"},
-        {BlokkText, "BlokkText"}, {MistakeNumberEdit, "MistakeNumberEdit"},
-        {FeladatCounterText, "FeladatCounterText"}, {CheckEdit, "CheckEdit"},
-        {MistakeEdit, "MistakeEdit"}, {TimeCounterEdit, "TimeCounterEdit"},
-        {MainImage, "MainImage"}, {InstrukcioMemo, "InstrukcioMemo"},
-        {NextButton, "NextButton"}, {TimeCounterTimer, "TimeCounterTimer"},
+        {MainFormPanel1, "MainFormPanel1"},
+        {HyLabel, "HyLabel"},
+        {MistakeNumberLabel, "MistakeNumberLabel"},
+        {HelpButton, "HelpButton"},
+        {BlokkText, "BlokkText"},
+        {MistakeNumberEdit, "MistakeNumberEdit"},
+        {FeladatCounterText, "FeladatCounterText"},
+        {CheckEdit, "CheckEdit"},
+        {MistakeEdit, "MistakeEdit"},
+        {TimeCounterEdit, "TimeCounterEdit"},
+        {MainImage, "MainImage"},
+        {InstrukcioMemo, "InstrukcioMemo"},
+        {NextButton, "NextButton"},
+        {TimeCounterTimer, "TimeCounterTimer"},
     };
     for (const auto& [object, name] : names) {
         object->setObjectName(QLatin1String(name));
@@ -451,22 +502,62 @@ void TMainForm::CreateControls() {
 // Overlapping controls cover each other in this order, the later on top.
 void TMainForm::RaiseInStackingOrder() {
     const std::vector<QWidget*> order = {
-        MainImage, CheckGrid, HataridokozFeliratGrid, MainFormPanel1, StringGrid1, StringGrid2,
-        FoiranyAdatokGrid, MellekTitleGrid, MellekErkIdoGrid, MellekAdatokGrid, InstrukcioMemo,
-        HataridokozGrid, Feladat2EredmenyFeliratGridTop, Feladat2EredmenyFeliratGrid3as,
-        Feladat1EredmenyEdit00, Feladat1EredmenyEdit01, Feladat1EredmenyEdit10,
-        Feladat1EredmenyEdit11, Feladat1FeliratGridTop, Feladat1FeliratGridLeft,
-        Feladat2EredmenyEdit00, Feladat2EredmenyEdit01, Feladat2EredmenyEdit02,
-        Feladat2EredmenyEdit03, Feladat2EredmenyEdit04, Feladat2EredmenyEdit10,
-        Feladat2EredmenyEdit11, Feladat2EredmenyEdit12, Feladat2EredmenyEdit13,
-        Feladat2EredmenyEdit14, AtlagosVarakidoFeliratGrid, Feladat2EredmenyEditAtlVarIdo,
-        AtlVarIdoSzorFeliratGrid, Feladat2EredmenyEditAtlVarIdoSzor, AtlagosSorhosszFeliratGrid,
-        Feladat2EredmenyEditAtlSor, AtlSorSzorFeliratGrid, Feladat2EredmenyEditAtlSorSzor,
-        Feladat2EredmenyEdit20, Feladat2EredmenyEdit21, Feladat2EredmenyEdit22,
-        Feladat2EredmenyEdit23, Feladat2EredmenyEdit24, NextButton, Feladat3Felirat1Grid,
-        Feladat3Felirat2Grid, Feladat3Felirat3Grid, Feladat3Felirat4Grid, Feladat3Felirat5Grid,
-        Feladat3Felirat6Grid, Feladat3Felirat7Grid, Feladat3Felirat8Grid, Feladat3EredmenyEdit00,
-        Feladat3EredmenyEdit01, Feladat3Felirat9Grid, Feladat3EredmenyEdit02,
+        MainImage,
+        CheckGrid,
+        HataridokozFeliratGrid,
+        MainFormPanel1,
+        StringGrid1,
+        StringGrid2,
+        FoiranyAdatokGrid,
+        MellekTitleGrid,
+        MellekErkIdoGrid,
+        MellekAdatokGrid,
+        InstrukcioMemo,
+        HataridokozGrid,
+        Feladat2EredmenyFeliratGridTop,
+        Feladat2EredmenyFeliratGrid3as,
+        Feladat1EredmenyEdit00,
+        Feladat1EredmenyEdit01,
+        Feladat1EredmenyEdit10,
+        Feladat1EredmenyEdit11,
+        Feladat1FeliratGridTop,
+        Feladat1FeliratGridLeft,
+        Feladat2EredmenyEdit00,
+        Feladat2EredmenyEdit01,
+        Feladat2EredmenyEdit02,
+        Feladat2EredmenyEdit03,
+        Feladat2EredmenyEdit04,
+        Feladat2EredmenyEdit10,
+        Feladat2EredmenyEdit11,
+        Feladat2EredmenyEdit12,
+        Feladat2EredmenyEdit13,
+        Feladat2EredmenyEdit14,
+        AtlagosVarakidoFeliratGrid,
+        Feladat2EredmenyEditAtlVarIdo,
+        AtlVarIdoSzorFeliratGrid,
+        Feladat2EredmenyEditAtlVarIdoSzor,
+        AtlagosSorhosszFeliratGrid,
+        Feladat2EredmenyEditAtlSor,
+        AtlSorSzorFeliratGrid,
+        Feladat2EredmenyEditAtlSorSzor,
+        Feladat2EredmenyEdit20,
+        Feladat2EredmenyEdit21,
+        Feladat2EredmenyEdit22,
+        Feladat2EredmenyEdit23,
+        Feladat2EredmenyEdit24,
+        NextButton,
+        Feladat3Felirat1Grid,
+        Feladat3Felirat2Grid,
+        Feladat3Felirat3Grid,
+        Feladat3Felirat4Grid,
+        Feladat3Felirat5Grid,
+        Feladat3Felirat6Grid,
+        Feladat3Felirat7Grid,
+        Feladat3Felirat8Grid,
+        Feladat3EredmenyEdit00,
+        Feladat3EredmenyEdit01,
+        Feladat3Felirat9Grid,
+        Feladat3EredmenyEdit02,
     };
     for (QWidget* widget : order) {
         widget->raise();
@@ -513,7 +604,9 @@ TEditBox* TMainForm::AnswerField(int tag) const {
     return nullptr;
 }
 
-bool TMainForm::ValueTyped(TEditBox*, QKeyEvent*) { return false; }
+bool TMainForm::ValueTyped(TEditBox*, QKeyEvent*) {
+    return false;
+}
 
 void TMainForm::AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect) {
     PaintGridCell(2, col, row, false, rect, grid);
@@ -523,9 +616,13 @@ void TMainForm::AlignRight(TStringGrid& grid, int col, int row, const GridRect& 
     PaintGridCell(1, col, row, true, rect, grid);
 }
 
-void TMainForm::EEnter(TEditBox* field) { field->SetBevel(true); }
+void TMainForm::EEnter(TEditBox* field) {
+    field->SetBevel(true);
+}
 
-void TMainForm::EExit(TEditBox* field) { field->SetBevel(false); }
+void TMainForm::EExit(TEditBox* field) {
+    field->SetBevel(false);
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     // A failing handler leaves the window open.

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount, int fixedRows,
-                         int colWidth, int rowHeight)
+TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount, int fixedRows, int colWidth,
+                         int rowHeight)
     : QWidget(parent), m_colCount(colCount), m_rowCount(rowCount), m_fixedRows(fixedRows),
       m_colWidth(colWidth), m_rowHeight(rowHeight),
       m_cells(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount)) {
@@ -51,7 +51,9 @@ int TStringGrid::CellIndex(int col, int row) const {
     return row * m_colCount + col;
 }
 
-QString TStringGrid::Cell(int col, int row) const { return m_cells[CellIndex(col, row)]; }
+QString TStringGrid::Cell(int col, int row) const {
+    return m_cells[CellIndex(col, row)];
+}
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
     QString& cell = m_cells[CellIndex(col, row)];
@@ -63,7 +65,9 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
 
 // Columns are separated by a line only where vertical lines are drawn at all; rows
 // always are, since every style draws some horizontal lines.
-int TStringGrid::ColLineWidth() const { return m_lines == GridLines::Horizontal ? 0 : 1; }
+int TStringGrid::ColLineWidth() const {
+    return m_lines == GridLines::Horizontal ? 0 : 1;
+}
 
 QRect TStringGrid::ClientRect() const {
     return rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);

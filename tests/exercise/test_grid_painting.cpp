@@ -50,30 +50,53 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<bool>("number");
-        QTest::newRow("whole") << "17" << "." << true;
-        QTest::newRow("point decimal") << "21.3" << "." << true;
-        QTest::newRow("comma under point locale") << "12,5" << "." << false;
-        QTest::newRow("comma under comma locale") << "12,5" << "," << true;
-        QTest::newRow("point under comma locale") << "12.5" << "," << false;
-        QTest::newRow("blanks and sign") << "  -3.25  " << "." << true;
-        QTest::newRow("plus sign") << "+4" << "." << true;
-        QTest::newRow("trailing separator") << "5." << "." << true;
-        QTest::newRow("leading separator") << ".5" << "." << true;
-        QTest::newRow("separator alone") << "." << "." << false;
-        QTest::newRow("two separators") << "1.2.3" << "." << false;
-        QTest::newRow("exponent") << "1.5E3" << "." << true;
-        QTest::newRow("signed exponent") << "2e-4" << "." << true;
-        QTest::newRow("exponent without digits") << "2e" << "." << false;
-        QTest::newRow("exponent only") << "E5" << "." << false;
-        QTest::newRow("sign alone") << "-" << "." << false;
-        QTest::newRow("two signs") << "--1" << "." << false;
-        QTest::newRow("blank inside") << "1 2" << "." << false;
-        QTest::newRow("heading") << "tk, N  " << "." << false;
+        QTest::newRow("whole") << "17"
+                               << "." << true;
+        QTest::newRow("point decimal") << "21.3"
+                                       << "." << true;
+        QTest::newRow("comma under point locale") << "12,5"
+                                                  << "." << false;
+        QTest::newRow("comma under comma locale") << "12,5"
+                                                  << "," << true;
+        QTest::newRow("point under comma locale") << "12.5"
+                                                  << "," << false;
+        QTest::newRow("blanks and sign") << "  -3.25  "
+                                         << "." << true;
+        QTest::newRow("plus sign") << "+4"
+                                   << "." << true;
+        QTest::newRow("trailing separator") << "5."
+                                            << "." << true;
+        QTest::newRow("leading separator") << ".5"
+                                           << "." << true;
+        QTest::newRow("separator alone") << "."
+                                         << "." << false;
+        QTest::newRow("two separators") << "1.2.3"
+                                        << "." << false;
+        QTest::newRow("exponent") << "1.5E3"
+                                  << "." << true;
+        QTest::newRow("signed exponent") << "2e-4"
+                                         << "." << true;
+        QTest::newRow("exponent without digits") << "2e"
+                                                 << "." << false;
+        QTest::newRow("exponent only") << "E5"
+                                       << "." << false;
+        QTest::newRow("sign alone") << "-"
+                                    << "." << false;
+        QTest::newRow("two signs") << "--1"
+                                   << "." << false;
+        QTest::newRow("blank inside") << "1 2"
+                                      << "." << false;
+        QTest::newRow("heading") << "tk, N  "
+                                 << "." << false;
         QTest::newRow("accented heading") << QString::fromUtf8("átl, szór") << "," << false;
-        QTest::newRow("out of range") << "1e99999" << "." << false;
-        QTest::newRow("large but in range") << "1e4000" << "." << true;
-        QTest::newRow("tab is no blank") << "\t1" << "." << false;
-        QTest::newRow("empty") << "" << "." << false;
+        QTest::newRow("out of range") << "1e99999"
+                                      << "." << false;
+        QTest::newRow("large but in range") << "1e4000"
+                                            << "." << true;
+        QTest::newRow("tab is no blank") << "\t1"
+                                         << "." << false;
+        QTest::newRow("empty") << ""
+                               << "." << false;
     }
     void readsAsNumber() {
         QFETCH(QString, text);
@@ -117,7 +140,8 @@ private slots:
         QTest::addColumn<bool>("markText");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("fixedColour");
-        QTest::newRow("right: comma number, comma locale") << "hu_HU" << 1 << true << "12,5" << false;
+        QTest::newRow("right: comma number, comma locale")
+            << "hu_HU" << 1 << true << "12,5" << false;
         QTest::newRow("right: comma number, point locale") << "C" << 1 << true << "12,5" << true;
         QTest::newRow("right: heading") << "C" << 1 << true << "tk, N  " << true;
         QTest::newRow("right: empty") << "C" << 1 << true << "" << false;
@@ -137,7 +161,8 @@ private slots:
         const QImage image = painted.Render(102, 2 + 3 * 23 - 1);
         const GridRect cell = painted.grid.CellRect(0, 1);
         // The cell's corner is clear of the text.
-        QCOMPARE(PaintedGrid::At(image, cell.Left, cell.Top), fixedColour ? FixedCellColour : CellColour);
+        QCOMPARE(PaintedGrid::At(image, cell.Left, cell.Top),
+                 fixedColour ? FixedCellColour : CellColour);
         // The fixed row always has the fixed colour, the grid disabled or not.
         QVERIFY(!painted.grid.isEnabled());
         QCOMPARE(PaintedGrid::At(image, 0, 0), FixedCellColour);
@@ -189,8 +214,8 @@ private slots:
         QTest::addColumn<int>("secondColumnLeft");
         QTest::addColumn<QColor>("lineBetweenFixedRows");
         QTest::addColumn<QColor>("lineBetweenOtherRows");
-        QTest::newRow("horizontal") << int(GridLines::Horizontal) << 50 << QColor(Qt::black)
-                                    << QColor(192, 192, 192);
+        QTest::newRow("horizontal")
+            << int(GridLines::Horizontal) << 50 << QColor(Qt::black) << QColor(192, 192, 192);
         QTest::newRow("vertical") << int(GridLines::Vertical) << 51 << FixedCellColour
                                   << QColor(192, 192, 192);
         QTest::newRow("all") << int(GridLines::All) << 51 << QColor(Qt::black)

@@ -62,7 +62,9 @@ struct DialogRecorder {
     std::vector<Dialogs::Request> requests;
 };
 
-QColor Highlight() { return DesktopColour(ColourRole::Highlight); }
+QColor Highlight() {
+    return DesktopColour(ColourRole::Highlight);
+}
 
 } // namespace
 
@@ -134,7 +136,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("tag");
         QTest::addColumn<QRect>("geometry");
-        auto row = [](const char* name, int tag, QRect r) { QTest::newRow(name) << name << tag << r; };
+        auto row = [](const char* name, int tag, QRect r) {
+            QTest::newRow(name) << name << tag << r;
+        };
         row("Feladat1EredmenyEdit00", 10, {639, 266, 102, 24});
         row("Feladat1EredmenyEdit01", 11, {639, 289, 102, 24});
         row("Feladat1EredmenyEdit10", 12, {740, 266, 102, 24});
@@ -197,13 +201,17 @@ private slots:
         row("CheckGrid", 0, {750, 400, 245, 254}, {4, 11, 1, 60, 22}, L::All);
         row("Feladat1FeliratGridTop", 1, {639, 192, 203, 75}, {2, 4, 3, 100, 24}, L::Vertical);
         row("Feladat1FeliratGridLeft", 1, {535, 266, 105, 47}, {1, 4, 2, 103, 22}, L::All);
-        row("Feladat2EredmenyFeliratGridTop", 2, {536, 192, 244, 26}, {1, 16, 2, 244, 24}, L::Horizontal);
-        row("Feladat2EredmenyFeliratGrid3as", 2, {536, 216, 244, 51}, {3, 3, 2, 80, 24}, L::Vertical);
+        row("Feladat2EredmenyFeliratGridTop", 2, {536, 192, 244, 26}, {1, 16, 2, 244, 24},
+            L::Horizontal);
+        row("Feladat2EredmenyFeliratGrid3as", 2, {536, 216, 244, 51}, {3, 3, 2, 80, 24},
+            L::Vertical);
         row("HataridokozFeliratGrid", 2, {344, 424, 177, 24}, {1, 16, 2, 175, 22}, L::Horizontal);
         row("HataridokozGrid", 2, {520, 424, 247, 24}, {6, 1, 0, 40, 22}, L::All);
-        row("AtlagosVarakidoFeliratGrid", 2, {344, 464, 177, 24}, {1, 16, 2, 175, 24}, L::Horizontal);
+        row("AtlagosVarakidoFeliratGrid", 2, {344, 464, 177, 24}, {1, 16, 2, 175, 24},
+            L::Horizontal);
         row("AtlVarIdoSzorFeliratGrid", 2, {601, 464, 85, 24}, {1, 16, 2, 84, 24}, L::Horizontal);
-        row("AtlagosSorhosszFeliratGrid", 2, {344, 504, 177, 24}, {1, 16, 2, 175, 24}, L::Horizontal);
+        row("AtlagosSorhosszFeliratGrid", 2, {344, 504, 177, 24}, {1, 16, 2, 175, 24},
+            L::Horizontal);
         row("AtlSorSzorFeliratGrid", 2, {601, 504, 85, 24}, {1, 16, 2, 84, 24}, L::Horizontal);
         row("Feladat3Felirat1Grid", 3, {520, 192, 321, 26}, {1, 16, 2, 321, 24}, L::Horizontal);
         row("Feladat3Felirat2Grid", 3, {520, 216, 321, 51}, {2, 3, 2, 159, 24}, L::Vertical);
@@ -265,8 +273,8 @@ private slots:
                 QCOMPARE(grid->isVisibleTo(&form), grid->Tag == 1);
             }
         }
-        for (QWidget* hidden : std::initializer_list<QWidget*>{form.CheckGrid, form.CheckEdit,
-                                                                form.MistakeEdit, form.TimeCounterEdit}) {
+        for (QWidget* hidden : std::initializer_list<QWidget*>{
+                 form.CheckGrid, form.CheckEdit, form.MistakeEdit, form.TimeCounterEdit}) {
             QVERIFY2(!hidden->isVisibleTo(&form), qPrintable(hidden->objectName()));
         }
         QVERIFY(form.N1feladat1->isChecked());
@@ -307,7 +315,9 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("text");
         auto row = [](const char* tag, const char* locale, const char* grid, int col, int r,
-                      const char* text) { QTest::newRow(tag) << locale << grid << col << r << text; };
+                      const char* text) {
+            QTest::newRow(tag) << locale << grid << col << r << text;
+        };
         row("critical gap", "C", "HataridokozGrid", 0, 0, "4");
         row("last follow-up gap", "C", "HataridokozGrid", 5, 0, "2.2");
         row("number 8", "C", "Feladat3Felirat5Grid", 7, 0, "8");
