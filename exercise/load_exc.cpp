@@ -75,7 +75,9 @@ void TMainForm::LoadExc(int k) {
     NextButton->setEnabled(false);
 
     if (!loaded) {
-        throw std::runtime_error(
-            QStringLiteral("Cannot load the picture \"%1\".").arg(picture).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot load the picture \"%1\".")
+                                     .arg(picture)
+                                     .toLocal8Bit()
+                                     .toStdString());
     }
 }

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -305,6 +306,31 @@ private slots:
         QVERIFY(!form.VideoHelp1->isEnabled());
         QCOMPARE(form.HelpMenu->defaultAction(), form.Afeladatrl1);
         QVERIFY(form.N2->isSeparator());
+        QCOMPARE(form.CheckEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(form.CheckEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                    form.CheckEdit),
+                 int('*'));
+    }
+
+    // The instructor grid marks its sub-headings like its header row; numbers keep the
+    // cell colour.
+    void instructorGridColours() {
+        TMainForm& form = Form();
+        form.CheckGrid->show();
+        const QImage image = form.CheckGrid->grab().toImage();
+        auto corner = [&](int col, int row) {
+            const GridRect cell = form.CheckGrid->CellRect(col, row);
+            return image.pixelColor(cell.Left + TStringGrid::BorderWidth,
+                                    cell.Top + TStringGrid::BorderWidth);
+        };
+        const QColor fixed = DesktopColour(ColourRole::GradientCaption);
+        const QColor cell = DesktopColour(ColourRole::MenuHighlight);
+        QCOMPARE(corner(0, 0), fixed);
+        QCOMPARE(corner(1, 6), fixed);
+        QCOMPARE(corner(3, 6), fixed);
+        QCOMPARE(corner(0, 7), cell);
+        QCOMPARE(corner(1, 9), cell); // empty
+        QCOMPARE(corner(2, 10), cell);
     }
 
     // The first scenario is generated at creation and lands in the right cells.
