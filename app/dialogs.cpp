@@ -14,16 +14,22 @@ Handler& CurrentHandler() {
 
 QMessageBox::Icon ToQt(Icon icon) {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 } // namespace
 
-void SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+void SetHandler(Handler handler) {
+    CurrentHandler() = std::move(handler);
+}
 
 Answer Show(QWidget* parent, const Request& request) {
     if (CurrentHandler()) {
@@ -47,8 +53,7 @@ Answer Show(QWidget* parent, const Request& request) {
 }
 
 void ShowSimple(const QString& text) {
-    Show(QApplication::activeWindow(),
-         Request{text, ApplicationTitle(), Icon::None, Buttons::Ok});
+    Show(QApplication::activeWindow(), Request{text, ApplicationTitle(), Icon::None, Buttons::Ok});
 }
 
 } // namespace Dialogs

@@ -18,6 +18,8 @@ void Request() {
     QCoreApplication::quit();
 }
 
-void SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
+void SetHandler(Handler handler) {
+    CurrentHandler() = std::move(handler);
+}
 
 } // namespace QuitRequest

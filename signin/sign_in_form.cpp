@@ -9,6 +9,7 @@
 #include "app/quit_request.h"
 #include "app/session_state.h"
 #include "catalogue/caption_catalogue.h"
+#include "exercise/edit_box.h"
 #include "exercise/main_form.h"
 #include "signin/filtered_line_edit.h"
 
@@ -232,10 +233,12 @@ void TSignInForm::Wire() {
     Nev1Text->SetKeyFilter([this](QChar& key) { Guarded([&] { Nev1TextKeyPress(key); }); });
     NeptunKodText->SetKeyFilter(
         [this](QChar& key) { Guarded([&] { NeptunKodTextKeyPress(key); }); });
-    connect(Nev1Text, &QLineEdit::textChanged, this, [this] { Guarded([this] { Nev1TextChange(); }); });
+    connect(Nev1Text, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { Nev1TextChange(); }); });
     connect(NeptunKodText, &QLineEdit::textChanged, this,
             [this] { Guarded([this] { NeptunKodTextChange(); }); });
-    connect(OkButton, &QPushButton::clicked, this, [this] { Guarded([this] { OkButtonClick(); }); });
+    connect(OkButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { OkButtonClick(); }); });
 }
 
 void TSignInForm::FormCreate() {
@@ -327,9 +330,13 @@ void TSignInForm::NeptunKodTextKeyPress(QChar& key) {
     }
 }
 
-void TSignInForm::Nev1TextChange() { Session.StudentName = Nev1Text->text(); }
+void TSignInForm::Nev1TextChange() {
+    Session.StudentName = Nev1Text->text();
+}
 
-void TSignInForm::NeptunKodTextChange() { Session.NeptunCode = NeptunKodText->text(); }
+void TSignInForm::NeptunKodTextChange() {
+    Session.NeptunCode = NeptunKodText->text();
+}
 
 void TSignInForm::OkButtonClick() {
     Session.StartTime = Clock::TimeOfDayFraction();
@@ -338,11 +345,7 @@ void TSignInForm::OkButtonClick() {
         NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7) {
         Session.IsPractice = false;
         Session.RemainingSeconds = Checked16(BlockMinutes[1] * 60);
-        QPalette palette = MainForm->TimeCounterEdit->palette();
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Base, FixedColour::Green);
-        }
-        MainForm->TimeCounterEdit->setPalette(palette);
+        SetEditColour(MainForm->TimeCounterEdit, FixedColour::Green);
         MainForm->TimeCounterEdit->setText(QString::asprintf("-00:%.2d:00", BlockMinutes[1]));
         MainForm->TimeCounterEdit->show();
         MainForm->TimeCounterTimer->start();

@@ -98,21 +98,20 @@ void TestStartUp::commandLine_data() {
     const std::optional<std::uint64_t> none;
     QTest::newRow("nothing") << QStringList{"kalvoren"} << none << "captions_hu.txt";
     QTest::newRow("English") << QStringList{"kalvoren", "English"} << none << "captions_en.txt";
-    QTest::newRow("English, then the seed")
-        << QStringList{"kalvoren", "English", "--seed", "7"} << std::optional<std::uint64_t>(7)
-        << "captions_en.txt";
+    QTest::newRow("English, then the seed") << QStringList{"kalvoren", "English", "--seed", "7"}
+                                            << std::optional<std::uint64_t>(7) << "captions_en.txt";
     QTest::newRow("the seed first: Hungarian")
         << QStringList{"kalvoren", "--seed", "7", "English"} << std::optional<std::uint64_t>(7)
         << "captions_hu.txt";
     QTest::newRow("seed with equals sign")
         << QStringList{"kalvoren", "--seed=123456789012"}
         << std::optional<std::uint64_t>(123456789012ULL) << "captions_hu.txt";
-    QTest::newRow("seed without value") << QStringList{"kalvoren", "English", "--seed"} << none
-                                        << "captions_en.txt";
-    QTest::newRow("seed not a number") << QStringList{"kalvoren", "--seed", "x7"} << none
-                                       << "captions_hu.txt";
-    QTest::newRow("language case differs") << QStringList{"kalvoren", "english"} << none
-                                           << "captions_hu.txt";
+    QTest::newRow("seed without value")
+        << QStringList{"kalvoren", "English", "--seed"} << none << "captions_en.txt";
+    QTest::newRow("seed not a number")
+        << QStringList{"kalvoren", "--seed", "x7"} << none << "captions_hu.txt";
+    QTest::newRow("language case differs")
+        << QStringList{"kalvoren", "english"} << none << "captions_hu.txt";
 }
 
 void TestStartUp::commandLine() {
@@ -140,10 +139,9 @@ void TestStartUp::notifyReportsEscapedExceptions_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("posted");
     QTest::addColumn<QString>("report");
-    QTest::newRow("standard, sent") << int(Thrower::Kind::Standard) << false
-                                    << "Range check error";
-    QTest::newRow("standard, posted") << int(Thrower::Kind::Standard) << true
-                                      << "Range check error";
+    QTest::newRow("standard, sent") << int(Thrower::Kind::Standard) << false << "Range check error";
+    QTest::newRow("standard, posted")
+        << int(Thrower::Kind::Standard) << true << "Range check error";
     QTest::newRow("unknown, posted") << int(Thrower::Kind::Unknown) << true << "Unknown error.";
 }
 
@@ -188,8 +186,8 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
     QCOMPARE(SignInForm->windowTitle(), Captions.Line(6));
 
     const QRect area = SignInForm->screen()->availableGeometry();
-    QCOMPARE(SignInForm->pos(), QPoint(area.x() + (area.width() - 418) / 2,
-                                       area.y() + (area.height() - 591) / 2));
+    QCOMPARE(SignInForm->pos(),
+             QPoint(area.x() + (area.width() - 418) / 2, area.y() + (area.height() - 591) / 2));
 
     // --seed fixed the stream before the main window generated its first scenario.
     auto* source = dynamic_cast<EngineRandomSource*>(&ScenarioRandom());

@@ -10,6 +10,7 @@
 #include "app/quit_request.h"
 #include "app/session_state.h"
 #include "catalogue/caption_catalogue.h"
+#include "exercise/edit_box.h"
 #include "exercise/main_form.h"
 #include "signin/filtered_line_edit.h"
 #include "signin/sign_in_form.h"
@@ -46,13 +47,24 @@ QStringList FixtureLines(int count) {
     for (int i = 0; i < count; ++i) {
         lines << QStringLiteral("Sor %1").arg(i);
     }
-    const QStringList known{
-        QString(), QString(), QStringLiteral("_hu"), QStringLiteral("Próba cím"), kGreeting,
-        kPracticeGreeting, QStringLiteral("Belépés"), QStringLiteral("Próba Egyetem"),
-        QStringLiteral("Próba Tanszék"), QStringLiteral("Első címsor"),
-        QStringLiteral("Második címsor"), QStringLiteral("Harmadik címsor"),
-        QStringLiteral(" Mód "), QStringLiteral("Gyakorlás!"), QStringLiteral("Óra"),
-        QStringLiteral("Adja meg!"), QStringLiteral("Teljes név:"), QStringLiteral("Kód:")};
+    const QStringList known{QString(),
+                            QString(),
+                            QStringLiteral("_hu"),
+                            QStringLiteral("Próba cím"),
+                            kGreeting,
+                            kPracticeGreeting,
+                            QStringLiteral("Belépés"),
+                            QStringLiteral("Próba Egyetem"),
+                            QStringLiteral("Próba Tanszék"),
+                            QStringLiteral("Első címsor"),
+                            QStringLiteral("Második címsor"),
+                            QStringLiteral("Harmadik címsor"),
+                            QStringLiteral(" Mód "),
+                            QStringLiteral("Gyakorlás!"),
+                            QStringLiteral("Óra"),
+                            QStringLiteral("Adja meg!"),
+                            QStringLiteral("Teljes név:"),
+                            QStringLiteral("Kód:")};
     for (int i = 2; i < known.size() && i < count; ++i) {
         lines[i] = known[i];
     }
@@ -284,9 +296,9 @@ void TestSignInForm::keyboardOrder() {
         } while (widget->focusPolicy() == Qt::NoFocus);
         return widget;
     };
-    const QList<QWidget*> chain{m_form->Nev1Text, m_form->NeptunKodText, m_form->OkButton,
-                                m_form->GyakorlasRButton, m_form->OraigyakorlatRButton,
-                                m_form->Nev1Text};
+    const QList<QWidget*> chain{
+        m_form->Nev1Text,         m_form->NeptunKodText,        m_form->OkButton,
+        m_form->GyakorlasRButton, m_form->OraigyakorlatRButton, m_form->Nev1Text};
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
         QCOMPARE(next(chain[i]), chain[i + 1]);
     }
@@ -379,8 +391,8 @@ void TestSignInForm::modeChoiceOnPress() {
     if (doubleClick) {
         // The second press of a double click arrives as its own event type.
         QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(8, 8),
-                          m_form->OraigyakorlatRButton->mapToGlobal(QPointF(8, 8)), button,
-                          button, Qt::NoModifier);
+                          m_form->OraigyakorlatRButton->mapToGlobal(QPointF(8, 8)), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(m_form->OraigyakorlatRButton, &event);
     } else {
         // The press alone: the radio button checks itself only on the release.
@@ -443,28 +455,52 @@ void TestSignInForm::characterFilters_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("name letters and blanks") << "name" << "Kiss  Anna" << "Kiss  Anna";
+    QTest::newRow("name letters and blanks") << "name"
+                                             << "Kiss  Anna"
+                                             << "Kiss  Anna";
     QTest::newRow("name accented letters")
         << "name" << QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü") << QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü");
     QTest::newRow("name hyphen empties") << "name" << QStringLiteral("Kovács-") << "";
     QTest::newRow("name typing goes on after emptying")
         << "name" << QStringLiteral("Kovács-Nagy") << "Nagy";
-    QTest::newRow("name apostrophe empties") << "name" << "O'" << "";
-    QTest::newRow("name full stop empties") << "name" << "Dr." << "";
-    QTest::newRow("name digit empties") << "name" << "Anna2" << "";
+    QTest::newRow("name apostrophe empties") << "name"
+                                             << "O'"
+                                             << "";
+    QTest::newRow("name full stop empties") << "name"
+                                            << "Dr."
+                                            << "";
+    QTest::newRow("name digit empties") << "name"
+                                        << "Anna2"
+                                        << "";
     QTest::newRow("name letter outside the set") << "name" << QStringLiteral("Jürgenä") << "";
     QTest::newRow("name letter cp1250 has, not accepted") << "name" << QStringLiteral("Łu") << "u";
-    QTest::newRow("name Esc is a control character") << "name" << "Anna\x1b" << "";
-    QTest::newRow("name backspace edits") << "name" << "Annx\ba" << "Anna";
-    QTest::newRow("name keeps 50 characters") << "name" << QString(55, QLatin1Char('a'))
-                                              << QString(50, QLatin1Char('a'));
-    QTest::newRow("neptun small letters become capitals") << "neptun" << "abc123" << "ABC123";
-    QTest::newRow("neptun capital with Shift empties") << "neptun" << "abC" << "";
-    QTest::newRow("neptun goes on after a capital") << "neptun" << "abC1d" << "1D";
-    QTest::newRow("neptun blank empties") << "neptun" << "ab c" << "C";
+    QTest::newRow("name Esc is a control character") << "name"
+                                                     << "Anna\x1b"
+                                                     << "";
+    QTest::newRow("name backspace edits") << "name"
+                                          << "Annx\ba"
+                                          << "Anna";
+    QTest::newRow("name keeps 50 characters")
+        << "name" << QString(55, QLatin1Char('a')) << QString(50, QLatin1Char('a'));
+    QTest::newRow("neptun small letters become capitals") << "neptun"
+                                                          << "abc123"
+                                                          << "ABC123";
+    QTest::newRow("neptun capital with Shift empties") << "neptun"
+                                                       << "abC"
+                                                       << "";
+    QTest::newRow("neptun goes on after a capital") << "neptun"
+                                                    << "abC1d"
+                                                    << "1D";
+    QTest::newRow("neptun blank empties") << "neptun"
+                                          << "ab c"
+                                          << "C";
     QTest::newRow("neptun accented letter empties") << "neptun" << QStringLiteral("abé") << "";
-    QTest::newRow("neptun keeps 6 characters") << "neptun" << "abc1234" << "ABC123";
-    QTest::newRow("neptun backspace edits") << "neptun" << "abd\bc" << "ABC";
+    QTest::newRow("neptun keeps 6 characters") << "neptun"
+                                               << "abc1234"
+                                               << "ABC123";
+    QTest::newRow("neptun backspace edits") << "neptun"
+                                            << "abd\bc"
+                                            << "ABC";
 }
 
 void TestSignInForm::characterFilters() {
@@ -475,7 +511,8 @@ void TestSignInForm::characterFilters() {
     FilteredLineEdit* edit = Field(field);
     Type(edit, typed);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text() : Session.NeptunCode.text(),
+    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
+                                            : Session.NeptunCode.text(),
              shown);
 }
 
@@ -486,32 +523,69 @@ void TestSignInForm::pastedTextIsFiltered_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("paste keys, valid") << "name" << "keys" << "" << QStringLiteral("Tóth Ödön")
-                                       << QStringLiteral("Tóth Ödön");
-    QTest::newRow("paste keys, hyphen") << "name" << "keys" << "Dr " << QStringLiteral("Kovács-Nagy")
-                                        << "Nagy";
-    QTest::newRow("paste keys, at the cursor") << "name" << "keys" << "Kiss " << "Anna"
+    QTest::newRow("paste keys, valid")
+        << "name"
+        << "keys"
+        << "" << QStringLiteral("Tóth Ödön") << QStringLiteral("Tóth Ödön");
+    QTest::newRow("paste keys, hyphen") << "name"
+                                        << "keys"
+                                        << "Dr " << QStringLiteral("Kovács-Nagy") << "Nagy";
+    QTest::newRow("paste keys, at the cursor") << "name"
+                                               << "keys"
+                                               << "Kiss "
+                                               << "Anna"
                                                << "Kiss Anna";
-    QTest::newRow("paste slot, trailing line end") << "name" << "slot" << "" << "Smith\n" << "";
-    QTest::newRow("paste slot, Greek letter") << "name" << "slot" << "" << QStringLiteral("Ωmega")
-                                              << "mega";
-    QTest::newRow("context menu, letter cp1250 lacks")
-        << "name" << "menu" << "" << QStringLiteral("Anna ✓") << "";
-    QTest::newRow("context menu, valid") << "name" << "menu" << "" << "Anna" << "Anna";
-    QTest::newRow("drop, Polish letter") << "name" << "drop" << "" << QStringLiteral("Łukasz")
-                                         << "ukasz";
-    QTest::newRow("input method, accented") << "name" << "ime" << "" << QStringLiteral("Péter")
-                                            << QStringLiteral("Péter");
-    QTest::newRow("input method, emoji") << "name" << "ime" << "Anna" << QStringLiteral("😀")
-                                         << "";
-    QTest::newRow("neptun paste keys, small letters") << "neptun" << "keys" << "" << "abc123"
+    QTest::newRow("paste slot, trailing line end") << "name"
+                                                   << "slot"
+                                                   << ""
+                                                   << "Smith\n"
+                                                   << "";
+    QTest::newRow("paste slot, Greek letter") << "name"
+                                              << "slot"
+                                              << "" << QStringLiteral("Ωmega") << "mega";
+    QTest::newRow("context menu, letter cp1250 lacks") << "name"
+                                                       << "menu"
+                                                       << "" << QStringLiteral("Anna ✓") << "";
+    QTest::newRow("context menu, valid") << "name"
+                                         << "menu"
+                                         << ""
+                                         << "Anna"
+                                         << "Anna";
+    QTest::newRow("drop, Polish letter") << "name"
+                                         << "drop"
+                                         << "" << QStringLiteral("Łukasz") << "ukasz";
+    QTest::newRow("input method, accented")
+        << "name"
+        << "ime"
+        << "" << QStringLiteral("Péter") << QStringLiteral("Péter");
+    QTest::newRow("input method, emoji") << "name"
+                                         << "ime"
+                                         << "Anna" << QStringLiteral("😀") << "";
+    QTest::newRow("neptun paste keys, small letters") << "neptun"
+                                                      << "keys"
+                                                      << ""
+                                                      << "abc123"
                                                       << "ABC123";
-    QTest::newRow("neptun paste slot, capitals") << "neptun" << "slot" << "" << "ABC123"
+    QTest::newRow("neptun paste slot, capitals") << "neptun"
+                                                 << "slot"
+                                                 << ""
+                                                 << "ABC123"
                                                  << "123";
-    QTest::newRow("neptun context menu, too long") << "neptun" << "menu" << "" << "abc1234567"
+    QTest::newRow("neptun context menu, too long") << "neptun"
+                                                   << "menu"
+                                                   << ""
+                                                   << "abc1234567"
                                                    << "ABC123";
-    QTest::newRow("neptun drop, blank") << "neptun" << "drop" << "" << "ab cd" << "CD";
-    QTest::newRow("neptun input method") << "neptun" << "ime" << "" << "x9" << "X9";
+    QTest::newRow("neptun drop, blank") << "neptun"
+                                        << "drop"
+                                        << ""
+                                        << "ab cd"
+                                        << "CD";
+    QTest::newRow("neptun input method") << "neptun"
+                                         << "ime"
+                                         << ""
+                                         << "x9"
+                                         << "X9";
 }
 
 void TestSignInForm::pastedTextIsFiltered() {
@@ -541,11 +615,13 @@ void TestSignInForm::pastedTextIsFiltered() {
     } else if (route == QLatin1String("slot")) {
         QVERIFY(QMetaObject::invokeMethod(edit, "paste"));
     } else if (route == QLatin1String("menu")) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                edit->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(edit, &event);
         QMenu* menu = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible()) {
+            if (auto* candidate = qobject_cast<QMenu*>(widget);
+                candidate && candidate->isVisible()) {
                 menu = candidate;
             }
         }
@@ -577,7 +653,8 @@ void TestSignInForm::pastedTextIsFiltered() {
         QApplication::sendEvent(edit, &event);
     }
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text() : Session.NeptunCode.text(),
+    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
+                                            : Session.NeptunCode.text(),
              shown);
 }
 
@@ -591,25 +668,40 @@ void TestSignInForm::okButton_data() {
     QTest::addColumn<QString>("greeting");
 
     QTest::newRow("classroom, 7-character name")
-        << "classroom" << "Kiss Bo" << "abc123" << "click" << true << false
-        << kGreeting + " Kiss Bo ABC123!";
+        << "classroom"
+        << "Kiss Bo"
+        << "abc123"
+        << "click" << true << false << kGreeting + " Kiss Bo ABC123!";
     QTest::newRow("classroom, accents and inner blanks, Enter in name")
-        << "classroom" << QStringLiteral("Tóth  Árpád Ödön") << "x1y2z3" << "enterName" << true
-        << false << kGreeting + QStringLiteral(" Tóth  Árpád Ödön X1Y2Z3!");
+        << "classroom" << QStringLiteral("Tóth  Árpád Ödön") << "x1y2z3"
+        << "enterName" << true << false << kGreeting + QStringLiteral(" Tóth  Árpád Ödön X1Y2Z3!");
     QTest::newRow("classroom, Enter in code")
-        << "classroom" << "Nagy Eva" << "qwe789" << "enterCode" << true << false
-        << kGreeting + " Nagy Eva QWE789!";
-    QTest::newRow("classroom, 6-character name refused")
-        << "classroom" << "Kiss B" << "abc123" << "click" << false << false << "";
-    QTest::newRow("classroom, 5-character code refused")
-        << "classroom" << "Kiss Bela" << "abc12" << "click" << false << false << "";
+        << "classroom"
+        << "Nagy Eva"
+        << "qwe789"
+        << "enterCode" << true << false << kGreeting + " Nagy Eva QWE789!";
+    QTest::newRow("classroom, 6-character name refused") << "classroom"
+                                                         << "Kiss B"
+                                                         << "abc123"
+                                                         << "click" << false << false << "";
+    QTest::newRow("classroom, 5-character code refused") << "classroom"
+                                                         << "Kiss Bela"
+                                                         << "abc12"
+                                                         << "click" << false << false << "";
     QTest::newRow("classroom pressed with the right button: nothing checked")
-        << "classroomRight" << "Kiss Bela" << "abc123" << "click" << false << false << "";
-    QTest::newRow("practice") << "practice" << "" << "" << "click" << true << true
-                              << kPracticeGreeting;
+        << "classroomRight"
+        << "Kiss Bela"
+        << "abc123"
+        << "click" << false << false << "";
+    QTest::newRow("practice") << "practice"
+                              << ""
+                              << ""
+                              << "click" << true << true << kPracticeGreeting;
     QTest::newRow("practice checked, classroom pressed with the right button")
-        << "practiceThenClassroomRight" << "Kiss Bela" << "abc123" << "enterName" << true << true
-        << kPracticeGreeting;
+        << "practiceThenClassroomRight"
+        << "Kiss Bela"
+        << "abc123"
+        << "enterName" << true << true << kPracticeGreeting;
 }
 
 void TestSignInForm::okButton() {
@@ -675,7 +767,7 @@ void TestSignInForm::okButton() {
         QCOMPARE(Session.RemainingSeconds, std::int16_t(2100));
         QVERIFY(MainForm->TimeCounterEdit->isVisible());
         QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("-00:35:00"));
-        QCOMPARE(MainForm->TimeCounterEdit->palette().color(QPalette::Base), FixedColour::Green);
+        QCOMPARE(EditColour(MainForm->TimeCounterEdit), FixedColour::Green);
         QVERIFY(MainForm->TimeCounterTimer->isActive());
     }
 }
@@ -768,8 +860,8 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     m_form = MakeForm();
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes[0].text.startsWith(reportStart), qPrintable(m_boxes[0].text));
-    QVERIFY2(m_boxes[0].text.contains(QDir::current().absoluteFilePath(
-                 QStringLiteral("res/Titlekicsi_hu.bmp"))),
+    QVERIFY2(m_boxes[0].text.contains(
+                 QDir::current().absoluteFilePath(QStringLiteral("res/Titlekicsi_hu.bmp"))),
              qPrintable(m_boxes[0].text));
     // Everything after the picture is in place, so the window is usable.
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
