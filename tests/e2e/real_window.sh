@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The built program in a real X window: started from its stage folder under Xvfb with the
+# xcb platform, signed in for practice with real mouse events, and the main window checked
+# by the colours of a few controls in a screenshot.
+#
+#   real_window.sh <stage-folder> <output-folder> [program arguments...]
+set -euo pipefail
+
+if [ "${1:-}" != "--inner" ]; then
+    for tool in xvfb-run xdotool import convert; do
+        command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+    done
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
+fi
+shift
+stage=$(cd "$1" && pwd)
+out=$2
+shift 2
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# r,g,b of one pixel of a screenshot.
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# The first visible top-level window whose name matches, after waiting for it.
+wait_window() {
+    local id=""
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+cd "$stage"
+QT_QPA_PLATFORM=xcb ./kalvoren "$@" >"$out/program.log" 2>&1 &
+program=$!
+trap 'kill $program 2>/dev/null || true' EXIT
+
+signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$signin")"
+[ "$WIDTH" = 410 ] && [ "$HEIGHT" = 564 ] || fail "sign-in client area is ${WIDTH}x${HEIGHT}, not 410x564"
+sleep 0.5
+import -window root "$out/signin.png"
+sx=$X sy=$Y
+
+# The practice radio button (centre of its 17 x 17 box), then OK.
+xdotool mousemove $((sx + 53)) $((sy + 379)) click 1
+sleep 0.3
+xdotool mousemove $((sx + 203)) $((sy + 527)) click 1
+
+main=$(wait_window '^Kalvoren') || fail "the main window did not appear"
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" = 1016 ] || fail "main client width is $WIDTH, not 1016"
+menu=$((HEIGHT - 722)) # the menu bar sits above the 1016 x 722 client area
+[ "$menu" -gt 10 ] && [ "$menu" -lt 50 ] || fail "unexpected menu bar height $menu"
+[ -z "$(xdotool search --onlyvisible --name '^Bejelentkez|^Sign' 2>/dev/null || true)" ] ||
+    fail "the sign-in window is still shown"
+import -window root "$out/main.png"
+
+at() { pixel "$out/main.png" $((X + $1)) $((Y + menu + $2)); }
+panel=$(at 6 60)
+field=$(at 642 268)      # answer field 10, empty: its background
+grid=$(at 82 268)        # first cell of the main-road data grid, left of its text
+caption=$(at 82 196)     # fixed cell of the main-road title grid
+memo=$(at 1008 77)       # lower right corner of the instruction text
+echo "panel $panel field $field data grid $grid caption grid $caption memo $memo"
+[ "$panel" = "$field" ] || fail "answer field ($field) is not in the highlight colour of the panel ($panel)"
+[ "$grid" = "0,0,128" ] || fail "data grid cell is $grid, not the menu highlight 0,0,128"
+[ "$caption" = "160,160,164" ] || fail "caption grid fixed cell is $caption, not medium grey"
+[ "$memo" = "128,128,128" ] || fail "instruction text is $memo, not the inactive caption grey"
+# The exercise picture lies beneath the controls: the lower band is not the bare window.
+picture=$(convert "$out/main.png" -crop "900x60+$((X + 50))+$((Y + menu + 650))" -format '%k' info:)
+[ "$picture" -gt 20 ] || fail "the picture area shows only $picture colours"
+
+kill $program 2>/dev/null || true
+wait $program 2>/dev/null || true
+trap - EXIT
+echo "PASS: sign-in and main window in a real X window (screenshots in $out)"
