@@ -10,11 +10,33 @@
 #include "help/video_help_form.h"
 #include "signin/sign_in_form.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
+
+namespace {
+// Builds the hidden windows once the sign-in window has painted its first frame, so the
+// student sees it without waiting for the main window's controls, pictures and scenario.
+class AfterFirstFrame : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                CreateHiddenWindows();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+} // namespace
 
 void StartUp(const QStringList& arguments) {
     SetApplicationTitle(InitialApplicationTitle);
@@ -24,13 +46,27 @@ void StartUp(const QStringList& arguments) {
     if (const auto seed = SeedFromArguments(arguments)) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
-    CreateWindows();
+    SignInForm = new TSignInForm;
     CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
+    SignInForm->installEventFilter(new AfterFirstFrame(SignInForm));
+    // Should no frame ever be painted, the windows still come soon after the event loop
+    // starts; the sign-in's OK asks for them too, so nothing can run before them.
+    QTimer::singleShot(500, SignInForm, &CreateHiddenWindows);
     SignInForm->show();
 }
 
 void CreateWindows() {
-    SignInForm = new TSignInForm;
+    if (!SignInForm) {
+        SignInForm = new TSignInForm;
+    }
+    CreateHiddenWindows();
+}
+
+void CreateHiddenWindows() {
+    // Once only: the windows are never re-created during a run.
+    if (MainForm) {
+        return;
+    }
     MainForm = new TMainForm;
     EMailForm = new TEMailForm;
     AboutForm = new TAboutForm;

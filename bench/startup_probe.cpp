@@ -7,23 +7,31 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
+
 #ifdef KALVOREN_PROBE_PROGRAM
 #include "app/application.h"
 #include "app/start_up.h"
-#include "signin/sign_in_form.h"
 #endif
 
 namespace {
-// Quits once the window has been shown and its first frame painted.
+// Ends the process once the first window has painted its first frame (watched
+// application-wide, so a frame painted while the window is being shown counts too).
 class QuitWhenShown : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            m_seen = true;
+            // Right after this frame, before anything else the event loop holds; the
+            // teardown of the process is not start-up.
+            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
         }
         return false;
     }
+
+private:
+    bool m_seen = false;
 };
 } // namespace
 
@@ -31,12 +39,12 @@ int main(int argc, char* argv[]) {
     QuitWhenShown quit;
 #ifdef KALVOREN_PROBE_PROGRAM
     KalvorenApplication application(argc, argv);
+    application.installEventFilter(&quit);
     StartUp(QCoreApplication::arguments());
-    SignInForm->installEventFilter(&quit);
 #else
     QApplication application(argc, argv);
+    application.installEventFilter(&quit);
     QWidget window;
-    window.installEventFilter(&quit);
     window.show();
 #endif
     return application.exec();

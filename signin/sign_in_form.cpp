@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/quit_request.h"
 #include "app/session_state.h"
+#include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
@@ -340,6 +341,9 @@ void TSignInForm::NeptunKodTextChange() {
 
 void TSignInForm::OkButtonClick() {
     Session.StartTime = Clock::TimeOfDayFraction();
+    // The main window is built after the sign-in window's first frame; a click that comes
+    // even sooner builds it here.
+    CreateHiddenWindows();
     bool accepted = false;
     if (OraigyakorlatRButton->isChecked() && !GyakorlasRButton->isChecked() &&
         NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7) {

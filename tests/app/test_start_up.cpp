@@ -173,6 +173,10 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
     QuitRequest::SetHandler([&quits] { ++quits; });
     StartUp(QStringList{"kalvoren", "--seed", "99"});
 
+    // The sign-in window comes first; the others follow its first frame.
+    QVERIFY(SignInForm);
+    QVERIFY(!MainForm);
+    QTRY_VERIFY(MainForm);
     QVERIFY(SignInForm && MainForm && EMailForm && AboutForm && HelpForm && VideoHelpForm);
     QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
     QVERIFY(SignInForm->isVisible());
