@@ -14,7 +14,9 @@ RandomSource& ScenarioRandom() {
     return *Current();
 }
 
-void SetScenarioRandom(std::unique_ptr<RandomSource> source) { Current() = std::move(source); }
+void SetScenarioRandom(std::unique_ptr<RandomSource> source) {
+    Current() = std::move(source);
+}
 
 std::optional<std::uint64_t> SeedFromArguments(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {

@@ -46,12 +46,20 @@ extern SessionState Session;
 // Arithmetic on the 16-bit fields: a result that does not fit raises std::overflow_error
 // instead of wrapping round.
 std::int16_t Checked16(long long value);
-inline void CheckedAdd(std::int16_t& field, int delta) { field = Checked16(static_cast<long long>(field) + delta); }
+inline void CheckedAdd(std::int16_t& field, int delta) {
+    field = Checked16(static_cast<long long>(field) + delta);
+}
 
 // Task arithmetic; the division truncates toward zero, so task 0 belongs to block 1.
-inline int ExerciseKind(int taskNumber) { return (taskNumber - 1) % 3 + 1; }
-inline int BlockOf(int taskNumber) { return (taskNumber - 1) / 3 + 1; }
-inline int FirstTaskOfBlock(int taskNumber) { return (taskNumber - 1) / 3 * 3 + 1; }
+inline int ExerciseKind(int taskNumber) {
+    return (taskNumber - 1) % 3 + 1;
+}
+inline int BlockOf(int taskNumber) {
+    return (taskNumber - 1) / 3 + 1;
+}
+inline int FirstTaskOfBlock(int taskNumber) {
+    return (taskNumber - 1) / 3 * 3 + 1;
+}
 
 // Countdown minutes of blocks 1..3.
 inline constexpr int BlockMinutes[4] = {0, 35, 30, 25};

@@ -35,4 +35,25 @@ static void BM_SimulateAndDerive(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateAndDerive);
 
+// The draws and arrival times of one attempt.
+static void BM_DrawArrivals(benchmark::State& state) {
+    EngineRandomSource random(3);
+    Scenario s;
+    SetScenarioClass(s, 3);
+    for (auto _ : state) {
+        DrawArrivals(s, random);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_DrawArrivals);
+
+// One bounded draw from the engine.
+static void BM_Draw(benchmark::State& state) {
+    EngineRandomSource random(4);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(random.Draw(100));
+    }
+}
+BENCHMARK(BM_Draw);
+
 BENCHMARK_MAIN();

@@ -62,8 +62,12 @@ void Start(benchmark::State& state, const char* program) {
 
 } // namespace
 
-static void BM_StartupProgram(benchmark::State& state) { Start(state, KALVOREN_PROBE_PROGRAM_PATH); }
-static void BM_StartupEmptyWidget(benchmark::State& state) { Start(state, KALVOREN_PROBE_BASELINE_PATH); }
+static void BM_StartupProgram(benchmark::State& state) {
+    Start(state, KALVOREN_PROBE_PROGRAM_PATH);
+}
+static void BM_StartupEmptyWidget(benchmark::State& state) {
+    Start(state, KALVOREN_PROBE_BASELINE_PATH);
+}
 BENCHMARK(BM_StartupProgram)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_StartupEmptyWidget)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 

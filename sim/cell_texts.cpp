@@ -27,7 +27,8 @@ std::string RoundedText(double value, int decimals, char decimalSeparator) {
 
 void WriteGapCells(const Scenario& s, CellSink& sink, char sep) {
     for (int k = 1; k <= 6; ++k) {
-        sink.SetCell(ScenarioGrid::HataridokozGrid, k - 1, 0, RoundedText(s.CriticalGaps[k], 4, sep));
+        sink.SetCell(ScenarioGrid::HataridokozGrid, k - 1, 0,
+                     RoundedText(s.CriticalGaps[k], 4, sep));
     }
     for (int n = 1; n <= 8; ++n) {
         sink.SetCell(ScenarioGrid::Feladat3Felirat5Grid, n - 1, 0, std::to_string(n));
@@ -40,11 +41,14 @@ void WriteGapCells(const Scenario& s, CellSink& sink, char sep) {
 
 void WriteArrivalCells(const Scenario& s, CellSink& sink, char sep) {
     for (int i = 1; i <= 16; ++i) {
-        sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 0, i - 1, RoundedText(s.MainArrivals[i], 4, sep));
-        sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 1, i - 1, RoundedText(s.MainHeadways[i], 4, sep));
+        sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 0, i - 1,
+                     RoundedText(s.MainArrivals[i], 4, sep));
+        sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 1, i - 1,
+                     RoundedText(s.MainHeadways[i], 4, sep));
     }
     for (int j = 1; j <= 5; ++j) {
-        sink.SetCell(ScenarioGrid::MellekAdatokGrid, 0, j - 1, RoundedText(s.MinorArrivals[j], 4, sep));
+        sink.SetCell(ScenarioGrid::MellekAdatokGrid, 0, j - 1,
+                     RoundedText(s.MinorArrivals[j], 4, sep));
     }
 }
 

@@ -6,11 +6,16 @@
 namespace {
 double Factor(int d) {
     switch (d) {
-    case 1: return 0.1;
-    case 2: return 0.01;
-    case 3: return 0.001;
-    case 4: return 0.0001;
-    case 5: return 0.00001;
+    case 1:
+        return 0.1;
+    case 2:
+        return 0.01;
+    case 3:
+        return 0.001;
+    case 4:
+        return 0.0001;
+    case 5:
+        return 0.00001;
     }
     throw std::invalid_argument("DecimalRound: unsupported number of decimals");
 }

@@ -14,28 +14,33 @@ using Ext = long double;
 // Follow-up gap factors of vehicles 2..6 of one gap, as extended-precision values.
 constexpr Ext FollowUpFactor[7] = {0, 0, 0.82L, 0.71L, 0.63L, 0.58L, 0.55L};
 
-// The exponential part of a main-road headway for class c and level r = 1..100:
-// DecimalRound(ln(r / 100) * (c / 5 + 4), 1). It depends on nothing else, so the 500
-// values are computed once.
+// The exponential part of a main-road headway for class c and level r = 1..100,
+// u = DecimalRound(ln(r / 100) * (c / 5 + 4), 1), kept as the step 2 - u. It depends on
+// nothing else, so the 500 values are computed once. 2 - u is exact in extended precision
+// (u is a double below 26 in size), so adding the step rounds exactly as adding 2 and
+// subtracting u does.
 struct HeadwayLevels {
-    std::array<std::array<double, 101>, 6> u{};
+    std::array<std::array<Ext, 101>, 6> step{};
     HeadwayLevels() {
         for (int c = 1; c <= 5; ++c) {
             const Ext scale = static_cast<Ext>(c) / 5 + 4;
             for (int r = 1; r <= 100; ++r) {
                 const Ext product = std::log(static_cast<Ext>(r) / 100) * scale;
-                u[c][r] = DecimalRound(static_cast<double>(product), 1);
+                step[c][r] = 2 - static_cast<Ext>(DecimalRound(static_cast<double>(product), 1));
             }
         }
     }
 };
 
-// DecimalRound(v / 10, 1) for the minor-road draws v = 0..149.
+// The minor-road interval 2 + DecimalRound(v / 10, 1) for the draws v = 0..149, exact in
+// extended precision like the headway steps.
 struct MinorSteps {
-    std::array<double, 150> step{};
+    std::array<Ext, 150> step{};
     MinorSteps() {
         for (int v = 0; v < 150; ++v) {
-            step[static_cast<std::size_t>(v)] = DecimalRound(static_cast<double>(static_cast<Ext>(v) / 10), 1);
+            step[static_cast<std::size_t>(v)] =
+                2 +
+                static_cast<Ext>(DecimalRound(static_cast<double>(static_cast<Ext>(v) / 10), 1));
         }
     }
 };
@@ -97,8 +102,8 @@ ClassGaps ComputeClassGaps(int scenarioClass) {
     }
     g.cumulative[0] = 0;
     for (int n = 1; n <= 20; ++n) {
-        g.cumulative[n] = static_cast<float>(static_cast<Ext>(g.cumulative[n - 1]) +
-                                             g.critical[std::min(n, 6)]);
+        g.cumulative[n] =
+            static_cast<float>(static_cast<Ext>(g.cumulative[n - 1]) + g.critical[std::min(n, 6)]);
     }
     return g;
 }
@@ -118,30 +123,41 @@ void SetScenarioClass(Scenario& s, int scenarioClass) {
     s.CumulativeGaps = gaps.cumulative;
 }
 
-void DrawArrivals(Scenario& s, RandomSource& random) {
+namespace {
+// The draws of one attempt, for any source: the program's own engine is called without
+// a virtual call per draw.
+template <class Source> void DrawArrivalsFrom(Scenario& s, Source& random) {
     const int c = s.ScenarioClass;
-    const auto& u = Levels().u.at(static_cast<std::size_t>(c));
+    const auto& headwayStep = Levels().step.at(static_cast<std::size_t>(c));
 
     s.MainArrivals[0] = 0;
     for (int i = 1; i <= 16; ++i) {
         const int r = random.Draw(100) + 1;
-        s.MainArrivals[i] = static_cast<float>(static_cast<Ext>(s.MainArrivals[i - 1]) + 2 - u[r]);
+        s.MainArrivals[i] = static_cast<float>(s.MainArrivals[i - 1] + headwayStep[r]);
         s.MainHeadways[i] =
-            static_cast<float>(static_cast<Ext>(s.MainArrivals[i]) - s.MainArrivals[i - 1]);
+            static_cast<float>(static_cast<double>(s.MainArrivals[i]) - s.MainArrivals[i - 1]);
     }
     s.MainArrivals[17] = 200;
 
     const int range = 10 * c + 100;
     const auto& step = Steps().step;
     const int v0 = random.Draw(range);
-    s.MinorArrivals[0] = static_cast<float>(step.at(static_cast<std::size_t>(v0)) + 2.0L);
+    s.MinorArrivals[0] = static_cast<float>(step.at(static_cast<std::size_t>(v0)));
     for (int j = 1; j <= 5; ++j) {
         const int v = random.Draw(range);
-        s.MinorArrivals[j] = static_cast<float>(static_cast<Ext>(s.MinorArrivals[j - 1]) + 2 +
-                                                step.at(static_cast<std::size_t>(v)));
+        s.MinorArrivals[j] =
+            static_cast<float>(s.MinorArrivals[j - 1] + step.at(static_cast<std::size_t>(v)));
     }
 }
+} // namespace
 
+void DrawArrivals(Scenario& s, RandomSource& random) {
+    DrawArrivalsFrom(s, random);
+}
+
+// The simulation adds and subtracts only floats between 2 and 200 s: every such sum is
+// exact in double as it is in extended precision, so the comparisons and the stored
+// results are the same, and the double arithmetic is much faster.
 bool SimulateGapAcceptance(Scenario& s) {
     const auto& A = s.CriticalGaps;
     const auto& M = s.MainArrivals;
@@ -168,7 +184,7 @@ bool SimulateGapAcceptance(Scenario& s) {
         float entry = 0;
         // Queued behind the vehicle in front: follow it in the same gap if one more
         // follow-up still ends no later than main-road vehicle i.
-        if (N[p] <= D[p - 1] && static_cast<Ext>(D[p - 1]) + A[g + 1] <= M[i]) {
+        if (N[p] <= D[p - 1] && static_cast<double>(D[p - 1]) + A[g + 1] <= M[i]) {
             entry = D[p - 1];
             ++g;
             decided = true;
@@ -176,7 +192,7 @@ bool SimulateGapAcceptance(Scenario& s) {
             g = 1;
         }
         // Nobody in front: enter on arrival if the rest of the gap is long enough.
-        if (N[p] > D[p - 1] && static_cast<Ext>(N[p]) + A[g] <= M[i]) {
+        if (N[p] > D[p - 1] && static_cast<double>(N[p]) + A[g] <= M[i]) {
             entry = N[p];
             decided = true;
         }
@@ -193,8 +209,8 @@ bool SimulateGapAcceptance(Scenario& s) {
         }
 
         S[p] = entry;
-        D[p] = static_cast<float>(static_cast<Ext>(S[p]) + A[g]);
-        s.WaitTimes[p] = static_cast<float>(static_cast<Ext>(S[p]) - N[p]);
+        D[p] = static_cast<float>(static_cast<double>(S[p]) + A[g]);
+        s.WaitTimes[p] = static_cast<float>(static_cast<double>(S[p]) - N[p]);
 
         if (s.WaitTimes[p] == 0) {
             s.QueueLengths[p] = 0;
@@ -218,7 +234,7 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     while (!(lastExit < s.MainArrivals[J + 1])) {
         ++J;
     }
-    s.LastGapRemainder = static_cast<float>(static_cast<Ext>(lastExit) - s.MainArrivals[J]);
+    s.LastGapRemainder = static_cast<float>(static_cast<double>(lastExit) - s.MainArrivals[J]);
 
     int entries = VehiclesInGap(s.LastGapRemainder, s);
     for (int j = 1; j <= J; ++j) {
@@ -262,7 +278,7 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     for (int p = 1; p <= 5; ++p) {
         expected[19 + p] = DecimalRound(s.EntryTimes[p], 4);
         expected[24 + p] = DecimalRound(s.WaitTimes[p], 4);
-        expected[29 + p] = DecimalRound(s.QueueLengths[p], 4);
+        expected[29 + p] = s.QueueLengths[p]; // a whole number: rounding leaves it as it is
     }
     expected[35] = s.MeanWait;
     expected[36] = s.WaitDeviation;
@@ -273,7 +289,8 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     expected[42] = s.Saturation;
 }
 
-int GenerateScenario(Scenario& s, ExpectedAnswerTable& expected, RandomSource& random) {
+namespace {
+template <class Source> int Generate(Scenario& s, ExpectedAnswerTable& expected, Source& random) {
     random.Reseed();
     s = Scenario{};
     SetScenarioClass(s, random.Draw(5) + 1);
@@ -281,8 +298,16 @@ int GenerateScenario(Scenario& s, ExpectedAnswerTable& expected, RandomSource& r
     int attempts = 0;
     do {
         ++attempts;
-        DrawArrivals(s, random);
+        DrawArrivalsFrom(s, random);
     } while (!SimulateGapAcceptance(s));
     DeriveReferenceResults(s, expected);
     return attempts;
+}
+} // namespace
+
+int GenerateScenario(Scenario& s, ExpectedAnswerTable& expected, RandomSource& random) {
+    if (auto* engine = dynamic_cast<EngineRandomSource*>(&random)) {
+        return Generate(s, expected, *engine);
+    }
+    return Generate(s, expected, random);
 }

@@ -4,25 +4,6 @@
 #include <limits>
 #include <stdexcept>
 
-namespace {
-__extension__ typedef unsigned __int128 Wide;
-}
-
-std::uint64_t BoundedDraw(std::mt19937_64& engine, std::uint64_t n) {
-    // Multiply-shift: the high word of x * n is uniform on 0..n-1 once the low words
-    // below 2^64 mod n are rejected. No division on the common path.
-    Wide m = static_cast<Wide>(engine()) * n;
-    auto low = static_cast<std::uint64_t>(m);
-    if (low < n) {
-        const std::uint64_t threshold = (0 - n) % n;
-        while (low < threshold) {
-            m = static_cast<Wide>(engine()) * n;
-            low = static_cast<std::uint64_t>(m);
-        }
-    }
-    return static_cast<std::uint64_t>(m >> 64);
-}
-
 EngineRandomSource::EngineRandomSource(std::optional<std::uint64_t> fixedSeed)
     : m_engine(fixedSeed.value_or(0)), m_fixed(fixedSeed.has_value()) {
     if (!m_fixed) {
@@ -42,13 +23,7 @@ void EngineRandomSource::Reseed() {
     std::seed_seq seq{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32),
                       static_cast<std::uint32_t>(++counter)};
     m_engine.seed(seq);
-}
-
-int EngineRandomSource::Draw(int n) {
-    if (n < 1) {
-        throw std::invalid_argument("Draw: n must be at least 1");
-    }
-    return static_cast<int>(BoundedDraw(m_engine, static_cast<std::uint64_t>(n)));
+    m_haveHigh = false;
 }
 
 int ScriptedRandomSource::Draw(int n) {

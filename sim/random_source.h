@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 class RandomSource {
@@ -16,25 +17,55 @@ public:
     virtual int Draw(int n) = 0;
 };
 
+// Unbiased draw 0..n-1 from 32-bit words (multiply-shift with rejection): the high half
+// of x * n is uniform on 0..n-1 once the low halves below 2^32 mod n are rejected, so every
+// value is equally likely; no division on the common path. `next` gives the words.
+template <class NextWord> std::uint32_t BoundedDraw(NextWord&& next, std::uint32_t n) {
+    std::uint64_t m = static_cast<std::uint64_t>(next()) * n;
+    if (static_cast<std::uint32_t>(m) < n) [[unlikely]] {
+        const std::uint32_t threshold = (0u - n) % n;
+        while (static_cast<std::uint32_t>(m) < threshold) {
+            m = static_cast<std::uint64_t>(next()) * n;
+        }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+}
+
 // A 64-bit Mersenne Twister (its output is fixed by the C++ standard) with our own
 // rejection-based bounded draw, so the stream is the same with every standard library.
+// Each 64-bit output gives two 32-bit words, low half first.
 class EngineRandomSource final : public RandomSource {
 public:
     // Without a seed every Reseed() takes a new seed from the clock.
     explicit EngineRandomSource(std::optional<std::uint64_t> fixedSeed = std::nullopt);
     void Reseed() override;
-    int Draw(int n) override;
+    int Draw(int n) override {
+        if (n < 1) [[unlikely]] {
+            throw std::invalid_argument("Draw: n must be at least 1");
+        }
+        return static_cast<int>(
+            BoundedDraw([this] { return NextWord(); }, static_cast<std::uint32_t>(n)));
+    }
 
     bool IsFixed() const { return m_fixed; }
 
 private:
+    std::uint32_t NextWord() {
+        if (m_haveHigh) {
+            m_haveHigh = false;
+            return m_high;
+        }
+        const std::uint64_t word = m_engine();
+        m_high = static_cast<std::uint32_t>(word >> 32);
+        m_haveHigh = true;
+        return static_cast<std::uint32_t>(word);
+    }
+
     std::mt19937_64 m_engine;
+    std::uint32_t m_high = 0;
+    bool m_haveHigh = false;
     bool m_fixed;
 };
-
-// Unbiased draw 0..n-1 from the engine's 64-bit outputs (multiply-shift with rejection):
-// every value is equally likely and the stream is the same on every platform.
-std::uint64_t BoundedDraw(std::mt19937_64& engine, std::uint64_t n);
 
 // Returns the given draws in order; for tests and for replaying a recorded scenario.
 class ScriptedRandomSource final : public RandomSource {

@@ -11,8 +11,8 @@
 namespace range_array_detail {
 // Out of line and cold, so the checked access stays a compare and a branch.
 [[noreturn]] [[gnu::noinline]] [[gnu::cold]] inline void ThrowOutOfRange(int i, int lo, int hi) {
-    throw std::out_of_range("index " + std::to_string(i) + " outside " + std::to_string(lo) +
-                            ".." + std::to_string(hi));
+    throw std::out_of_range("index " + std::to_string(i) + " outside " + std::to_string(lo) + ".." +
+                            std::to_string(hi));
 }
 } // namespace range_array_detail
 

@@ -54,6 +54,7 @@ inline std::vector<int> AttemptDraws(int c, const std::vector<double>& headways,
 // The worked example: class 2, main arrivals 3.5, 9.0, 17.7, 21.1, 24.4, 40.6, ...,
 // 106.8; minor arrivals 10.1, 12.9, 16.1, 20.5, 32.4 (hidden offset 2.0).
 inline std::vector<int> WorkedExampleAttempt() {
-    return AttemptDraws(2, {3.5, 5.5, 8.7, 3.4, 3.3, 16.2, 6.6, 6.6, 6.6, 6.6, 6.6, 6.6, 6.6, 6.6, 6.7, 6.7},
-                        {0, 61, 8, 12, 24, 99});
+    return AttemptDraws(
+        2, {3.5, 5.5, 8.7, 3.4, 3.3, 16.2, 6.6, 6.6, 6.6, 6.6, 6.6, 6.6, 6.6, 6.6, 6.7, 6.7},
+        {0, 61, 8, 12, 24, 99});
 }

@@ -96,7 +96,9 @@ void TestGeneration::cumulativeGapsGrowByLastFollowUp() {
             QCOMPARE(DecimalRound(s.CumulativeGaps[n], 1), DecimalRound(expected[c][n], 1));
         }
         for (int n = 7; n <= 20; ++n) {
-            QCOMPARE(s.CumulativeGaps[n], static_cast<float>(static_cast<long double>(s.CumulativeGaps[n - 1]) + s.CriticalGaps[6]));
+            QCOMPARE(s.CumulativeGaps[n],
+                     static_cast<float>(static_cast<long double>(s.CumulativeGaps[n - 1]) +
+                                        s.CriticalGaps[6]));
         }
         QVERIFY(s.CumulativeGaps[20] > 47.8f);
     }
@@ -267,7 +269,8 @@ void TestGeneration::gapAcceptanceTies_data() {
     QTest::newRow("vehicle that entered exactly on arrival is not queued")
         << QList<float>{2, 9, 30} << QList<float>{5, 9, 45, 50, 55} << 2 << 14.5f << 5.5f << 1;
     QTest::newRow("queued vehicle that cannot follow waits for a whole gap")
-        << QList<float>{2, 19, 23, 40} << QList<float>{10, 11, 45, 50, 55} << 2 << 23.0f << 12.0f << 1;
+        << QList<float>{2, 19, 23, 40} << QList<float>{10, 11, 45, 50, 55} << 2 << 23.0f << 12.0f
+        << 1;
 }
 
 void TestGeneration::gapAcceptanceTies() {
@@ -356,7 +359,8 @@ void TestGeneration::vehiclesInGapFollowsTheRoundingRule() {
             const float exact = static_cast<float>(tenths / 10.0);
             for (float gap : {std::nextafter(exact, -1.0f), exact, std::nextafter(exact, 100.0f)}) {
                 int n = 0;
-                while (n < 20 && DecimalRound(static_cast<double>(gap) - s.CumulativeGaps[n + 1], 1) >= 0) {
+                while (n < 20 &&
+                       DecimalRound(static_cast<double>(gap) - s.CumulativeGaps[n + 1], 1) >= 0) {
                     ++n;
                 }
                 QCOMPARE(VehiclesInGap(gap, s), n);
@@ -392,7 +396,8 @@ void TestGeneration::expectedAnswersTags() {
     ScriptedRandomSource random(Concat({{1}, WorkedExampleAttempt()}));
     GenerateScenario(s, expected, random);
     for (int tag = 10; tag <= 49; ++tag) {
-        const bool answered = std::find(std::begin(AnswerTags), std::end(AnswerTags), tag) != std::end(AnswerTags);
+        const bool answered =
+            std::find(std::begin(AnswerTags), std::end(AnswerTags), tag) != std::end(AnswerTags);
         if (!answered) {
             QCOMPARE(expected[tag], 0.0);
         }

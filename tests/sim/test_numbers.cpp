@@ -53,14 +53,22 @@ void TestNumbers::generalFormat_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("point");
     QTest::addColumn<QString>("comma");
-    QTest::newRow("3.7") << 3.7 << "3.7" << "3,7";
-    QTest::newRow("whole") << 7.0 << "7" << "7";
-    QTest::newRow("zero") << 0.0 << "0" << "0";
-    QTest::newRow("negative zero") << -0.0 << "0" << "0";
-    QTest::newRow("15 significant digits") << 6.675000190734863 << "6.67500019073486" << "6,67500019073486";
-    QTest::newRow("rounded float") << double(float(24.4f)) << "24.3999996185303" << "24,3999996185303";
-    QTest::newRow("hundreds") << 652.85 << "652.85" << "652,85";
-    QTest::newRow("small") << 0.05 << "0.05" << "0,05";
+    QTest::newRow("3.7") << 3.7 << "3.7"
+                         << "3,7";
+    QTest::newRow("whole") << 7.0 << "7"
+                           << "7";
+    QTest::newRow("zero") << 0.0 << "0"
+                          << "0";
+    QTest::newRow("negative zero") << -0.0 << "0"
+                                   << "0";
+    QTest::newRow("15 significant digits") << 6.675000190734863 << "6.67500019073486"
+                                           << "6,67500019073486";
+    QTest::newRow("rounded float") << double(float(24.4f)) << "24.3999996185303"
+                                   << "24,3999996185303";
+    QTest::newRow("hundreds") << 652.85 << "652.85"
+                              << "652,85";
+    QTest::newRow("small") << 0.05 << "0.05"
+                           << "0,05";
 }
 
 void TestNumbers::generalFormat() {
@@ -73,13 +81,13 @@ void TestNumbers::generalFormat() {
 
 void TestNumbers::boundedDrawIsUniform() {
     // 100 000 draws of 0..4 from a fixed seed: a chi-square far below the 0.1 % limit
-    // for 4 degrees of freedom (18.47); a modulo bias of 2^64 mod 5 is too small to see
-    // here, so the rejection path is checked directly below.
-    std::mt19937_64 engine(7);
+    // for 4 degrees of freedom (18.47).
+    std::mt19937 engine(7);
+    auto next = [&engine] { return static_cast<std::uint32_t>(engine()); };
     std::array<int, 5> counts{};
     const int draws = 100000;
     for (int k = 0; k < draws; ++k) {
-        ++counts[BoundedDraw(engine, 5)];
+        ++counts[BoundedDraw(next, 5)];
     }
     double chi = 0;
     for (int c : counts) {
@@ -87,15 +95,18 @@ void TestNumbers::boundedDrawIsUniform() {
     }
     QVERIFY2(chi < 18.47, qPrintable(QString::number(chi)));
 
-    // For n = 3 * 2^62 the rejected range is a quarter of all outputs; every accepted
-    // value must still be below n.
-    std::mt19937_64 wide(1);
-    const std::uint64_t n = 3ULL << 62;
+    // For n = 3 * 2^30 a quarter of all words would favour the low values: the word 0
+    // is rejected and the next one decides.
+    const std::uint32_t n = 3u << 30;
+    std::vector<std::uint32_t> words{0, 5};
+    std::size_t used = 0;
+    auto scripted = [&] { return words.at(used++); };
+    QCOMPARE(BoundedDraw(scripted, n), std::uint32_t{3}); // (5 * n) >> 32
+    QCOMPARE(used, std::size_t{2});
     for (int k = 0; k < 1000; ++k) {
-        QVERIFY(BoundedDraw(wide, n) < n);
+        QVERIFY(BoundedDraw(next, n) < n);
     }
-    std::mt19937_64 one(1);
-    QCOMPARE(BoundedDraw(one, 1), std::uint64_t{0});
+    QCOMPARE(BoundedDraw(next, 1), std::uint32_t{0});
 }
 
 void TestNumbers::fixedSeedIgnoresReseed() {

@@ -131,14 +131,17 @@ void TestTool::jsonAgreesWithTheGeneration() {
 }
 
 void TestTool::scenarioKIsTheKthOfARun() {
-    const auto five = JsonLines(Tool({"scenario", "--seed", "9", "--count", "5", "--format", "json"}).out);
-    const auto three = JsonLines(Tool({"scenario", "--format", "json", "--count", "3", "--seed", "9"}).out);
+    const auto five =
+        JsonLines(Tool({"scenario", "--seed", "9", "--count", "5", "--format", "json"}).out);
+    const auto three =
+        JsonLines(Tool({"scenario", "--format", "json", "--count", "3", "--seed", "9"}).out);
     QCOMPARE(five.size(), 5);
     QCOMPARE(three.size(), 3);
     for (int k = 0; k < 3; ++k) {
         QCOMPARE(three[k], five[k]);
     }
-    const auto other = JsonLines(Tool({"scenario", "--seed", "10", "--count", "1", "--format", "json"}).out);
+    const auto other =
+        JsonLines(Tool({"scenario", "--seed", "10", "--count", "1", "--format", "json"}).out);
     QVERIFY(other[0]["mainArrivals"] != five[0]["mainArrivals"]);
 }
 
@@ -149,7 +152,8 @@ void TestTool::textSheets() {
     QCOMPARE(run.out.count("SOLUTION"), 2);
     // The worksheet comes before its solution, and the solution shows the instructor
     // grid's rounding of the generated values.
-    const auto first = JsonLines(Tool({"scenario", "--seed", "3", "--count", "1", "--format", "json"}).out);
+    const auto first =
+        JsonLines(Tool({"scenario", "--seed", "3", "--count", "1", "--format", "json"}).out);
     const QString text = QString::fromUtf8(run.out);
     QVERIFY(text.indexOf("WORKSHEET") < text.indexOf("SOLUTION"));
     const int entries = first[0]["possibleEntries"].toInt();

@@ -74,7 +74,8 @@ Options ParseScenarioOptions(int argc, char** argv) {
             const auto text = value();
             const auto seed = ParseNumber<std::uint64_t>(text);
             if (!seed) {
-                Fail("--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(text) + "'");
+                Fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                     std::string(text) + "'");
             }
             options.seed = seed;
         } else if (arg == "--count") {
@@ -133,7 +134,8 @@ private:
     std::string m_buffer;
 };
 
-template <class Array> void JsonArray(Output& out, std::string_view key, const Array& values, int from, int to) {
+template <class Array>
+void JsonArray(Output& out, std::string_view key, const Array& values, int from, int to) {
     out << ",\"" << key << "\":[";
     for (int i = from; i <= to; ++i) {
         if (i > from) {
@@ -149,7 +151,8 @@ void JsonField(Output& out, std::string_view key, double value) {
     out.Number(value);
 }
 
-void WriteJson(Output& out, long long index, int attempts, const Scenario& s, const ExpectedAnswerTable& expected) {
+void WriteJson(Output& out, long long index, int attempts, const Scenario& s,
+               const ExpectedAnswerTable& expected) {
     out << "{\"index\":";
     out.Number(index);
     out << ",\"attempts\":";
@@ -190,15 +193,20 @@ void WriteJson(Output& out, long long index, int attempts, const Scenario& s, co
 // The cells exactly as the program's grids show them.
 struct CellTexts : CellSink {
     std::map<std::tuple<ScenarioGrid, int, int>, std::string> cells;
-    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override { cells[{grid, col, row}] = text; }
-    const std::string& operator()(ScenarioGrid grid, int col, int row) { return cells[{grid, col, row}]; }
+    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
+        cells[{grid, col, row}] = text;
+    }
+    const std::string& operator()(ScenarioGrid grid, int col, int row) {
+        return cells[{grid, col, row}];
+    }
 };
 
 std::string Pad(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
-void WriteText(Output& out, long long index, const Scenario& s, const std::optional<std::uint64_t>& seed) {
+void WriteText(Output& out, long long index, const Scenario& s,
+               const std::optional<std::uint64_t>& seed) {
     CellTexts cell;
     WriteScenarioCells(s, cell, '.');
     using G = ScenarioGrid;
@@ -231,13 +239,14 @@ void WriteText(Output& out, long long index, const Scenario& s, const std::optio
         }
         out << "\n";
     }
-    out << "\nData of exercise 3: exit time of minor vehicle 5 " << cell(G::Feladat3Felirat3Grid, 0, 0)
-        << " s, minor-road flow " << cell(G::Feladat3Felirat3Grid, 1, 0) << " veh/h\n\n";
+    out << "\nData of exercise 3: exit time of minor vehicle 5 "
+        << cell(G::Feladat3Felirat3Grid, 0, 0) << " s, minor-road flow "
+        << cell(G::Feladat3Felirat3Grid, 1, 0) << " veh/h\n\n";
 
     out << "SOLUTION\n";
-    out << "Exercise 1  mean headway: main " << cell(G::CheckGrid, 0, 7) << " s, minor " << cell(G::CheckGrid, 0, 8)
-        << " s; flow: main " << cell(G::CheckGrid, 0, 9) << " veh/h, minor " << cell(G::CheckGrid, 0, 10)
-        << " veh/h\n";
+    out << "Exercise 1  mean headway: main " << cell(G::CheckGrid, 0, 7) << " s, minor "
+        << cell(G::CheckGrid, 0, 8) << " s; flow: main " << cell(G::CheckGrid, 0, 9)
+        << " veh/h, minor " << cell(G::CheckGrid, 0, 10) << " veh/h\n";
     out << "Exercise 2  vehicle  entry    wait     queue    exit\n";
     for (int p = 1; p <= 5; ++p) {
         out << "            " << Pad(std::to_string(p), 9);
@@ -246,11 +255,13 @@ void WriteText(Output& out, long long index, const Scenario& s, const std::optio
         }
         out << "\n";
     }
-    out << "            waiting time: mean " << cell(G::CheckGrid, 1, 7) << " s, deviation " << cell(G::CheckGrid, 1, 8)
-        << " s; queue: mean " << cell(G::CheckGrid, 2, 7) << ", deviation " << cell(G::CheckGrid, 2, 8) << "\n";
-    out << "Exercise 3  rest of the last gap " << cell(G::CheckGrid, 3, 7) << " s; possible entries "
-        << cell(G::CheckGrid, 3, 8) << "; capacity " << cell(G::CheckGrid, 3, 9) << " veh/h; saturation "
-        << cell(G::CheckGrid, 3, 10) << " %\n\n";
+    out << "            waiting time: mean " << cell(G::CheckGrid, 1, 7) << " s, deviation "
+        << cell(G::CheckGrid, 1, 8) << " s; queue: mean " << cell(G::CheckGrid, 2, 7)
+        << ", deviation " << cell(G::CheckGrid, 2, 8) << "\n";
+    out << "Exercise 3  rest of the last gap " << cell(G::CheckGrid, 3, 7)
+        << " s; possible entries " << cell(G::CheckGrid, 3, 8) << "; capacity "
+        << cell(G::CheckGrid, 3, 9) << " veh/h; saturation " << cell(G::CheckGrid, 3, 10)
+        << " %\n\n";
 }
 
 int RunScenario(int argc, char** argv) {
