@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/error_guard.h"
 #include "app/fonts.h"
+#include "app/quit_request.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
@@ -635,7 +636,7 @@ void TMainForm::FormClose(QCloseEvent* event) {
         Dialogs::Show(this, Dialogs::Request{Captions.Line(64), Captions.Line(65),
                                              Dialogs::Icon::Warning, Dialogs::Buttons::OkCancel});
     if (answer == Dialogs::Answer::Ok) {
-        QCoreApplication::quit();
+        QuitRequest::Request();
         event->accept();
     } else {
         event->ignore();

@@ -7,6 +7,7 @@
 #include "app/desktop_colours.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/quit_request.h"
 #include "app/scenario_random.h"
 #include "app/session_state.h"
 #include "exercise/edit_box.h"
@@ -567,8 +568,12 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         DialogRecorder answers(ok ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
+        int quits = 0;
+        QuitRequest::SetHandler([&quits] { ++quits; });
         QCOMPARE(form.close(), ok);
+        QuitRequest::SetHandler({});
         QCOMPARE(form.isVisible(), !ok);
+        QCOMPARE(quits, ok ? 1 : 0); // OK ends the program, Cancel leaves the run as it is
         QCOMPARE(answers.requests.size(), std::size_t(1));
         const Dialogs::Request& box = answers.requests.front();
         QCOMPARE(box.text, StageFixture::Line(64));
