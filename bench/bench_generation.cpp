@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 static void BM_GenerateScenario(benchmark::State& state) {
     EngineRandomSource random(1);
     Scenario s;
@@ -21,13 +23,18 @@ static void BM_GenerateScenario(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateScenario);
 
-// The arithmetic of one attempt without the engine: the simulation and the results.
+// The arithmetic of one attempt without the engine: the simulation and the results, over
+// 4096 different scenarios so that the branches see varied data as in a real run.
 static void BM_SimulateAndDerive(benchmark::State& state) {
     EngineRandomSource random(2);
-    Scenario s;
+    std::vector<Scenario> scenarios(4096);
     ExpectedAnswerTable expected;
-    GenerateScenario(s, expected, random);
+    for (Scenario& s : scenarios) {
+        GenerateScenario(s, expected, random);
+    }
+    std::size_t k = 0;
     for (auto _ : state) {
+        Scenario& s = scenarios[k++ % scenarios.size()];
         benchmark::DoNotOptimize(SimulateGapAcceptance(s));
         DeriveReferenceResults(s, expected);
         benchmark::DoNotOptimize(expected);
