@@ -1,7 +1,36 @@
 #include "app/fonts.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
+
+namespace {
+// Each face with the installed fonts that stand in for it, best first.
+struct StandIn {
+    QString face;
+    QStringList standIns;
+};
+
+const QList<StandIn>& StandIns() {
+    // DejaVu Sans is as wide and open as Verdana, so texts keep their room.
+    static const QList<StandIn> list{
+        {QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("MS Sans Serif"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("Courier New"),
+         {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
+    };
+    return list;
+}
+
+// The family that is actually used for each face: the face itself where it is installed,
+// else its first installed stand-in. Resolving it once here spares every font of the
+// windows the toolkit's search for a missing family, which is slow at start-up.
+QHash<QString, QString>& Resolved() {
+    static QHash<QString, QString> resolved;
+    return resolved;
+}
+} // namespace
 
 void InstallFontSubstitutes() {
     static bool done = false;
@@ -10,23 +39,25 @@ void InstallFontSubstitutes() {
     }
     done = true;
     const QStringList families = QFontDatabase::families();
-    auto substitute = [&](const QString& face, const QStringList& standIns) {
-        if (families.contains(face)) {
-            return;
+    for (const StandIn& entry : StandIns()) {
+        QString family = entry.face;
+        if (!families.contains(entry.face)) {
+            // Fonts asked for by the face's name elsewhere find the stand-ins too.
+            QFont::insertSubstitutions(entry.face, entry.standIns);
+            for (const QString& standIn : entry.standIns) {
+                if (families.contains(standIn)) {
+                    family = standIn;
+                    break;
+                }
+            }
         }
-        QFont::insertSubstitutions(face, standIns);
-    };
-    // DejaVu Sans is as wide and open as Verdana, so texts keep their room.
-    substitute(QStringLiteral("Verdana"), QStringList{QStringLiteral("DejaVu Sans")});
-    substitute(QStringLiteral("MS Sans Serif"),
-               QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    substitute(QStringLiteral("Courier New"),
-               QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+        Resolved().insert(entry.face, family);
+    }
 }
 
 QFont PixelFont(const QString& face, int pixels, FontSpec spec) {
     InstallFontSubstitutes();
-    QFont font(face);
+    QFont font(Resolved().value(face, face));
     font.setPixelSize(pixels);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);

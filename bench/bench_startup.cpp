@@ -68,7 +68,11 @@ static void BM_StartupProgram(benchmark::State& state) {
 static void BM_StartupEmptyWidget(benchmark::State& state) {
     Start(state, KALVOREN_PROBE_BASELINE_PATH);
 }
+static void BM_StartupOneLabel(benchmark::State& state) {
+    Start(state, KALVOREN_PROBE_LABEL_PATH);
+}
 BENCHMARK(BM_StartupProgram)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_StartupEmptyWidget)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_StartupOneLabel)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

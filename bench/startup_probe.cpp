@@ -1,9 +1,11 @@
 // Start-up probe: the program's real start-up up to the first showing of the sign-in
-// window, then quit. Built twice: as the program (KALVOREN_PROBE_PROGRAM) and as the
-// baseline, a single empty QWidget shown the same way.
+// window, then quit. Built three times: as the program (KALVOREN_PROBE_PROGRAM), as the
+// baseline, a single empty QWidget shown the same way, and as a single label with one word
+// (KALVOREN_PROBE_LABEL), which shows what any window with text pays for its fonts.
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +43,11 @@ int main(int argc, char* argv[]) {
     KalvorenApplication application(argc, argv);
     application.installEventFilter(&quit);
     StartUp(QCoreApplication::arguments());
+#elif defined(KALVOREN_PROBE_LABEL)
+    QApplication application(argc, argv);
+    application.installEventFilter(&quit);
+    QLabel window(QStringLiteral("Kalvoren"));
+    window.show();
 #else
     QApplication application(argc, argv);
     application.installEventFilter(&quit);
