@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -76,21 +77,57 @@ double NonNegativeAtOneDecimalFrom() {
     return at;
 }
 
-int VehiclesInGap(float gap, const Scenario& s) {
+namespace {
+const double& NonNegativeThreshold() {
     static const double threshold = NonNegativeAtOneDecimalFrom();
+    return threshold;
+}
+
+// The count for any cumulative gaps, one vehicle after the other.
+int VehiclesInGapStepwise(float gap, const RangeArray<float, 0, 20>& cumulative) {
+    const double threshold = NonNegativeThreshold();
     int n = 0;
     // gap - CumulativeGaps is exact in double, as in extended precision.
-    while (n < 20 && static_cast<double>(gap) - s.CumulativeGaps[n + 1] >= threshold) {
+    while (n < 20 && static_cast<double>(gap) - cumulative[n + 1] >= threshold) {
         ++n;
     }
     return n;
 }
+
+// The shortest gap (a float) that takes the vehicles of this cumulative gap: the test
+// grows with the gap, so it is found by bisection over the ordered bit patterns of the
+// non-negative floats.
+float ShortestGapTaking(float cumulative) {
+    const double threshold = NonNegativeThreshold();
+    auto holds = [&](std::uint32_t bits) {
+        return static_cast<double>(std::bit_cast<float>(bits)) - cumulative >= threshold;
+    };
+    std::uint32_t fails = 0;                                     // 0 s takes nobody
+    std::uint32_t taken = std::bit_cast<std::uint32_t>(1024.0f); // longer than any gap
+    while (taken - fails > 1) {
+        const std::uint32_t mid = fails + (taken - fails) / 2;
+        (holds(mid) ? taken : fails) = mid;
+    }
+    return std::bit_cast<float>(taken);
+}
+} // namespace
 
 namespace {
 // The gaps of a class depend on the class alone: computed once for all five.
 struct ClassGaps {
     RangeArray<float, 1, 6> critical;
     RangeArray<float, 0, 20> cumulative;
+    // shortest[k - 1]: the shortest gap that takes k vehicles, so a gap takes as many
+    // vehicles as it reaches of these; counted without a branch per vehicle.
+    std::array<float, 20> shortest{};
+
+    int VehiclesIn(float gap) const {
+        int n = 0;
+        for (float from : shortest) {
+            n += gap >= from;
+        }
+        return n;
+    }
 };
 
 ClassGaps ComputeClassGaps(int scenarioClass) {
@@ -104,6 +141,7 @@ ClassGaps ComputeClassGaps(int scenarioClass) {
     for (int n = 1; n <= 20; ++n) {
         g.cumulative[n] =
             static_cast<float>(static_cast<Ext>(g.cumulative[n - 1]) + g.critical[std::min(n, 6)]);
+        g.shortest[static_cast<std::size_t>(n - 1)] = ShortestGapTaking(g.cumulative[n]);
     }
     return g;
 }
@@ -115,6 +153,28 @@ const ClassGaps& GapsOfClass(int scenarioClass) {
     return all.at(static_cast<std::size_t>(scenarioClass - 1));
 }
 } // namespace
+
+namespace {
+// A generated scenario has its class's cumulative gaps, and so the class's table; a
+// scenario built otherwise is counted step by step.
+const ClassGaps* TableOf(const Scenario& s) {
+    if (s.ScenarioClass >= 1 && s.ScenarioClass <= 5) {
+        const ClassGaps& gaps = GapsOfClass(s.ScenarioClass);
+        if (gaps.cumulative == s.CumulativeGaps) {
+            return &gaps;
+        }
+    }
+    return nullptr;
+}
+
+int VehiclesInGap(float gap, const Scenario& s, const ClassGaps* table) {
+    return table ? table->VehiclesIn(gap) : VehiclesInGapStepwise(gap, s.CumulativeGaps);
+}
+} // namespace
+
+int VehiclesInGap(float gap, const Scenario& s) {
+    return VehiclesInGap(gap, s, TableOf(s));
+}
 
 void SetScenarioClass(Scenario& s, int scenarioClass) {
     const ClassGaps& gaps = GapsOfClass(scenarioClass);
@@ -236,9 +296,10 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     }
     s.LastGapRemainder = static_cast<float>(static_cast<double>(lastExit) - s.MainArrivals[J]);
 
-    int entries = VehiclesInGap(s.LastGapRemainder, s);
+    const ClassGaps* table = TableOf(s);
+    int entries = VehiclesInGap(s.LastGapRemainder, s, table);
     for (int j = 1; j <= J; ++j) {
-        entries += VehiclesInGap(s.MainHeadways[j], s);
+        entries += VehiclesInGap(s.MainHeadways[j], s, table);
     }
     s.PossibleEntries = entries;
     s.Capacity = static_cast<double>(static_cast<Ext>(entries * 3600) / lastExit);

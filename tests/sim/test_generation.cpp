@@ -351,10 +351,20 @@ void TestGeneration::vehiclesInGap() {
 
 void TestGeneration::vehiclesInGapFollowsTheRoundingRule() {
     // Every gap the model can produce (tenths of a second with float noise either side)
-    // counts as DecimalRound(gap - CumulativeGaps[n + 1], 1) >= 0 says, step by step.
+    // counts as DecimalRound(gap - CumulativeGaps[n + 1], 1) >= 0 says, step by step: for
+    // the five classes, and for cumulative gaps that belong to no class (hand-built).
+    std::vector<Scenario> cases;
     for (int c = 1; c <= 5; ++c) {
         Scenario s;
         SetScenarioClass(s, c);
+        cases.push_back(s);
+        Scenario shifted = s;
+        for (int n = 1; n <= 20; ++n) {
+            shifted.CumulativeGaps[n] += 0.05f * n;
+        }
+        cases.push_back(shifted);
+    }
+    for (const Scenario& s : cases) {
         for (int tenths = 0; tenths <= 300; ++tenths) {
             const float exact = static_cast<float>(tenths / 10.0);
             for (float gap : {std::nextafter(exact, -1.0f), exact, std::nextafter(exact, 100.0f)}) {
