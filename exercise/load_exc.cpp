@@ -1,5 +1,6 @@
 #include "exercise/main_form.h"
 
+#include "app/bitmap_file.h"
 #include "app/desktop_colours.h"
 #include "app/session_state.h"
 #include "catalogue/caption_catalogue.h"
@@ -62,10 +63,10 @@ void TMainForm::LoadExc(int k) {
     // empty, the remaining steps run, and the failure is reported at the end.
     const QString picture = QDir::currentPath() + QStringLiteral("/res/Feladat") +
                             QString::number(k) + QStringLiteral(".bmp");
-    QPixmap pixmap;
-    const bool loaded = pixmap.load(picture);
+    const QImage image = ReadBitmapFile(picture);
+    const bool loaded = !image.isNull();
     if (loaded) {
-        MainImage->setPixmap(pixmap);
+        MainImage->setPixmap(QPixmap::fromImage(image));
     } else {
         MainImage->clear();
     }

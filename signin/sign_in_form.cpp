@@ -1,6 +1,7 @@
 #include "signin/sign_in_form.h"
 
 #include "app/application_title.h"
+#include "app/bitmap_file.h"
 #include "app/clock.h"
 #include "app/desktop_colours.h"
 #include "app/dialogs.h"
@@ -265,7 +266,7 @@ void TSignInForm::FormCreate() {
     QImage picture;
     if (!QFileInfo::exists(picturePath)) {
         pictureError = QStringLiteral("Cannot open file \"%1\".").arg(picturePath);
-    } else if (!picture.load(picturePath)) {
+    } else if (picture = ReadBitmapFile(picturePath); picture.isNull()) {
         pictureError = QStringLiteral("The picture \"%1\" cannot be read.").arg(picturePath);
     } else {
         TitleImage->setPixmap(QPixmap::fromImage(picture));

@@ -1,0 +1,9 @@
+#pragma once
+// The program's pictures are BMP files. Reading them as BMP straight away spares the
+// image reader its search through the installed image plugins, which costs start-up time.
+
+#include <QImage>
+#include <QString>
+
+// The picture, or a null image when the file cannot be read as a BMP picture.
+QImage ReadBitmapFile(const QString& path);
