@@ -55,13 +55,6 @@ void StartUp(const QStringList& arguments) {
     SignInForm->show();
 }
 
-void CreateWindows() {
-    if (!SignInForm) {
-        SignInForm = new TSignInForm;
-    }
-    CreateHiddenWindows();
-}
-
 void CreateHiddenWindows() {
     // Once only: the windows are never re-created during a run.
     if (MainForm) {

@@ -1,7 +1,8 @@
 #pragma once
 // The program's start-up: the application title, the stand-in fonts, the random stream,
-// then the six windows in their fixed order, each assigned to its global pointer; last the
-// sign-in window is shown centred. The caller then runs the event loop.
+// then the six windows in their fixed order, each assigned to its global pointer. The
+// sign-in window is shown centred as soon as it exists; the hidden five follow its first
+// frame. The caller then runs the event loop.
 
 #include <QStringList>
 
@@ -10,10 +11,6 @@ class QWidget;
 // The sign-in window is created (it loads the catalogue) and shown; the other five follow,
 // in their order, right after its first frame.
 void StartUp(const QStringList& arguments);
-
-// Creates SignInForm, MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this
-// order. The sign-in window's creation loads the catalogue the others read.
-void CreateWindows();
 
 // Creates MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this order, once;
 // later calls do nothing.
