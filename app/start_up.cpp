@@ -12,7 +12,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -49,9 +48,7 @@ void StartUp(const QStringList& arguments) {
     SignInForm = new TSignInForm;
     CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
     SignInForm->installEventFilter(new AfterFirstFrame(SignInForm));
-    // Should no frame ever be painted, the windows still come soon after the event loop
-    // starts; the sign-in's OK asks for them too, so nothing can run before them.
-    QTimer::singleShot(500, SignInForm, &CreateHiddenWindows);
+    // The sign-in's OK asks for them too, so nothing that needs them can run before them.
     SignInForm->show();
 }
 

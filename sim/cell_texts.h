@@ -4,7 +4,9 @@
 
 #include "sim/scenario.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 
 // General number format: 15 significant digits, no trailing zeros, no exponent at the
 // magnitudes used here, the given decimal separator.
@@ -27,6 +29,22 @@ class CellSink {
 public:
     virtual ~CellSink() = default;
     virtual void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) = 0;
+};
+
+// Keeps the cells it is given, for a printed sheet or a test.
+class CellTable final : public CellSink {
+public:
+    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
+        m_cells[{grid, col, row}] = text;
+    }
+    // The text of a cell, or nullptr when nothing was written there.
+    const std::string* Find(ScenarioGrid grid, int col, int row) const {
+        const auto it = m_cells.find({grid, col, row});
+        return it == m_cells.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<std::tuple<ScenarioGrid, int, int>, std::string> m_cells;
 };
 
 // The gap grids (written once per generation, before the attempts).

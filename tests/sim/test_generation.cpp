@@ -10,21 +10,14 @@
 
 #include <QTest>
 
-#include <map>
 #include <string>
 
 namespace {
 
-struct CellRecorder : CellSink {
-    std::map<std::tuple<ScenarioGrid, int, int>, std::string> cells;
-    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
-        cells[{grid, col, row}] = text;
-    }
-    QString At(ScenarioGrid grid, int col, int row) const {
-        const auto it = cells.find({grid, col, row});
-        return it == cells.end() ? QStringLiteral("<unset>") : QString::fromStdString(it->second);
-    }
-};
+QString At(const CellTable& cells, ScenarioGrid grid, int col, int row) {
+    const std::string* text = cells.Find(grid, col, row);
+    return text ? QString::fromStdString(*text) : QStringLiteral("<unset>");
+}
 
 std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
     std::vector<int> all;
@@ -192,39 +185,39 @@ void TestGeneration::workedExample() {
     QCOMPARE(expected[41], s.Capacity);
     QCOMPARE(expected[42], s.Saturation);
 
-    CellRecorder cells;
+    CellTable cells;
     WriteScenarioCells(s, cells, '.');
     using G = ScenarioGrid;
-    QCOMPARE(cells.At(G::CheckGrid, 0, 7), QStringLiteral("6.675"));
-    QCOMPARE(cells.At(G::CheckGrid, 0, 8), QStringLiteral("6.48"));
-    QCOMPARE(cells.At(G::CheckGrid, 0, 9), QStringLiteral("539.33"));
-    QCOMPARE(cells.At(G::CheckGrid, 0, 10), QStringLiteral("555.56"));
-    QCOMPARE(cells.At(G::CheckGrid, 1, 7), QStringLiteral("7.96"));
-    QCOMPARE(cells.At(G::CheckGrid, 1, 8), QStringLiteral("5.86"));
-    QCOMPARE(cells.At(G::CheckGrid, 2, 7), QStringLiteral("1.6"));
-    QCOMPARE(cells.At(G::CheckGrid, 2, 8), QStringLiteral("1.14"));
-    QCOMPARE(cells.At(G::CheckGrid, 3, 7), QStringLiteral("14.2"));
-    QCOMPARE(cells.At(G::CheckGrid, 3, 8), QStringLiteral("7"));
-    QCOMPARE(cells.At(G::CheckGrid, 3, 9), QStringLiteral("652.85"));
-    QCOMPARE(cells.At(G::CheckGrid, 3, 10), QStringLiteral("85.1"));
-    QCOMPARE(cells.At(G::CheckGrid, 1, 10), QStringLiteral("4.5"));
-    QCOMPARE(cells.At(G::CheckGrid, 2, 10), QStringLiteral("3.7"));
-    QCOMPARE(cells.At(G::CheckGrid, 1, 9), QStringLiteral("<unset>"));
-    QCOMPARE(cells.At(G::CheckGrid, 2, 9), QStringLiteral("<unset>"));
-    QCOMPARE(cells.At(G::CheckGrid, 0, 2), QStringLiteral("24.4"));
-    QCOMPARE(cells.At(G::CheckGrid, 2, 4), QStringLiteral("3"));
-    QCOMPARE(cells.At(G::Feladat3Felirat3Grid, 0, 0), QStringLiteral("38.6"));
-    QCOMPARE(cells.At(G::Feladat3Felirat3Grid, 1, 0), QStringLiteral("555.56"));
-    QCOMPARE(cells.At(G::FoiranyAdatokGrid, 0, 2), QStringLiteral("17.7"));
-    QCOMPARE(cells.At(G::FoiranyAdatokGrid, 1, 5), QStringLiteral("16.2"));
-    QCOMPARE(cells.At(G::MellekAdatokGrid, 0, 4), QStringLiteral("32.4"));
-    QCOMPARE(cells.At(G::HataridokozGrid, 5, 0), QStringLiteral("2.5"));
-    QCOMPARE(cells.At(G::Feladat3Felirat5Grid, 7, 0), QStringLiteral("8"));
-    QCOMPARE(cells.At(G::Feladat3Felirat6Grid, 7, 0), QStringLiteral("24.3"));
+    QCOMPARE(At(cells, G::CheckGrid, 0, 7), QStringLiteral("6.675"));
+    QCOMPARE(At(cells, G::CheckGrid, 0, 8), QStringLiteral("6.48"));
+    QCOMPARE(At(cells, G::CheckGrid, 0, 9), QStringLiteral("539.33"));
+    QCOMPARE(At(cells, G::CheckGrid, 0, 10), QStringLiteral("555.56"));
+    QCOMPARE(At(cells, G::CheckGrid, 1, 7), QStringLiteral("7.96"));
+    QCOMPARE(At(cells, G::CheckGrid, 1, 8), QStringLiteral("5.86"));
+    QCOMPARE(At(cells, G::CheckGrid, 2, 7), QStringLiteral("1.6"));
+    QCOMPARE(At(cells, G::CheckGrid, 2, 8), QStringLiteral("1.14"));
+    QCOMPARE(At(cells, G::CheckGrid, 3, 7), QStringLiteral("14.2"));
+    QCOMPARE(At(cells, G::CheckGrid, 3, 8), QStringLiteral("7"));
+    QCOMPARE(At(cells, G::CheckGrid, 3, 9), QStringLiteral("652.85"));
+    QCOMPARE(At(cells, G::CheckGrid, 3, 10), QStringLiteral("85.1"));
+    QCOMPARE(At(cells, G::CheckGrid, 1, 10), QStringLiteral("4.5"));
+    QCOMPARE(At(cells, G::CheckGrid, 2, 10), QStringLiteral("3.7"));
+    QCOMPARE(At(cells, G::CheckGrid, 1, 9), QStringLiteral("<unset>"));
+    QCOMPARE(At(cells, G::CheckGrid, 2, 9), QStringLiteral("<unset>"));
+    QCOMPARE(At(cells, G::CheckGrid, 0, 2), QStringLiteral("24.4"));
+    QCOMPARE(At(cells, G::CheckGrid, 2, 4), QStringLiteral("3"));
+    QCOMPARE(At(cells, G::Feladat3Felirat3Grid, 0, 0), QStringLiteral("38.6"));
+    QCOMPARE(At(cells, G::Feladat3Felirat3Grid, 1, 0), QStringLiteral("555.56"));
+    QCOMPARE(At(cells, G::FoiranyAdatokGrid, 0, 2), QStringLiteral("17.7"));
+    QCOMPARE(At(cells, G::FoiranyAdatokGrid, 1, 5), QStringLiteral("16.2"));
+    QCOMPARE(At(cells, G::MellekAdatokGrid, 0, 4), QStringLiteral("32.4"));
+    QCOMPARE(At(cells, G::HataridokozGrid, 5, 0), QStringLiteral("2.5"));
+    QCOMPARE(At(cells, G::Feladat3Felirat5Grid, 7, 0), QStringLiteral("8"));
+    QCOMPARE(At(cells, G::Feladat3Felirat6Grid, 7, 0), QStringLiteral("24.3"));
 
-    CellRecorder comma;
+    CellTable comma;
     WriteScenarioCells(s, comma, ',');
-    QCOMPARE(comma.At(G::CheckGrid, 3, 9), QStringLiteral("652,85"));
+    QCOMPARE(At(comma, G::CheckGrid, 3, 9), QStringLiteral("652,85"));
 }
 
 void TestGeneration::attemptThatDoesNotFitIsReplaced() {
@@ -242,10 +235,10 @@ void TestGeneration::attemptThatDoesNotFitIsReplaced() {
     QCOMPARE(s.PossibleEntries, 7);
 
     // The gap cells come from the class, the arrival cells from the attempt that fits.
-    CellRecorder cells;
+    CellTable cells;
     WriteScenarioCells(s, cells, '.');
-    QCOMPARE(cells.At(ScenarioGrid::HataridokozGrid, 0, 0), QStringLiteral("4.5"));
-    QCOMPARE(cells.At(ScenarioGrid::FoiranyAdatokGrid, 1, 0), QStringLiteral("3.5"));
+    QCOMPARE(At(cells, ScenarioGrid::HataridokozGrid, 0, 0), QStringLiteral("4.5"));
+    QCOMPARE(At(cells, ScenarioGrid::FoiranyAdatokGrid, 1, 0), QStringLiteral("3.5"));
 }
 
 void TestGeneration::gapAcceptanceTies_data() {

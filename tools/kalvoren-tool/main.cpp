@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -190,25 +189,19 @@ void WriteJson(Output& out, long long index, int attempts, const Scenario& s,
     out << "}}\n";
 }
 
-// The cells exactly as the program's grids show them.
-struct CellTexts : CellSink {
-    std::map<std::tuple<ScenarioGrid, int, int>, std::string> cells;
-    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
-        cells[{grid, col, row}] = text;
-    }
-    const std::string& operator()(ScenarioGrid grid, int col, int row) {
-        return cells[{grid, col, row}];
-    }
-};
-
 std::string Pad(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
 void WriteText(Output& out, long long index, const Scenario& s,
                const std::optional<std::uint64_t>& seed) {
-    CellTexts cell;
-    WriteScenarioCells(s, cell, '.');
+    // The cells exactly as the program's grids show them.
+    CellTable cells;
+    WriteScenarioCells(s, cells, '.');
+    auto cell = [&cells](ScenarioGrid grid, int col, int row) {
+        const std::string* text = cells.Find(grid, col, row);
+        return text ? *text : std::string();
+    };
     using G = ScenarioGrid;
 
     out << "==== Scenario " << std::to_string(index);
