@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/error_guard.h"
+#include "ui/error_guard.h"
 
 KalvorenApplication::KalvorenApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The sign-in window stays the main window while hidden: the program ends by explicit

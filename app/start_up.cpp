@@ -1,8 +1,9 @@
 #include "app/start_up.h"
 
-#include "app/application_title.h"
-#include "app/fonts.h"
-#include "app/scenario_random.h"
+#include "ui/application_title.h"
+#include "ui/fonts.h"
+#include "ui/scenario_random.h"
+#include "ui/window_placement.h"
 #include "completion/email_form.h"
 #include "exercise/main_form.h"
 #include "help/about_form.h"
@@ -11,8 +12,6 @@
 #include "signin/sign_in_form.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,6 +45,7 @@ void StartUp(const QStringList& arguments) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
     SignInForm = new TSignInForm;
+    SignInForm->SetHiddenWindowsRequest(&CreateHiddenWindows);
     CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
     SignInForm->installEventFilter(new AfterFirstFrame(SignInForm));
     // The sign-in's OK asks for them too, so nothing that needs them can run before them.
@@ -62,15 +62,4 @@ void CreateHiddenWindows() {
     AboutForm = new TAboutForm;
     HelpForm = new THelpForm;
     VideoHelpForm = new TVideoHelpForm;
-}
-
-void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    // The frame is not known before the window is first shown, so the outer size is given.
-    window->move(area.x() + (area.width() - outerWidth) / 2,
-                 area.y() + (area.height() - outerHeight) / 2);
 }

@@ -6,8 +6,6 @@
 
 #include <QStringList>
 
-class QWidget;
-
 // The sign-in window is created (it loads the catalogue) and shown; the other five follow,
 // in their order, right after its first frame.
 void StartUp(const QStringList& arguments);
@@ -15,6 +13,3 @@ void StartUp(const QStringList& arguments);
 // Creates MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this order, once;
 // later calls do nothing.
 void CreateHiddenWindows();
-
-// Places a window of the given outer size in the middle of its screen's work area.
-void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight);

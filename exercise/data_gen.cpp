@@ -1,7 +1,7 @@
 #include "exercise/main_form.h"
 
-#include "app/scenario_random.h"
-#include "app/session_state.h"
+#include "ui/scenario_random.h"
+#include "ui/session_state.h"
 #include "exercise/edit_box.h"
 #include "exercise/scenario_state.h"
 #include "exercise/string_grid.h"

@@ -1,6 +1,6 @@
 #include "exercise/edit_box.h"
 
-#include "app/desktop_colours.h"
+#include "ui/desktop_colours.h"
 
 #include <QKeyEvent>
 #include <QPainter>

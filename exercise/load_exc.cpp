@@ -1,8 +1,8 @@
 #include "exercise/main_form.h"
 
-#include "app/bitmap_file.h"
-#include "app/desktop_colours.h"
-#include "app/session_state.h"
+#include "ui/bitmap_file.h"
+#include "ui/desktop_colours.h"
+#include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/string_grid.h"

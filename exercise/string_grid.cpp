@@ -1,6 +1,6 @@
 #include "exercise/string_grid.h"
 
-#include "app/desktop_colours.h"
+#include "ui/desktop_colours.h"
 
 #include <QPaintEvent>
 #include <QPainter>

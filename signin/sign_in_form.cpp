@@ -1,15 +1,14 @@
 #include "signin/sign_in_form.h"
 
-#include "app/application_title.h"
-#include "app/bitmap_file.h"
-#include "app/clock.h"
-#include "app/desktop_colours.h"
-#include "app/dialogs.h"
-#include "app/error_guard.h"
-#include "app/fonts.h"
-#include "app/quit_request.h"
-#include "app/session_state.h"
-#include "app/start_up.h"
+#include "ui/application_title.h"
+#include "ui/bitmap_file.h"
+#include "ui/clock.h"
+#include "ui/desktop_colours.h"
+#include "ui/dialogs.h"
+#include "ui/error_guard.h"
+#include "ui/fonts.h"
+#include "ui/quit_request.h"
+#include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
@@ -344,7 +343,9 @@ void TSignInForm::OkButtonClick() {
     Session.StartTime = Clock::TimeOfDayFraction();
     // The main window is built after the sign-in window's first frame; a click that comes
     // even sooner builds it here.
-    CreateHiddenWindows();
+    if (m_hiddenWindowsRequest) {
+        m_hiddenWindowsRequest();
+    }
     bool accepted = false;
     if (OraigyakorlatRButton->isChecked() && !GyakorlasRButton->isChecked() &&
         NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7) {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class FilteredLineEdit;
 class QFrame;
 class QGroupBox;
@@ -60,6 +62,12 @@ public:
     // to the even neighbour.
     static int CentredLeft(int labelWidth);
 
+    // The program's top builds the hidden windows; the sign-in asks for them through this
+    // before anything that needs the main window runs. The request must be idempotent.
+    void SetHiddenWindowsRequest(std::function<void()> request) {
+        m_hiddenWindowsRequest = std::move(request);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +76,8 @@ protected:
 private:
     void BuildControls();
     void Wire();
+
+    std::function<void()> m_hiddenWindowsRequest;
 };
 
 extern TSignInForm* SignInForm;

@@ -4,10 +4,10 @@
 // end the program.
 
 #include "app/application.h"
-#include "app/application_title.h"
-#include "app/dialogs.h"
-#include "app/quit_request.h"
-#include "app/scenario_random.h"
+#include "ui/application_title.h"
+#include "ui/dialogs.h"
+#include "ui/quit_request.h"
+#include "ui/scenario_random.h"
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion/email_form.h"

@@ -1,7 +1,7 @@
 // Every caption of both language files must fit the control that shows it, measured in the
 // control's own font. A translation that runs past its cell fails here, not on screen.
 
-#include "app/fonts.h"
+#include "ui/fonts.h"
 #include "catalogue/caption_catalogue.h"
 
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 // The cell painting of the main window's grids: the number reading that decides which
 // cells count as text, the placement arithmetic, and what a painted grid looks like.
 
-#include "app/fonts.h"
+#include "ui/fonts.h"
 #include "exercise/grid_painting.h"
 #include "exercise/string_grid.h"
 

@@ -4,12 +4,12 @@
 
 #include "stage_fixture.h"
 
-#include "app/desktop_colours.h"
-#include "app/dialogs.h"
-#include "app/fonts.h"
-#include "app/quit_request.h"
-#include "app/scenario_random.h"
-#include "app/session_state.h"
+#include "ui/desktop_colours.h"
+#include "ui/dialogs.h"
+#include "ui/fonts.h"
+#include "ui/quit_request.h"
+#include "ui/scenario_random.h"
+#include "ui/session_state.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
 #include "exercise/scenario_state.h"

@@ -2,13 +2,13 @@
 // the character filters of both fields (typed and arriving any other way), the OK rules
 // and what the window keeps when the catalogue or the title picture is missing.
 
-#include "app/application_title.h"
-#include "app/clock.h"
-#include "app/desktop_colours.h"
-#include "app/dialogs.h"
-#include "app/fonts.h"
-#include "app/quit_request.h"
-#include "app/session_state.h"
+#include "ui/application_title.h"
+#include "ui/clock.h"
+#include "ui/desktop_colours.h"
+#include "ui/dialogs.h"
+#include "ui/fonts.h"
+#include "ui/quit_request.h"
+#include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
@@ -773,6 +773,12 @@ void TestSignInForm::okButton() {
 }
 
 void TestSignInForm::everyClickSetsStartTime() {
+    // Every click asks the top for the hidden windows first; the request itself is idempotent.
+    int requests = 0;
+    m_form->SetHiddenWindowsRequest([&] {
+        QCOMPARE(Session.TaskNumber, std::int16_t(0));
+        ++requests;
+    });
     QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
     Type(m_form->Nev1Text, QStringLiteral("Kiss B"));
     Type(m_form->NeptunKodText, QStringLiteral("abc123"));
@@ -789,6 +795,8 @@ void TestSignInForm::everyClickSetsStartTime() {
     QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
     QCOMPARE(Session.TaskNumber, std::int16_t(1));
     QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
+    QCOMPARE(requests, 3);
+    m_form->SetHiddenWindowsRequest({});
 }
 
 void TestSignInForm::missingCatalogueKeepsDesignTexts() {

@@ -1,4 +1,4 @@
-#include "app/desktop_colours.h"
+#include "ui/desktop_colours.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "app/bitmap_file.h"
+#include "ui/bitmap_file.h"
 
 #include <QImageReader>
 

@@ -1,4 +1,4 @@
-#include "app/quit_request.h"
+#include "ui/quit_request.h"
 
 #include <QCoreApplication>
 

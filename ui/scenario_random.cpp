@@ -1,4 +1,4 @@
-#include "app/scenario_random.h"
+#include "ui/scenario_random.h"
 
 namespace {
 std::unique_ptr<RandomSource>& Current() {

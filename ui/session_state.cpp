@@ -1,4 +1,4 @@
-#include "app/session_state.h"
+#include "ui/session_state.h"
 
 #include <limits>
 #include <stdexcept>
