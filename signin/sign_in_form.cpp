@@ -341,6 +341,7 @@ void TSignInForm::NeptunKodTextChange() {
 
 void TSignInForm::OkButtonClick() {
     Session.StartTime = Clock::TimeOfDayFraction();
+    Session.SteadyStart = Clock::SteadyMilliseconds();
     // The main window is built after the sign-in window's first frame; a click that comes
     // even sooner builds it here.
     if (m_hiddenWindowsRequest) {

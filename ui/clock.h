@@ -1,8 +1,9 @@
 #pragma once
-// The time of day, through one seam that tests can set.
+// The time of day and a steady clock, through one seam that tests can set.
 
 #include <QTime>
 
+#include <cstdint>
 #include <optional>
 
 namespace Clock {
@@ -16,6 +17,16 @@ double TimeOfDayFraction();
 // Tests fix the clock; std::nullopt returns to the real one.
 void SetFixedTime(std::optional<QTime> time);
 
-inline double ToDayFraction(const QTime& t) { return t.msecsSinceStartOfDay() / 86400000.0; }
+inline double ToDayFraction(const QTime& t) {
+    return t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// Milliseconds of a clock that only runs forward, whatever midnight or a change of the
+// system time does to the time of day: differences of two readings are true durations.
+// Its zero is arbitrary.
+std::int64_t SteadyMilliseconds();
+
+// Tests set the steady reading; std::nullopt returns to the real clock.
+void SetFixedSteady(std::optional<std::int64_t> milliseconds);
 
 } // namespace Clock
