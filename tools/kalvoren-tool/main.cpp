@@ -9,6 +9,7 @@
 #include "sim/decimal_round.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
+#include "verify.h"
 
 #include <charconv>
 #include <cstdio>
@@ -33,6 +34,8 @@ const char* const HelpText =
     "             --format F      text: a worksheet and its solution sheet per scenario\n"
     "                             (default); json: one JSON object a line with every\n"
     "                             stored value and the expected answers by field tag\n"
+    "  verify     Decode and check students' completion codes, match them to a class list\n"
+    "             (kalvoren-tool verify --help).\n"
     "  --help     Show this text.\n"
     "\n"
     "Scenario 1 is the one the program shows in block 1; every new block and every block\n"
@@ -288,6 +291,9 @@ int main(int argc, char** argv) {
     }
     if (command == "scenario") {
         return RunScenario(argc, argv);
+    }
+    if (command == "verify") {
+        return RunVerify(argc, argv);
     }
     Fail("unknown subcommand '" + std::string(command) + "' (see --help)");
 }
