@@ -36,6 +36,9 @@ constexpr int UsageError = 2;
 
 // Lines are kept up to this many bytes; a completion code has 21.
 constexpr qsizetype kLineLimit = 4096;
+// A file may hold this many lines: a class list or a term's codes are far fewer, and the
+// limit keeps a file that is no such list from filling the memory.
+constexpr qsizetype kLinesLimit = 1'000'000;
 // An invalid code is echoed up to this many characters.
 constexpr qsizetype kShownLimit = 40;
 
@@ -72,6 +75,18 @@ const char* const VerifyHelp =
     "\n"
     "Exit status: 0 when every code is valid, 1 when any is invalid, 2 for bad arguments or\n"
     "a file that cannot be read.\n";
+
+// Text shown back to the reader: control characters replaced, long text cut.
+QString Shown(const QString& text) {
+    QString shown;
+    for (const QChar c : text.left(kShownLimit)) {
+        shown += (c.isPrint() || c == u' ') ? c : QChar(u'?');
+    }
+    if (text.size() > kShownLimit) {
+        shown += QStringLiteral("...");
+    }
+    return shown;
+}
 
 [[noreturn]] void Fail(const QString& message) {
     std::fprintf(stderr, "kalvoren-tool: %s\n", message.toLocal8Bit().constData());
@@ -124,13 +139,14 @@ Options ParseOptions(int argc, char** argv) {
             } else if (text == QLatin1String("json")) {
                 options.format = Format::Json;
             } else {
-                Fail(QStringLiteral("--format is table, csv or json, not '%1'").arg(text));
+                Fail(QStringLiteral("--format is table, csv or json, not '%1'").arg(Shown(text)));
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             std::fputs(VerifyHelp, stdout);
             std::exit(0);
         } else {
-            Fail(QStringLiteral("unknown option '%1' (see kalvoren-tool verify --help)").arg(arg));
+            Fail(QStringLiteral("unknown option '%1' (see kalvoren-tool verify --help)")
+                     .arg(Shown(arg)));
         }
     }
     if (options.codes.isEmpty() && options.codeFiles.isEmpty()) {
@@ -190,6 +206,12 @@ QList<Line> ReadLines(const QString& path) {
             lines.append(current);
             current = Line{};
             pending = false;
+            if (lines.size() > kLinesLimit) {
+                Fail(QStringLiteral("%1 has more than %2 lines; is it a list of codes or "
+                                    "students?")
+                         .arg(FileLabel(path))
+                         .arg(kLinesLimit));
+            }
         }
     }
     if (file.error() != QFileDevice::NoError) {
@@ -212,18 +234,6 @@ QList<Line> ReadLines(const QString& path) {
         }
     }
     return lines;
-}
-
-// Text shown back to the reader: control characters replaced, long text cut.
-QString Shown(const QString& text) {
-    QString shown;
-    for (const QChar c : text.left(kShownLimit)) {
-        shown += (c.isPrint() || c == u' ') ? c : QChar(u'?');
-    }
-    if (text.size() > kShownLimit) {
-        shown += QStringLiteral("...");
-    }
-    return shown;
 }
 
 // ---- the class list ----
