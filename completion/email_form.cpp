@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 #include "ui/quit_request.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -124,6 +125,15 @@ void TEMailForm::ExitButtonClick() {
 }
 
 void TEMailForm::closeEvent(QCloseEvent* event) {
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ends (log-out, shut-down): the program goes with it rather than
+    // holding the session up.
+    if (qApp->isSavingSession()) {
+        event->accept();
+        Guarded([] { QuitRequest::Request(); });
+        return;
+    }
+#endif
     // No close box, but a desktop can still ask (Alt+F4, the task bar). Closing would only
     // hide the window and leave the program running with nothing on the screen, and the
     // code would be gone before it was written down: the exit button is the way out.

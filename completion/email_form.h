@@ -3,7 +3,8 @@
 // student writes down, the time taken and the exit button. Created hidden at start-up;
 // the end of the run fills and shows it. The only way out is the exit button: the window
 // has no title-bar buttons and refuses to be closed otherwise, so the code stays on the
-// screen until the student says it has been written down.
+// screen until the student says it has been written down (only the end of the desktop
+// session closes it, and ends the program with it).
 
 #include <QWidget>
 
