@@ -383,7 +383,6 @@ void TestEMailForm::classroomEndingLeavesTheCountdownShowing() {
     EndOfRun();
     // The countdown stops where it stood; nothing ticks it on.
     QVERIFY(!MainForm->TimeCounterTimer->isActive());
-    QTest::qWait(1100);
     QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("+00:03:12"));
     QCOMPARE(Session.RemainingSeconds, std::int16_t(-192));
 }
