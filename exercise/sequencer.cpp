@@ -2,8 +2,11 @@
 
 #include "ui/bitmap_file.h"
 #include "ui/desktop_colours.h"
+#include "ui/dialogs.h"
+#include "ui/error_guard.h"
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
+#include "completion/end_of_run.h"
 #include "exercise/edit_box.h"
 #include "exercise/string_grid.h"
 
@@ -60,7 +63,9 @@ void TMainForm::LoadExc(int k) {
     FeladatCounterText->setText(Captions.Substituted(21, k));
 
     // The task works without its picture: a picture that does not load leaves the area
-    // empty, the remaining steps run, and the failure is reported at the end.
+    // empty, the remaining steps run, and the failure is reported at the end. It is
+    // reported here rather than thrown, so a caller's later steps (the block caption and
+    // the new scenario of a restart) are not lost with it.
     const QString picture = QDir::currentPath() + QStringLiteral("/res/Feladat") +
                             QString::number(k) + QStringLiteral(".bmp");
     const QImage image = ReadBitmapFile(picture);
@@ -76,9 +81,42 @@ void TMainForm::LoadExc(int k) {
     NextButton->setEnabled(false);
 
     if (!loaded) {
-        throw std::runtime_error(QStringLiteral("Cannot load the picture \"%1\".")
-                                     .arg(picture)
-                                     .toLocal8Bit()
-                                     .toStdString());
+        ErrorGuard::Report(std::runtime_error(QStringLiteral("Cannot load the picture \"%1\".")
+                                                  .arg(picture)
+                                                  .toLocal8Bit()
+                                                  .toStdString()));
     }
+}
+
+void TMainForm::ShowBlockCaption(int block) {
+    // Lines 66, 68 and 70 name the blocks; line 22 is the word for a task block.
+    BlokkText->setText(Captions.Line(64 + 2 * block) + QLatin1Char(' ') + Captions.Line(22));
+}
+
+void TMainForm::NextButtonClick() {
+    // After tasks 3 and 6 the next block is announced; its time and caption are set once
+    // the box is confirmed, while the old block's time ticks on beneath the box.
+    if (Session.TaskNumber == 3 || Session.TaskNumber == 6) {
+        const int block = BlockOf(Session.TaskNumber) + 1;
+        const int messageLine = block == 2 ? 67 : 69;
+        const Dialogs::Answer answer =
+            Dialogs::Show(this, Dialogs::Request{Captions.Line(messageLine),
+                                                 Captions.Line(64 + 2 * block) + QLatin1Char(' ') +
+                                                     Captions.Line(23),
+                                                 Dialogs::Icon::Information, Dialogs::Buttons::Ok});
+        if (answer == Dialogs::Answer::Ok) {
+            SetBlockTime(block);
+            ShowBlockCaption(block);
+        }
+    }
+    if (Session.TaskNumber >= 9) {
+        EndOfRun();
+        return;
+    }
+    CheckedAdd(Session.TaskNumber, 1);
+    if (Session.TaskNumber == 4 || Session.TaskNumber == 7) {
+        RestartCountdown();
+        DataGen();
+    }
+    LoadExc(ExerciseKind(Session.TaskNumber));
 }

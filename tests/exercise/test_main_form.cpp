@@ -480,17 +480,14 @@ private slots:
     }
 
     // Without its picture the task still gets its instruction and a closed Next button;
-    // the failure names the file.
+    // the failure is reported, naming the file, and the caller goes on.
     void missingPicture() {
         TMainForm& form = Form();
         form.NextButton->setEnabled(true);
         QVERIFY(QFile::remove(m_stage->PicturePath(2)));
-        try {
-            form.LoadExc(2);
-            QFAIL("a missing picture must be reported");
-        } catch (const std::runtime_error& error) {
-            QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("res/Feladat2.bmp")));
-        }
+        form.LoadExc(2);
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        QVERIFY(m_dialogs->requests.front().text.contains(QStringLiteral("res/Feladat2.bmp")));
         QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(59));
         QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
         QVERIFY(!form.NextButton->isEnabled());
