@@ -17,6 +17,7 @@
 #include "sim/random_source.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -537,6 +538,86 @@ private slots:
         // A click on a grid neither focuses nor selects anything.
         QTest::mouseClick(form.FoiranyAdatokGrid, Qt::LeftButton);
         QVERIFY(first->hasFocus());
+    }
+
+    // The frame follows focus moves between the window's controls only: the help menu
+    // opening, or another window becoming active, leaves it where it is.
+    void focusFrameIgnoresPopupsAndOtherWindows() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TEditBox* field = form.AnswerField(11);
+        field->setFocus();
+        QVERIFY(field->HasBevel());
+
+        // The field is told it lost the focus to the popup, and got it back.
+        struct FocusSpy : QObject {
+            QList<Qt::FocusReason> outs;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::FocusOut) {
+                    outs << static_cast<QFocusEvent*>(event)->reason();
+                }
+                return false;
+            }
+        } spy;
+        field->installEventFilter(&spy);
+        form.HelpMenu->popup(form.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(form.HelpMenu));
+        QCOMPARE(spy.outs, QList<Qt::FocusReason>{Qt::PopupFocusReason});
+        QVERIFY(field->HasBevel());
+        form.HelpMenu->close();
+        QTRY_VERIFY(!form.HelpMenu->isVisible());
+        QVERIFY(field->hasFocus());
+        QVERIFY(field->HasBevel());
+        field->removeEventFilter(&spy);
+
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!field->hasFocus());
+        QVERIFY(field->HasBevel());
+        other.close();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(field->hasFocus());
+        QVERIFY(field->HasBevel());
+        for (TEditBox* f : form.AnswerFields()) {
+            QCOMPARE(f->HasBevel(), f == field);
+        }
+
+        // A move inside the window still moves the frame.
+        form.AnswerField(10)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!field->HasBevel());
+        QVERIFY(form.AnswerField(10)->HasBevel());
+    }
+
+    // The focus control changed while the window was inactive (a restart behind a
+    // message box): one frame, on the control that has the focus when the window is back.
+    void focusFrameAfterAChangeBehindAnotherWindow() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.LoadExc(3);
+        TEditBox* field = form.AnswerField(40);
+        field->setFocus();
+        QVERIFY(field->HasBevel());
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form.LoadExc(1); // hides field 40 while the window is inactive
+        other.close();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TEditBox* focused = qobject_cast<TEditBox*>(QApplication::focusWidget());
+        QVERIFY(focused != nullptr);
+        for (TEditBox* f : form.AnswerFields()) {
+            QCOMPARE(f->HasBevel(), f == focused);
+        }
     }
 
     void tabOrderReachesTheInstructorBoxes() {
