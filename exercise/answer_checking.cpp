@@ -32,7 +32,7 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
     TEditBox* const field = Sender;
     // Any other key returns the field to the highlight colour, a green one included; it
     // keeps its text and its read-only state.
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) {
+    if (!IsEnterKey(Key)) {
         SetEditColour(field, DesktopColour(ColourRole::Highlight));
         return;
     }

@@ -243,6 +243,10 @@ std::vector<FieldDesign> FieldDesigns() {
 
 } // namespace
 
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 int MenuItemTag(const QAction* item) {
     return item->data().toInt();
 }
@@ -597,11 +601,16 @@ void TMainForm::Wire() {
         };
         field->OnExit = [this, field] { Guarded([&] { EExit(field); }); };
         field->OnKeyDown = [this, field](QKeyEvent* event) {
-            Guarded([&] { ValueTyped(field, event->key()); });
+            // Enter held down is one confirmation: its repeats would count a mistake each
+            // and could restart the block.
+            if (!(event->isAutoRepeat() && IsEnterKey(event->key()))) {
+                Guarded([&] { ValueTyped(field, event->key()); });
+            }
             return false; // the field handles the key as well
         };
     }
     InstrukcioMemo->installEventFilter(this);
+    NextButton->installEventFilter(this);
     connect(CheckEdit, &QLineEdit::textChanged, this,
             [this] { Guarded([this] { CheckEditChange(); }); });
     connect(NextButton, &QPushButton::clicked, this,
@@ -626,8 +635,19 @@ TEditBox* TMainForm::AnswerField(int tag) const {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == InstrukcioMemo && event->type() == QEvent::KeyPress) {
-        Guarded([&] { InstrukcioMemoKeyDown(static_cast<QKeyEvent*>(event)->key()); });
+    if (event->type() != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == InstrukcioMemo) {
+        Guarded([&] { InstrukcioMemoKeyDown(key->key()); });
+    } else if (watched == NextButton && IsEnterKey(key->key())) {
+        // The confirmed last answer hands the focus to the Next button, and Enter presses
+        // the focused button as on the desktop; a held Enter presses it once.
+        if (!key->isAutoRepeat()) {
+            NextButton->click();
+        }
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

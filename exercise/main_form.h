@@ -200,5 +200,8 @@ private:
 
 extern TMainForm* MainForm;
 
+// Enter on the main keyboard or the keypad.
+bool IsEnterKey(int key);
+
 // Tag of a help menu item (0 for items of no exercise kind).
 int MenuItemTag(const QAction* item);

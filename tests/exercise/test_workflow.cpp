@@ -421,6 +421,42 @@ private slots:
         QCOMPARE(Session.MistakeCounts[2], std::int16_t(2));
     }
 
+    // Enter held down confirms once: its repeats neither count mistakes nor press the
+    // Next button the focus has just moved to.
+    void heldEnter() {
+        TMainForm& form = Form();
+        AtTask(1);
+        ShowActive();
+        auto press = [](QWidget* target, bool repeat) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                            repeat);
+            QApplication::sendEvent(target, &event);
+        };
+        TEditBox* eleven = form.AnswerField(11);
+        eleven->setFocus();
+        QTest::keyClicks(eleven, QStringLiteral("abc"));
+        press(eleven, false);
+        for (int i = 0; i < 5; ++i) {
+            press(eleven, true);
+        }
+        QCOMPARE(Session.MistakeCounts[1], std::int16_t(1));
+        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1"));
+
+        Confirm(10);
+        Confirm(11);
+        Confirm(12);
+        TEditBox* thirteen = form.AnswerField(13);
+        thirteen->setFocus();
+        thirteen->selectAll();
+        QTest::keyClicks(thirteen, Exact(13));
+        press(thirteen, false);
+        QCOMPARE(QApplication::focusWidget(), form.NextButton);
+        press(form.NextButton, true);
+        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        press(form.NextButton, false);
+        QCOMPARE(Session.TaskNumber, std::int16_t(2));
+    }
+
     // --- Mistakes ---------------------------------------------------------------------
 
     void mistakeTotalsAndLog() {
@@ -726,7 +762,7 @@ private slots:
             QVERIFY(form.NextButton->isEnabled());
             QCOMPARE(QApplication::focusWidget(), form.NextButton);
             if (task < 9) {
-                QTest::keyClick(form.NextButton, Qt::Key_Space);
+                QTest::keyClick(form.NextButton, task % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
             }
         }
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
