@@ -190,6 +190,8 @@ private:
     // The display turns green and the running second is dropped: the next tick comes a
     // full interval from now.
     void RestartCountdown();
+    // The keyboard focus to the open answer field with the lowest tag.
+    void FocusFirstOpenField();
 
     std::vector<TEditBox*> m_answerFields;
     std::vector<TStringGrid*> m_grids;

@@ -39,6 +39,7 @@ void TMainForm::Mistake() {
     LoadExc(1);
     ShowBlockCaption(BlockOf(Session.TaskNumber));
     DataGen();
+    FocusFirstOpenField();
 }
 
 void TMainForm::ResetBlockMistakes() {

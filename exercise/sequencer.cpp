@@ -119,4 +119,16 @@ void TMainForm::NextButtonClick() {
         DataGen();
     }
     LoadExc(ExerciseKind(Session.TaskNumber));
+    FocusFirstOpenField();
+}
+
+void TMainForm::FocusFirstOpenField() {
+    // The Next button that had the focus is closed now, and the window's next tab stop
+    // may be the countdown display: the new task starts in its first open field.
+    for (TEditBox* field : m_answerFields) {
+        if (field->isVisibleTo(this) && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }

@@ -357,6 +357,49 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
+    // A new task, and a restarted block, begin in the first open field, also in classroom
+    // mode, where the countdown display would be the next tab stop.
+    void focusAfterNextAndRestart_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("next kind") << 1 << false << "Feladat2EredmenyEdit00";
+        QTest::newRow("kind 3") << 5 << false << "Feladat3EredmenyEdit00";
+        QTest::newRow("next block") << 3 << false << "Feladat1EredmenyEdit00";
+        QTest::newRow("restart from kind 3") << 6 << true << "Feladat1EredmenyEdit00";
+        QTest::newRow("restart from kind 1") << 7 << true << "Feladat1EredmenyEdit00";
+    }
+    void focusAfterNextAndRestart() {
+        QFETCH(int, task);
+        QFETCH(bool, restart);
+        QFETCH(QString, focus);
+        TMainForm& form = Form();
+        form.TimeCounterEdit->show();
+        AtTask(task);
+        ShowActive();
+        const int kind = ExerciseKind(task);
+        if (restart) {
+            const int tag = kind == 1 ? 11 : 40;
+            form.AnswerField(tag)->setFocus();
+            for (int i = 0; i < (kind == 1 ? 10 : 6); ++i) {
+                WrongAnswer(tag);
+            }
+            QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+        } else {
+            const TagList finals[3] = {
+                {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
+            for (int tag : finals[kind - 1]) {
+                Confirm(tag);
+            }
+            QCOMPARE(QApplication::focusWidget(), form.NextButton);
+            QTest::keyClick(form.NextButton, Qt::Key_Return);
+            QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
+        }
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(static_cast<TEditBox*>(QApplication::focusWidget())->HasBevel(), true);
+    }
+
     // Any other key than Enter, an arrow in a green field included, returns the highlight
     // colour; a named field must then be confirmed again for the Next button.
     void arrowKeyInGreenField() {
