@@ -60,10 +60,12 @@ void TEditBox::focusInEvent(QFocusEvent* event) {
 
 void TEditBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A popup (the help menu) or another window taking the focus is no move between the
-    // window's controls: the box keeps its place as the window's focus control.
+    // A popup (the help menu), the menu bar while its menu is worked with the keyboard,
+    // or another window taking the focus is no move between the window's controls: the
+    // box keeps its place as the window's focus control.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+        reason == Qt::ActiveWindowFocusReason) {
         return;
     }
     if (OnExit) {

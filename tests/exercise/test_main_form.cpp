@@ -569,6 +569,21 @@ private slots:
         QTRY_VERIFY(!form.HelpMenu->isVisible());
         QVERIFY(field->hasFocus());
         QVERIFY(field->HasBevel());
+
+        // Opened from the menu bar and closed with Esc, the menu leaves the menu bar in
+        // keyboard mode with the focus; a second Esc gives it back to the field.
+        QMenuBar* bar = form.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(form.HelpMenu->menuAction()).center());
+        QTRY_VERIFY(form.HelpMenu->isVisible());
+        QVERIFY(field->HasBevel());
+        QTest::keyClick(form.HelpMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!form.HelpMenu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QVERIFY(field->HasBevel());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(field->HasBevel());
         field->removeEventFilter(&spy);
 
         QWidget other;
