@@ -58,13 +58,8 @@ char LocaleDecimalSeparator() {
 } // namespace
 
 void TMainForm::DataGen() {
-    // A new scenario starts the block's mistake counting afresh.
-    const int block = BlockOf(Session.TaskNumber);
-    for (int task = 3 * block - 2; task <= 3 * block; ++task) {
-        Session.MistakeCounts[task] = 0;
-    }
-    MistakeNumberEdit->setText(QStringLiteral("0"));
-    MistakeEdit->clear();
+    // A new scenario starts the block's mistake counting afresh, before anything is drawn.
+    ResetBlockMistakes();
 
     GenerateScenario(CurrentScenario, ExpectedAnswers, ScenarioRandom());
     GridCellSink sink(*this);

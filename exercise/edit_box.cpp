@@ -2,6 +2,8 @@
 
 #include "ui/desktop_colours.h"
 
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -58,7 +60,24 @@ void TEditBox::focusInEvent(QFocusEvent* event) {
 
 void TEditBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // A popup (the help menu), the menu bar while its menu is worked with the keyboard,
+    // or another window taking the focus is no move between the window's controls: the
+    // box keeps its place as the window's focus control.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+        reason == Qt::ActiveWindowFocusReason) {
+        return;
+    }
     if (OnExit) {
+        OnExit();
+    }
+}
+
+void TEditBox::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    // A hidden box has left the focus for good, even when the window was inactive and
+    // the box never saw a focus-out.
+    if (!event->spontaneous() && m_bevel && OnExit) {
         OnExit();
     }
 }

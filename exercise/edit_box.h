@@ -21,6 +21,8 @@ public:
     explicit TEditBox(QWidget* parent, EditBorder border = EditBorder::Flat);
 
     int Tag = 0;
+    // Focus moves between the controls of the window; a popup or another window taking
+    // the focus calls neither.
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
     // Runs before the box handles the key; returning true swallows it.
@@ -37,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
+#include "exercise/instructor_view.h"
 #include "exercise/string_grid.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -241,6 +243,10 @@ std::vector<FieldDesign> FieldDesigns() {
 
 } // namespace
 
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 int MenuItemTag(const QAction* item) {
     return item->data().toInt();
 }
@@ -257,6 +263,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Wire();
     // The client area is the central widget; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_accessCodeDigest = AccessCode::FromEnvironment();
     Guarded([this] { FormCreate(); });
 }
 
@@ -580,14 +587,36 @@ void TMainForm::SetTabOrder() {
 
 void TMainForm::Wire() {
     for (TEditBox* field : m_answerFields) {
-        field->OnEnter = [this, field] { Guarded([&] { EEnter(field); }); };
+        field->OnEnter = [this, field] {
+            Guarded([&] {
+                // A field that lost the focus while the window was inactive (hidden or
+                // left behind by a restart) never saw its focus-out: one frame at a time.
+                for (TEditBox* other : m_answerFields) {
+                    if (other != field && other->HasBevel()) {
+                        EExit(other);
+                    }
+                }
+                EEnter(field);
+            });
+        };
         field->OnExit = [this, field] { Guarded([&] { EExit(field); }); };
         field->OnKeyDown = [this, field](QKeyEvent* event) {
-            bool swallowed = false;
-            Guarded([&] { swallowed = ValueTyped(field, event); });
-            return swallowed;
+            // Enter held down is one confirmation: its repeats would count a mistake each
+            // and could restart the block.
+            if (!(event->isAutoRepeat() && IsEnterKey(event->key()))) {
+                Guarded([&] { ValueTyped(field, event->key()); });
+            }
+            return false; // the field handles the key as well
         };
     }
+    InstrukcioMemo->installEventFilter(this);
+    NextButton->installEventFilter(this);
+    connect(CheckEdit, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { CheckEditChange(); }); });
+    connect(NextButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { NextButtonClick(); }); });
+    connect(TimeCounterTimer, &QTimer::timeout, this,
+            [this] { Guarded([this] { TimeCounterTimerTimer(); }); });
     // Only the sequencer moves the check mark of the help items: a click puts it back.
     connect(HelpKindGroup, &QActionGroup::triggered, this, [this](QAction*) {
         if (m_checkedHelpItem != nullptr) {
@@ -605,8 +634,22 @@ TEditBox* TMainForm::AnswerField(int tag) const {
     return nullptr;
 }
 
-bool TMainForm::ValueTyped(TEditBox*, QKeyEvent*) {
-    return false;
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == InstrukcioMemo) {
+        Guarded([&] { InstrukcioMemoKeyDown(key->key()); });
+    } else if (watched == NextButton && IsEnterKey(key->key())) {
+        // The confirmed last answer hands the focus to the Next button, and Enter presses
+        // the focused button as on the desktop; a held Enter presses it once.
+        if (!key->isAutoRepeat()) {
+            NextButton->click();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect) {

@@ -1,9 +1,23 @@
 #pragma once
 // The main window: the exercise tables, the answer fields, the instruction and the
 // navigation. One class; its implementation is split by concern across exercise/:
-// main_form.cpp (controls, places, wiring, closing), main_form_setup.cpp (FormCreate),
-// data_gen.cpp, load_exc.cpp and grid_painting.cpp.
+//   main_form.cpp        controls, places, wiring, focus frame, closing
+//   main_form_setup.cpp  FormCreate
+//   data_gen.cpp         DataGen: a new scenario into the grids
+//   sequencer.cpp        LoadExc, NextButtonClick: the nine tasks and the block changes
+//   answer_checking.cpp  ValueTyped, GetECol, SetEEnb: Enter in an answer field
+//   mistakes.cpp         Mistake and the counter reset of every new scenario
+//   countdown.cpp        TimeCounterTimerTimer and the start of a block's time
+//   instructor_view.cpp  InstrukcioMemoKeyDown, CheckEditChange and the access code
+//   grid_painting.cpp    the cell painters
+//
+// A typed answer goes: ValueTyped -> (sim) CheckTypedAnswer -> colour, and either the
+// unlock rules and the focus move, or Mistake -> at the limit a block restart
+// (LoadExc(1), DataGen). The Next button goes NextButtonClick -> block message and
+// countdown -> DataGen -> LoadExc, or EndOfRun after the last task.
 
+#include <QByteArray>
+#include <QColor>
 #include <QMainWindow>
 
 #include <vector>
@@ -31,17 +45,35 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Handlers.
+    // Colour of the answer field with the tag (the last such field counts); an invalid
+    // colour, which never equals green, when no field carries it.
+    QColor GetECol(int tag) const;
+    // Enables every answer field with the tag; text, colour and read-only state stay.
+    void SetEEnb(int tag);
     void FormClose(QCloseEvent* event);
     void DataGen();
     void FormCreate();
+    // One mistake in the current task; the one that reaches the limit restarts the block.
+    void Mistake();
+    // Key-down handler of the instruction text (a Qt key code): Esc drives the
+    // instructor view.
+    void InstrukcioMemoKeyDown(int key);
+    void NextButtonClick();
     void LoadExc(int k);
+    // Text-changed handler of the access-code box.
+    void CheckEditChange();
+    void TimeCounterTimerTimer();
     void AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect);
     void AlignRight(TStringGrid& grid, int col, int row, const GridRect& rect);
     void EEnter(TEditBox* field);
     void EExit(TEditBox* field);
-    // Key-down handler of every answer field; true swallows the key.
-    bool ValueTyped(TEditBox* field, QKeyEvent* event);
+    // Key-down handler of every answer field (a Qt key code); the key goes on to the
+    // field either way.
+    void ValueTyped(TEditBox* Sender, int Key);
+
+    // The SHA-256 digest the access code is compared with, read when the window is
+    // created (see instructor_view.h).
+    const QByteArray& AccessCodeDigest() const { return m_accessCodeDigest; }
 
     // The 26 answer fields in ascending tag order, and the 26 grids.
     const std::vector<TEditBox*>& AnswerFields() const { return m_answerFields; }
@@ -140,6 +172,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -148,14 +181,29 @@ private:
     void SetTabOrder();
     void RaiseInStackingOrder();
     TEditBox* MakeAnswerField(int tag, int left, int top, int width, int height);
+    // The counter reset that begins every scenario generation.
+    void ResetBlockMistakes();
+    // The caption of block 1, 2 or 3 in BlokkText.
+    void ShowBlockCaption(int block);
+    // A block's full time in RemainingSeconds and on the display.
+    void SetBlockTime(int block);
+    // The display turns green and the running second is dropped: the next tick comes a
+    // full interval from now.
+    void RestartCountdown();
+    // The keyboard focus to the open answer field with the lowest tag.
+    void FocusFirstOpenField();
 
     std::vector<TEditBox*> m_answerFields;
     std::vector<TStringGrid*> m_grids;
     // The help item the sequencer checked; a click on another one puts the mark back.
     QAction* m_checkedHelpItem = nullptr;
+    QByteArray m_accessCodeDigest;
 };
 
 extern TMainForm* MainForm;
+
+// Enter on the main keyboard or the keypad.
+bool IsEnterKey(int key);
 
 // Tag of a help menu item (0 for items of no exercise kind).
 int MenuItemTag(const QAction* item);

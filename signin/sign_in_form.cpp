@@ -8,6 +8,7 @@
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
 #include "ui/quit_request.h"
+#include "ui/scenario_random.h"
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
@@ -98,8 +99,10 @@ void PlaceLabel(QLabel* label, const QString& text, int placement) {
 } // namespace
 
 TSignInForm::TSignInForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    // The program's main window: a normal top-level window (a task-bar entry, reached
+    // with Alt+Tab) whose only title-bar button is the close box.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     BuildControls();
     Wire();
     Guarded([this] { FormCreate(); });
@@ -358,6 +361,11 @@ void TSignInForm::OkButtonClick() {
         MainForm->TimeCounterTimer->start();
         MainForm->HyLabel->setText(Captions.Line(4) + u' ' + Session.StudentName.text() + u' ' +
                                    Session.NeptunCode.text() + u'!');
+        // A graded run never comes from a known seed: the seeded scenario, never seen, is
+        // replaced before the main window shows.
+        if (DropFixedSeedForClassroom()) {
+            MainForm->DataGen();
+        }
         accepted = true;
     } else if (GyakorlasRButton->isChecked() && !OraigyakorlatRButton->isChecked()) {
         Session.IsPractice = true;

@@ -21,6 +21,7 @@ QColor DesktopColour(ColourRole role);
 // Fixed colours of the windows.
 namespace FixedColour {
 inline const QColor Green{0, 128, 0};
+inline const QColor Red{255, 0, 0};
 inline const QColor OrangeRed{255, 69, 0};
 inline const QColor Gold{255, 215, 0};
 inline const QColor Silver{192, 192, 192};

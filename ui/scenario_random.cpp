@@ -18,6 +18,19 @@ void SetScenarioRandom(std::unique_ptr<RandomSource> source) {
     Current() = std::move(source);
 }
 
+bool DropFixedSeedForClassroom() {
+#ifdef KALVOREN_KEEP_SEED_IN_CLASSROOM
+    return false;
+#else
+    const auto* engine = dynamic_cast<const EngineRandomSource*>(Current().get());
+    if (engine == nullptr || !engine->IsFixed()) {
+        return false;
+    }
+    Current() = std::make_unique<EngineRandomSource>();
+    return true;
+#endif
+}
+
 std::optional<std::uint64_t> SeedFromArguments(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString value;

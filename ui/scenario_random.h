@@ -12,5 +12,11 @@
 RandomSource& ScenarioRandom();
 void SetScenarioRandom(std::unique_ptr<RandomSource> source);
 
+// A fixed seed is for practice, demonstrations and tests: an accepted classroom sign-in
+// replaces a fixed stream by one seeded from the clock, so no student can know a graded
+// run in advance. True when it did, and the scenario drawn from the seed must be replaced.
+// A build configured with KALVOREN_KEEP_SEED_IN_CLASSROOM keeps the seed (and returns false).
+bool DropFixedSeedForClassroom();
+
 // The value of `--seed N` (or `--seed=N`) anywhere on the command line, if given and valid.
 std::optional<std::uint64_t> SeedFromArguments(const QStringList& arguments);

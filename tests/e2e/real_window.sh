@@ -7,7 +7,7 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inner" ]; then
-    for tool in xvfb-run xdotool import convert; do
+    for tool in xvfb-run xdotool xprop import convert; do
         command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
     done
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
@@ -45,6 +45,12 @@ trap 'kill $program 2>/dev/null || true' EXIT
 signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$signin")"
 [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 564 ] || fail "sign-in client area is ${WIDTH}x${HEIGHT}, not 410x564"
+# The program's main window: a normal window with a task-bar entry, not a utility window.
+type=$(xprop -id "$signin" _NET_WM_WINDOW_TYPE)
+case "$type" in
+    *_NET_WM_WINDOW_TYPE_NORMAL*) ;;
+    *) fail "the sign-in window is no normal window: $type" ;;
+esac
 sleep 0.5
 import -window root "$out/signin.png"
 sx=$X sy=$Y

@@ -17,6 +17,7 @@
 #include "sim/random_source.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -480,17 +481,14 @@ private slots:
     }
 
     // Without its picture the task still gets its instruction and a closed Next button;
-    // the failure names the file.
+    // the failure is reported, naming the file, and the caller goes on.
     void missingPicture() {
         TMainForm& form = Form();
         form.NextButton->setEnabled(true);
         QVERIFY(QFile::remove(m_stage->PicturePath(2)));
-        try {
-            form.LoadExc(2);
-            QFAIL("a missing picture must be reported");
-        } catch (const std::runtime_error& error) {
-            QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("res/Feladat2.bmp")));
-        }
+        form.LoadExc(2);
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        QVERIFY(m_dialogs->requests.front().text.contains(QStringLiteral("res/Feladat2.bmp")));
         QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(59));
         QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
         QVERIFY(!form.NextButton->isEnabled());
@@ -540,6 +538,101 @@ private slots:
         // A click on a grid neither focuses nor selects anything.
         QTest::mouseClick(form.FoiranyAdatokGrid, Qt::LeftButton);
         QVERIFY(first->hasFocus());
+    }
+
+    // The frame follows focus moves between the window's controls only: the help menu
+    // opening, or another window becoming active, leaves it where it is.
+    void focusFrameIgnoresPopupsAndOtherWindows() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TEditBox* field = form.AnswerField(11);
+        field->setFocus();
+        QVERIFY(field->HasBevel());
+
+        // The field is told it lost the focus to the popup, and got it back.
+        struct FocusSpy : QObject {
+            QList<Qt::FocusReason> outs;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::FocusOut) {
+                    outs << static_cast<QFocusEvent*>(event)->reason();
+                }
+                return false;
+            }
+        } spy;
+        field->installEventFilter(&spy);
+        form.HelpMenu->popup(form.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(form.HelpMenu));
+        QCOMPARE(spy.outs, QList<Qt::FocusReason>{Qt::PopupFocusReason});
+        QVERIFY(field->HasBevel());
+        form.HelpMenu->close();
+        QTRY_VERIFY(!form.HelpMenu->isVisible());
+        QVERIFY(field->hasFocus());
+        QVERIFY(field->HasBevel());
+
+        // Opened from the menu bar and closed with Esc, the menu leaves the menu bar in
+        // keyboard mode with the focus; a second Esc gives it back to the field.
+        QMenuBar* bar = form.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(form.HelpMenu->menuAction()).center());
+        QTRY_VERIFY(form.HelpMenu->isVisible());
+        QVERIFY(field->HasBevel());
+        QTest::keyClick(form.HelpMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!form.HelpMenu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QVERIFY(field->HasBevel());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(field->HasBevel());
+        field->removeEventFilter(&spy);
+
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!field->hasFocus());
+        QVERIFY(field->HasBevel());
+        other.close();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(field->hasFocus());
+        QVERIFY(field->HasBevel());
+        for (TEditBox* f : form.AnswerFields()) {
+            QCOMPARE(f->HasBevel(), f == field);
+        }
+
+        // A move inside the window still moves the frame.
+        form.AnswerField(10)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!field->HasBevel());
+        QVERIFY(form.AnswerField(10)->HasBevel());
+    }
+
+    // The focus control changed while the window was inactive (a restart behind a
+    // message box): one frame, on the control that has the focus when the window is back.
+    void focusFrameAfterAChangeBehindAnotherWindow() {
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.LoadExc(3);
+        TEditBox* field = form.AnswerField(40);
+        field->setFocus();
+        QVERIFY(field->HasBevel());
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form.LoadExc(1); // hides field 40 while the window is inactive
+        other.close();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TEditBox* focused = qobject_cast<TEditBox*>(QApplication::focusWidget());
+        QVERIFY(focused != nullptr);
+        for (TEditBox* f : form.AnswerFields()) {
+            QCOMPARE(f->HasBevel(), f == focused);
+        }
     }
 
     void tabOrderReachesTheInstructorBoxes() {

@@ -8,10 +8,14 @@
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
 #include "ui/quit_request.h"
+#include "ui/scenario_random.h"
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
+#include "exercise/scenario_state.h"
+#include "exercise/string_grid.h"
+#include "sim/random_source.h"
 #include "signin/filtered_line_edit.h"
 #include "signin/sign_in_form.h"
 
@@ -140,6 +144,8 @@ private slots:
     void okButton_data();
     void okButton();
     void everyClickSetsStartTime();
+    void classroomDropsAFixedSeed_data();
+    void classroomDropsAFixedSeed();
 
     void missingCatalogueKeepsDesignTexts();
     void shortCatalogueStopsAtMissingLine();
@@ -239,8 +245,11 @@ void TestSignInForm::layout() {
 }
 
 void TestSignInForm::fontsAndColours() {
+    // The program's main window is a normal top-level window, not a utility window: it
+    // has a task-bar entry and is reached with Alt+Tab.
     const Qt::WindowFlags flags = m_form->windowFlags();
-    QVERIFY(flags.testFlag(Qt::Tool));
+    QCOMPARE(m_form->windowType(), Qt::Window);
+    QVERIFY(!flags.testFlag(Qt::Tool));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -797,6 +806,85 @@ void TestSignInForm::everyClickSetsStartTime() {
     QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
     QCOMPARE(requests, 3);
     m_form->SetHiddenWindowsRequest({});
+}
+
+// A fixed seed would let a student know a graded run in advance: the classroom sign-in
+// replaces it by a clock-seeded stream and replaces the seeded scenario before the main
+// window is shown. Practice keeps the seed, and a run without one draws nothing new.
+void TestSignInForm::classroomDropsAFixedSeed_data() {
+    QTest::addColumn<bool>("classroom");
+    QTest::addColumn<bool>("seeded");
+    QTest::newRow("classroom with --seed") << true << true;
+    QTest::newRow("practice with --seed") << false << true;
+    QTest::newRow("classroom without a seed") << true << false;
+}
+
+void TestSignInForm::classroomDropsAFixedSeed() {
+    QFETCH(bool, classroom);
+    QFETCH(bool, seeded);
+    if (seeded) {
+        SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
+    } else {
+        // Accepting the sign-in must draw nothing: an empty script would throw.
+        SetScenarioRandom(std::make_unique<ScriptedRandomSource>(std::vector<int>{}));
+    }
+    if (seeded) {
+        MainForm->DataGen(); // the first scenario of a run started with --seed 7
+    }
+    const Scenario seededScenario = CurrentScenario;
+    auto arrivals = [] {
+        QStringList cells;
+        for (int row = 0; row < 16; ++row) {
+            cells << MainForm->FoiranyAdatokGrid->Cell(0, row);
+        }
+        for (int row = 0; row < 5; ++row) {
+            cells << MainForm->MellekAdatokGrid->Cell(0, row);
+        }
+        return cells;
+    };
+    const QStringList seededCells = arrivals();
+
+    // What the main window holds at the moment it is shown.
+    struct ShowProbe : QObject {
+        Scenario atShow;
+        bool shown = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show && !shown) {
+                atShow = CurrentScenario;
+                shown = true;
+            }
+            return false;
+        }
+    } probe;
+    MainForm->installEventFilter(&probe);
+
+    if (classroom) {
+        QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
+        Type(m_form->Nev1Text, QStringLiteral("Kiss Bela"));
+        Type(m_form->NeptunKodText, QStringLiteral("abc123"));
+    } else {
+        QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+    }
+    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    MainForm->removeEventFilter(&probe);
+    const auto* engine = dynamic_cast<const EngineRandomSource*>(&ScenarioRandom());
+    const bool stillFixed = engine != nullptr && engine->IsFixed();
+    SetScenarioRandom(nullptr);
+
+    QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
+    QCOMPARE(Session.TaskNumber, std::int16_t(1));
+    QVERIFY(probe.shown);
+#ifdef KALVOREN_KEEP_SEED_IN_CLASSROOM
+    const bool dropped = false;
+#else
+    const bool dropped = classroom && seeded;
+#endif
+    QCOMPARE(probe.atShow == seededScenario, !dropped);
+    QVERIFY(CurrentScenario == probe.atShow); // drawn before the window showed
+    QCOMPARE(arrivals() == seededCells, !dropped);
+    if (seeded) {
+        QCOMPARE(stillFixed, !dropped);
+    }
 }
 
 void TestSignInForm::missingCatalogueKeepsDesignTexts() {

@@ -1,0 +1,75 @@
+#include "exercise/main_form.h"
+
+#include "ui/desktop_colours.h"
+#include "exercise/answer_field_rules.h"
+#include "exercise/edit_box.h"
+#include "exercise/scenario_state.h"
+#include "sim/answer_rules.h"
+
+#include <QPushButton>
+
+#include <string>
+
+QColor TMainForm::GetECol(int tag) const {
+    QColor colour; // invalid: never equals green
+    for (const TEditBox* field : m_answerFields) {
+        if (field->Tag == tag) {
+            colour = EditColour(field);
+        }
+    }
+    return colour;
+}
+
+void TMainForm::SetEEnb(int tag) {
+    for (TEditBox* field : m_answerFields) {
+        if (field->Tag == tag) {
+            field->setEnabled(true);
+        }
+    }
+}
+
+void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
+    TEditBox* const field = Sender;
+    // Any other key returns the field to the highlight colour, a green one included; it
+    // keeps its text and its read-only state.
+    if (!IsEnterKey(Key)) {
+        SetEditColour(field, DesktopColour(ColourRole::Highlight));
+        return;
+    }
+
+    const int tag = field->Tag;
+    // A number beyond the range of a double throws here: the error guard reports it, and
+    // the field, its colour and the counters stay as they were.
+    const AnswerOutcome outcome =
+        CheckTypedAnswer(tag, field->text().toStdString(), ExpectedAnswers[tag]);
+
+    switch (outcome) {
+    case AnswerOutcome::Wrong:
+        SetEditColour(field, FixedColour::OrangeRed);
+        field->clear();
+        // A restart may hide and reset the field: nothing touches it after this.
+        Mistake();
+        return;
+    case AnswerOutcome::Borderline:
+        SetEditColour(field, FixedColour::Gold);
+        Mistake();
+        return;
+    case AnswerOutcome::Correct:
+        break;
+    }
+
+    SetEditColour(field, FixedColour::Green);
+    field->setReadOnly(true);
+    const AnswerFieldRule& rule = AnswerFieldRules[tag];
+    for (const int unlock : rule.UnlockTags) {
+        if (unlock != 0) {
+            SetEEnb(unlock);
+        }
+    }
+    if (rule.NextRuleTag > 0 && GetECol(rule.NextRuleTag) == FixedColour::Green) {
+        NextButton->setEnabled(true);
+    }
+    // On to the next control in tab order that is shown, enabled and a tab stop: the next
+    // open field of the task, or the Next button when no open field follows.
+    focusNextPrevChild(true);
+}

@@ -1,0 +1,865 @@
+// What the student does in the main window: answers checked on Enter with their colours,
+// the fields each confirmed answer opens and the Next rule, the focus move, mistakes and
+// the block restart at the limit, the Next button with the block changes, and the
+// countdown's ticks.
+
+#include "stage_fixture.h"
+
+#include "ui/application_title.h"
+#include "ui/desktop_colours.h"
+#include "ui/dialogs.h"
+#include "ui/fonts.h"
+#include "ui/scenario_random.h"
+#include "ui/session_state.h"
+#include "exercise/countdown.h"
+#include "exercise/edit_box.h"
+#include "exercise/main_form.h"
+#include "exercise/scenario_state.h"
+#include "exercise/string_grid.h"
+#include "sim/random_source.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+using TagList = QList<int>;
+
+// Answers every box with OK and remembers what it showed; `onShow` sees the window as
+// it is while the box is open.
+struct DialogRecorder {
+    DialogRecorder() {
+        Dialogs::SetHandler([this](const Dialogs::Request& request) {
+            requests.push_back(request);
+            if (onShow) {
+                onShow(request);
+            }
+            return Dialogs::Answer::Ok;
+        });
+    }
+    ~DialogRecorder() { Dialogs::SetHandler({}); }
+    std::vector<Dialogs::Request> requests;
+    std::function<void(const Dialogs::Request&)> onShow;
+};
+
+QColor Highlight() {
+    return DesktopColour(ColourRole::Highlight);
+}
+
+// The reference value of a tag, written so that it reads back as the same double.
+QString Exact(int tag) {
+    return QString::number(ExpectedAnswers[tag], 'g', 17);
+}
+
+std::set<int> EnabledTags(const TMainForm& form) {
+    std::set<int> tags;
+    for (const TEditBox* field : form.AnswerFields()) {
+        if (field->isVisibleTo(&form) && field->isEnabled()) {
+            tags.insert(field->Tag);
+        }
+    }
+    return tags;
+}
+
+std::set<int> Range(int from, int to) {
+    std::set<int> tags;
+    for (int t = from; t <= to; ++t) {
+        tags.insert(t);
+    }
+    return tags;
+}
+
+std::set<int> Union(std::set<int> a, const std::set<int>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+QString Names(const std::set<int>& tags) {
+    QStringList names;
+    for (int t : tags) {
+        names << QString::number(t);
+    }
+    return names.join(u' ');
+}
+
+} // namespace
+
+class TestWorkflow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StageFixture> m_stage;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<TMainForm> m_form;
+
+    TMainForm& Form() {
+        if (!m_form) {
+            m_form = std::make_unique<TMainForm>();
+        }
+        return *m_form;
+    }
+
+    // Types the text over the field's contents as a student would, then presses Enter.
+    static void Answer(TEditBox* field, const QString& text) {
+        field->selectAll();
+        if (!text.isEmpty()) {
+            QTest::keyClicks(field, text);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    void Confirm(int tag) {
+        TEditBox* field = Form().AnswerField(tag);
+        QVERIFY2(field->isEnabled(), qPrintable(QStringLiteral("field %1 is closed").arg(tag)));
+        field->setFocus(Qt::MouseFocusReason); // the student clicks into it
+        Answer(field, Exact(tag));
+        QVERIFY2(EditColour(field) == FixedColour::Green,
+                 qPrintable(QStringLiteral("field %1 is not green").arg(tag)));
+    }
+    void WrongAnswer(int tag) { Answer(Form().AnswerField(tag), QStringLiteral("x")); }
+
+    // The window at task t with the controls of its kind.
+    void AtTask(int task) {
+        Session.TaskNumber = static_cast<std::int16_t>(task);
+        Form().LoadExc(ExerciseKind(task));
+    }
+
+    void ShowActive() {
+        Form().show();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    }
+
+private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        Session = SessionState{};
+        m_stage = std::make_unique<StageFixture>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+        SetScenarioRandom(std::make_unique<EngineRandomSource>(2024));
+        SetApplicationTitle(QStringLiteral("Title of the program"));
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_dialogs.reset();
+        m_stage.reset();
+        SetScenarioRandom(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // --- Answer checking -------------------------------------------------------------
+
+    // Enter judges the text against the reference: green and locked, gold with the text
+    // kept, or orange-red and erased; the last two count a mistake.
+    void outcomes_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome");
+        auto row = [](const char* name, const char* locale, int tag, double reference,
+                      const char* typed, const char* outcome) {
+            QTest::newRow(name) << locale << tag << reference << typed << outcome;
+        };
+        row("point", "C", 11, 1.5, "1.5", "correct");
+        row("comma", "C", 11, 1.5, "1,5", "correct");
+        row("comma and trailing blank", "C", 11, 1.5, "1,5 ", "wrong");
+        row("leading blanks", "C", 11, 1.5, "  1.5", "correct");
+        row("exponent", "C", 11, 150, "1.5e2", "correct");
+        row("empty", "C", 11, 0, "", "wrong");
+        row("blanks only", "C", 11, 0, "   ", "wrong");
+        row("a lone point is 0", "C", 11, 0, ".", "correct");
+        row("word", "C", 11, 1.5, "abc", "wrong");
+        row("half above: correct", "C", 25, 2.345, "2.35", "correct");
+        row("half below: borderline", "C", 25, 2.345, "2.34", "borderline");
+        row("just inside", "C", 25, 2.345, "2.3449", "correct");
+        row("below the tolerance", "C", 25, 2.345, "2.3399", "wrong");
+        row("above the tolerance", "C", 25, 2.345, "2.3501", "wrong");
+        row("zero reference, above", "C", 40, 0, "0.005", "correct");
+        row("zero reference, below", "C", 40, 0, "-0.005", "borderline");
+        row("tag 10, five decimals", "C", 10, 1.234567, "1.23457", "correct");
+        row("tag 10, four decimals", "C", 10, 1.234567, "1.2346", "wrong");
+        row("tag 12, four decimals", "C", 12, 1.234567, "1.2346", "correct");
+        // The reading does not follow the user's locale.
+        row("German locale, point", "de_DE", 11, 1.5, "1.5", "correct");
+        row("Hungarian locale, point", "hu_HU", 11, 1.5, "1.5", "correct");
+        row("Hungarian locale, comma", "hu_HU", 11, 1.5, "1,5", "correct");
+        row("Hungarian locale, thousands", "hu_HU", 11, 1500, "1 500", "wrong");
+    }
+    void outcomes() {
+        QFETCH(QString, locale);
+        QFETCH(int, tag);
+        QFETCH(double, reference);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        QLocale::setDefault(QLocale(locale));
+        AtTask(tag / 10 == 1 ? 1 : tag < 40 ? 2 : 3);
+        TMainForm& form = Form();
+        TEditBox* field = form.AnswerField(tag);
+        field->setEnabled(true);
+        ExpectedAnswers[tag] = reference;
+
+        Answer(field, typed);
+
+        const bool correct = outcome == QLatin1String("correct");
+        const bool borderline = outcome == QLatin1String("borderline");
+        const QColor colour = correct      ? FixedColour::Green
+                              : borderline ? FixedColour::Gold
+                                           : FixedColour::OrangeRed;
+        QCOMPARE(EditColour(field), colour);
+        QCOMPARE(field->text(), correct || borderline ? typed : QString());
+        QCOMPARE(field->isReadOnly(), correct);
+        const int mistakes = correct ? 0 : 1;
+        QCOMPARE(Session.MistakeCounts[Session.TaskNumber], std::int16_t(mistakes));
+        QCOMPARE(form.MistakeNumberEdit->text(), QString::number(mistakes));
+        QCOMPARE(form.MistakeEdit->text(),
+                 correct ? QString() : QString::number(Session.TaskNumber));
+        QVERIFY(m_dialogs->requests.empty());
+    }
+
+    // A number beyond the range of a double is reported; nothing else changes.
+    void numberBeyondDoubleRange_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("huge") << "1e400";
+        QTest::newRow("huge negative, comma") << "-12,5E999";
+    }
+    void numberBeyondDoubleRange() {
+        QFETCH(QString, typed);
+        TMainForm& form = Form();
+        AtTask(1);
+        TEditBox* field = form.AnswerField(11);
+        Answer(field, typed);
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        QVERIFY(!m_dialogs->requests.front().text.isEmpty());
+        QCOMPARE(m_dialogs->requests.front().caption, ApplicationTitle());
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(EditColour(field), Highlight());
+        QVERIFY(!field->isReadOnly());
+        QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
+        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QVERIFY(!form.AnswerField(13)->isEnabled());
+    }
+
+    // Which fields each kind's confirmed answers open, and when the Next button comes.
+    void unlockChain_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<TagList>("confirmed");
+        QTest::addColumn<QString>("open"); // every enabled field afterwards
+        QTest::addColumn<bool>("next");
+        auto row = [](const char* name, int task, TagList confirmed, std::set<int> open,
+                      bool next) {
+            QTest::newRow(name) << task << confirmed << Names(open) << next;
+        };
+        row("kind 1: 10 opens 12", 1, {10}, {10, 11, 12}, false);
+        row("kind 1: 11 opens 13", 1, {11}, {10, 11, 13}, false);
+        row("kind 1: 12 while 13 is closed", 1, {10, 12}, {10, 11, 12}, false);
+        row("kind 1: 12 while 13 is open", 1, {10, 11, 12}, Range(10, 13), false);
+        row("kind 1: 13 after 12", 1, {10, 12, 11, 13}, Range(10, 13), true);
+        row("kind 1: 12 after 13", 4, {11, 13, 10, 12}, Range(10, 13), true);
+        row("kind 2: 20 opens a row", 2, {20}, {20, 21, 25, 30}, false);
+        row("kind 2: the first column", 5, {20, 21, 22, 23, 24}, Range(20, 34), false);
+        row("kind 2: the shortcut", 2, {20, 21, 22, 23, 24, 34, 37, 38},
+            Union(Range(20, 34), {37, 38}), true);
+        row("kind 2: waiting times only", 8, {20, 21, 22, 23, 24, 29, 35, 36}, Range(20, 36),
+            false);
+        row("kind 2: 36 while 38 is open", 2, {20, 21, 22, 23, 24, 34, 37, 29, 35, 36},
+            Union(Range(20, 36), {37, 38}), false);
+        row("kind 2: everything, 38 last", 2, {20, 21, 22, 23, 24, 29, 35, 36, 34, 37, 38},
+            Range(20, 38), true);
+        row("kind 2: the middle column opens nothing", 2, {20, 25, 30}, {20, 21, 25, 30}, false);
+        row("kind 3: 40 opens 41", 3, {40}, {40, 41}, false);
+        row("kind 3: 41 opens 42", 6, {40, 41}, {40, 41, 42}, false);
+        row("kind 3: 42 names itself", 9, {40, 41, 42}, {40, 41, 42}, true);
+    }
+    void unlockChain() {
+        QFETCH(int, task);
+        QFETCH(TagList, confirmed);
+        QFETCH(QString, open);
+        QFETCH(bool, next);
+        TMainForm& form = Form();
+        AtTask(task);
+        for (int tag : confirmed) {
+            Confirm(tag);
+            QVERIFY(form.AnswerField(tag)->isReadOnly());
+        }
+        QCOMPARE(Names(EnabledTags(form)), open);
+        QCOMPARE(form.NextButton->isEnabled(), next);
+        QVERIFY(m_dialogs->requests.empty());
+        QCOMPARE(Session.MistakeCounts[task], std::int16_t(0));
+    }
+
+    // Confirming 36 enables Next only when 38 is green at that moment.
+    void nextRuleOf36() {
+        TMainForm& form = Form();
+        AtTask(2);
+        for (int tag : {20, 21, 22, 23, 24, 29, 35, 34, 37}) {
+            Confirm(tag);
+        }
+        // 37 loses its green to an arrow key, so confirming 38 enables nothing ...
+        QTest::keyClick(form.AnswerField(37), Qt::Key_Left);
+        Confirm(38);
+        QVERIFY(!form.NextButton->isEnabled());
+        // ... and 36, which names 38, does.
+        Confirm(36);
+        QVERIFY(form.NextButton->isEnabled());
+    }
+
+    // After a confirmed answer the focus goes on in tab order to the next control that
+    // is shown, enabled and a tab stop, wrapping round at the end.
+    void focusMove_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<bool>("classroom");
+        QTest::addColumn<TagList>("confirmed");
+        QTest::addColumn<QString>("focus");
+        auto row = [](const char* name, int task, bool classroom, TagList confirmed,
+                      const char* focus) {
+            QTest::newRow(name) << task << classroom << confirmed << focus;
+        };
+        row("10 to 11", 1, false, {10}, "Feladat1EredmenyEdit01");
+        row("11 to the opened 12", 1, false, {10, 11}, "Feladat1EredmenyEdit10");
+        row("12 to 13", 1, false, {10, 11, 12}, "Feladat1EredmenyEdit11");
+        row("13 to the Next button", 1, false, {10, 11, 12, 13}, "NextButton");
+        row("13 without Next wraps round to 10", 1, false, {11, 13}, "Feladat1EredmenyEdit00");
+        row("13 without Next to the countdown", 1, true, {11, 13}, "TimeCounterEdit");
+        row("20 to 21", 2, false, {20}, "Feladat2EredmenyEdit01");
+        row("24 to 25", 2, false, {20, 21, 22, 23, 24}, "Feladat2EredmenyEdit10");
+        row("38 to the Next button", 2, false, {20, 21, 22, 23, 24, 34, 37, 38}, "NextButton");
+        row("42 to the Next button", 3, false, {40, 41, 42}, "NextButton");
+    }
+    void focusMove() {
+        QFETCH(int, task);
+        QFETCH(bool, classroom);
+        QFETCH(TagList, confirmed);
+        QFETCH(QString, focus);
+        TMainForm& form = Form();
+        if (classroom) {
+            form.TimeCounterEdit->show();
+        }
+        AtTask(task);
+        ShowActive();
+        for (int tag : confirmed) {
+            Confirm(tag);
+        }
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    // A new task, and a restarted block, begin in the first open field, also in classroom
+    // mode, where the countdown display would be the next tab stop.
+    void focusAfterNextAndRestart_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("next kind") << 1 << false << "Feladat2EredmenyEdit00";
+        QTest::newRow("kind 3") << 5 << false << "Feladat3EredmenyEdit00";
+        QTest::newRow("next block") << 3 << false << "Feladat1EredmenyEdit00";
+        QTest::newRow("restart from kind 3") << 6 << true << "Feladat1EredmenyEdit00";
+        QTest::newRow("restart from kind 1") << 7 << true << "Feladat1EredmenyEdit00";
+    }
+    void focusAfterNextAndRestart() {
+        QFETCH(int, task);
+        QFETCH(bool, restart);
+        QFETCH(QString, focus);
+        TMainForm& form = Form();
+        form.TimeCounterEdit->show();
+        AtTask(task);
+        ShowActive();
+        const int kind = ExerciseKind(task);
+        if (restart) {
+            const int tag = kind == 1 ? 11 : 40;
+            form.AnswerField(tag)->setFocus();
+            for (int i = 0; i < (kind == 1 ? 10 : 6); ++i) {
+                WrongAnswer(tag);
+            }
+            QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+        } else {
+            const TagList finals[3] = {
+                {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
+            for (int tag : finals[kind - 1]) {
+                Confirm(tag);
+            }
+            QCOMPARE(QApplication::focusWidget(), form.NextButton);
+            QTest::keyClick(form.NextButton, Qt::Key_Return);
+            QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
+        }
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(static_cast<TEditBox*>(QApplication::focusWidget())->HasBevel(), true);
+    }
+
+    // Any other key than Enter, an arrow in a green field included, returns the highlight
+    // colour; a named field must then be confirmed again for the Next button.
+    void arrowKeyInGreenField() {
+        TMainForm& form = Form();
+        AtTask(1);
+        Confirm(10);
+        Confirm(12);
+        Confirm(11);
+        TEditBox* twelve = form.AnswerField(12);
+        const QString text = twelve->text();
+        QTest::keyClick(twelve, Qt::Key_Left);
+        QCOMPARE(EditColour(twelve), Highlight());
+        QVERIFY(twelve->isReadOnly());
+        QCOMPARE(twelve->text(), text);
+        Confirm(13);
+        QVERIFY(!form.NextButton->isEnabled());
+        QTest::keyClick(twelve, Qt::Key_Return);
+        QCOMPARE(EditColour(twelve), FixedColour::Green);
+        QVERIFY(form.NextButton->isEnabled());
+        QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
+    }
+
+    // Enter in a green field runs the correct path again: the same fields open, the Next
+    // rule applies and the focus moves on, and nothing is counted.
+    void reconfirmGreenField() {
+        TMainForm& form = Form();
+        AtTask(2);
+        ShowActive();
+        TEditBox* twenty = form.AnswerField(20);
+        Confirm(20);
+        for (int tag : {21, 25, 30}) {
+            form.AnswerField(tag)->setEnabled(false);
+        }
+        twenty->setFocus();
+        QTest::keyClick(twenty, Qt::Key_Return);
+        QCOMPARE(EditColour(twenty), FixedColour::Green);
+        QCOMPARE(Names(EnabledTags(form)), Names({20, 21, 25, 30}));
+        QCOMPARE(QApplication::focusWidget(), form.AnswerField(21));
+        QCOMPARE(Session.MistakeCounts[2], std::int16_t(0));
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
+        QVERIFY(form.MistakeEdit->text().isEmpty());
+    }
+
+    // Enter again in a gold field without changing it is one more mistake.
+    void goldFieldPressedAgain() {
+        TMainForm& form = Form();
+        AtTask(2);
+        Confirm(20);
+        ExpectedAnswers[25] = 2.345;
+        TEditBox* field = form.AnswerField(25);
+        Answer(field, QStringLiteral("2.34"));
+        QCOMPARE(EditColour(field), FixedColour::Gold);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(EditColour(field), FixedColour::Gold);
+        QCOMPARE(field->text(), QStringLiteral("2.34"));
+        QVERIFY(!field->isReadOnly());
+        QCOMPARE(Session.MistakeCounts[2], std::int16_t(2));
+        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("2;2"));
+        // Typing the right value after it turns it green.
+        Answer(field, QStringLiteral("2.35"));
+        QCOMPARE(EditColour(field), FixedColour::Green);
+        QCOMPARE(Session.MistakeCounts[2], std::int16_t(2));
+    }
+
+    // Enter held down confirms once: its repeats neither count mistakes nor press the
+    // Next button the focus has just moved to.
+    void heldEnter() {
+        TMainForm& form = Form();
+        AtTask(1);
+        ShowActive();
+        auto press = [](QWidget* target, bool repeat) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                            repeat);
+            QApplication::sendEvent(target, &event);
+        };
+        TEditBox* eleven = form.AnswerField(11);
+        eleven->setFocus();
+        QTest::keyClicks(eleven, QStringLiteral("abc"));
+        press(eleven, false);
+        for (int i = 0; i < 5; ++i) {
+            press(eleven, true);
+        }
+        QCOMPARE(Session.MistakeCounts[1], std::int16_t(1));
+        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1"));
+
+        Confirm(10);
+        Confirm(11);
+        Confirm(12);
+        TEditBox* thirteen = form.AnswerField(13);
+        thirteen->setFocus();
+        thirteen->selectAll();
+        QTest::keyClicks(thirteen, Exact(13));
+        press(thirteen, false);
+        QCOMPARE(QApplication::focusWidget(), form.NextButton);
+        press(form.NextButton, true);
+        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        press(form.NextButton, false);
+        QCOMPARE(Session.TaskNumber, std::int16_t(2));
+    }
+
+    // --- Mistakes ---------------------------------------------------------------------
+
+    void mistakeTotalsAndLog() {
+        TMainForm& form = Form();
+        Session.TaskNumber = 1;
+        for (int i = 0; i < 3; ++i) {
+            WrongAnswer(10);
+        }
+        form.NextButtonClick();
+        QCOMPARE(Session.TaskNumber, std::int16_t(2));
+        WrongAnswer(20);
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("4"));
+        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1;1;1;2"));
+        // A new block starts its own total and log.
+        form.NextButtonClick();
+        form.NextButtonClick();
+        QCOMPARE(Session.TaskNumber, std::int16_t(4));
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
+        QVERIFY(form.MistakeEdit->text().isEmpty());
+        WrongAnswer(11);
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("1"));
+        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("4"));
+        // The counters of block 1 stay for the completion.
+        QCOMPARE(Session.MistakeCounts[1], std::int16_t(3));
+        QCOMPARE(Session.MistakeCounts[2], std::int16_t(1));
+        QCOMPARE(Session.MistakeCounts[4], std::int16_t(1));
+    }
+
+    // The mistake that reaches the limit of its kind restarts the block: a message, the
+    // first task of the block with kind 1, its caption and a new scenario, counters 0;
+    // the other blocks' counters and the countdown are untouched.
+    void mistakeLimit_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("kind 1, task 1") << 1 << 10 << 10;
+        QTest::newRow("kind 2, task 2") << 2 << 16 << 20;
+        QTest::newRow("kind 3, task 3") << 3 << 6 << 40;
+        QTest::newRow("kind 2, task 5") << 5 << 16 << 20;
+        QTest::newRow("kind 3, task 9") << 9 << 6 << 40;
+        QTest::newRow("kind 1, task 7") << 7 << 10 << 11;
+    }
+    void mistakeLimit() {
+        QFETCH(int, task);
+        QFETCH(int, limit);
+        QFETCH(int, tag);
+        TMainForm& form = Form();
+        const int first = FirstTaskOfBlock(task);
+        for (int t = 1; t <= 9; ++t) {
+            Session.MistakeCounts[t] = std::int16_t(t >= first && t < task ? 2 : 3);
+        }
+        AtTask(task);
+        form.BlokkText->setText(QStringLiteral("old caption"));
+        form.MistakeNumberEdit->setText(QStringLiteral("4"));
+        Session.RemainingSeconds = -75;
+        form.TimeCounterEdit->setText(CountdownText(-75));
+        SetEditColour(form.TimeCounterEdit, FixedColour::Red);
+        form.TimeCounterTimer->start();
+        Session.MistakeCounts[task] = 0;
+        // A confirmed field of the task is reset by the restart too.
+        if (ExerciseKind(task) == 1) {
+            Confirm(tag == 10 ? 11 : 10);
+        }
+
+        for (int i = 1; i < limit; ++i) {
+            WrongAnswer(tag);
+        }
+        QVERIFY(m_dialogs->requests.empty());
+        QCOMPARE(Session.TaskNumber, std::int16_t(task));
+        QCOMPARE(Session.MistakeCounts[task], std::int16_t(limit - 1));
+        const int before = 2 * (task - first);
+        QCOMPARE(form.MistakeNumberEdit->text(), QString::number(before + limit - 1));
+        const Scenario old = CurrentScenario;
+
+        // While the box is open nothing has changed yet.
+        m_dialogs->onShow = [&](const Dialogs::Request&) {
+            QCOMPARE(Session.TaskNumber, std::int16_t(task));
+            QCOMPARE(form.BlokkText->text(), QStringLiteral("old caption"));
+        };
+        WrongAnswer(tag);
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        const Dialogs::Request& box = m_dialogs->requests.front();
+        QCOMPARE(box.text, StageFixture::Line(71));
+        QCOMPARE(box.caption, ApplicationTitle());
+        QCOMPARE(box.icon, Dialogs::Icon::None);
+        QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
+
+        QCOMPARE(Session.TaskNumber, std::int16_t(first));
+        for (int t = 1; t <= 9; ++t) {
+            const bool inBlock = t >= first && t < first + 3;
+            QCOMPARE(Session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 3));
+        }
+        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
+        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QCOMPARE(form.BlokkText->text(),
+                 StageFixture::Line(64 + 2 * BlockOf(first)) + " " + StageFixture::Line(22));
+        QVERIFY(!(CurrentScenario == old));
+        for (TEditBox* field : form.AnswerFields()) {
+            const bool kindOne = field->Tag < 20;
+            QCOMPARE(field->isVisibleTo(&form), kindOne);
+            if (kindOne) {
+                QCOMPARE(field->isEnabled(), field->Tag <= 11);
+                QVERIFY(field->text().isEmpty());
+                QCOMPARE(EditColour(field), Highlight());
+                QVERIFY(!field->isReadOnly());
+            }
+        }
+        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
+        QVERIFY(form.N1feladat1->isChecked());
+        QVERIFY(!form.NextButton->isEnabled());
+        // The block's time runs on.
+        QCOMPARE(Session.RemainingSeconds, std::int16_t(-75));
+        QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("+00:01:15"));
+        QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Red);
+        QVERIFY(form.TimeCounterTimer->isActive());
+    }
+
+    // A restart whose kind-1 picture cannot be read still shows the block caption and
+    // draws the new scenario; the missing picture is reported after the restart message.
+    void restartWithoutPicture() {
+        TMainForm& form = Form();
+        AtTask(3);
+        QVERIFY(QFile::remove(m_stage->PicturePath(1)));
+        const Scenario old = CurrentScenario;
+        for (int i = 0; i < 6; ++i) {
+            WrongAnswer(40);
+        }
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
+        QCOMPARE(m_dialogs->requests[0].text, StageFixture::Line(71));
+        QVERIFY(m_dialogs->requests[1].text.contains(QStringLiteral("Feladat1.bmp")));
+        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        QCOMPARE(form.BlokkText->text(), StageFixture::Line(66) + " " + StageFixture::Line(22));
+        QVERIFY(!(CurrentScenario == old));
+        QCOMPARE(Session.MistakeCounts[3], std::int16_t(0));
+    }
+
+    // The countdown keeps ticking while a real restart message is open.
+    void countdownTicksUnderTheRestartMessage() {
+        m_dialogs.reset(); // the real boxes
+        TMainForm& form = Form();
+        AtTask(3);
+        Session.RemainingSeconds = 100;
+        form.TimeCounterTimer->start();
+        int ticksWhileOpen = -1;
+        QTimer::singleShot(1400, [&] {
+            ticksWhileOpen = 100 - Session.RemainingSeconds;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        for (int i = 0; i < 6; ++i) {
+            WrongAnswer(40);
+        }
+        QVERIFY(ticksWhileOpen >= 1);
+        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+    }
+
+    // --- The Next button --------------------------------------------------------------
+
+    // Within a block Next prepares the next kind on the same scenario; the countdown and
+    // the mistakes are left alone.
+    void nextWithinBlock_data() {
+        QTest::addColumn<int>("task");
+        for (int task : {1, 2, 4, 5, 7, 8}) {
+            QTest::newRow(qPrintable(QStringLiteral("task %1").arg(task))) << task;
+        }
+    }
+    void nextWithinBlock() {
+        QFETCH(int, task);
+        TMainForm& form = Form();
+        AtTask(task);
+        Session.MistakeCounts[task] = 2;
+        Session.RemainingSeconds = 321;
+        form.MistakeEdit->setText(QStringLiteral("1;1"));
+        const Scenario old = CurrentScenario;
+        form.NextButtonClick();
+        QVERIFY(m_dialogs->requests.empty());
+        QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
+        QVERIFY(CurrentScenario == old);
+        QCOMPARE(Session.MistakeCounts[task], std::int16_t(2));
+        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1;1"));
+        QCOMPARE(Session.RemainingSeconds, std::int16_t(321));
+        QVERIFY(!form.TimeCounterTimer->isActive());
+        const int kind = ExerciseKind(task + 1);
+        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
+        QVERIFY(form.AnswerField(kind == 2 ? 20 : 40)->isVisibleTo(&form));
+        QCOMPARE(form.NextButton->text(), StageFixture::Line(task + 1 == 9 ? 75 : 76));
+        QVERIFY(!form.NextButton->isEnabled());
+    }
+
+    // After tasks 3 and 6 the next block is announced before anything changes; on OK it
+    // gets its time and caption, then a green, restarted countdown and a new scenario.
+    void blockTransition_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<bool>("practice");
+        QTest::addColumn<int>("textLine");
+        QTest::addColumn<int>("nameLine");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("block 2") << 3 << false << 67 << 68 << 1800 << "-00:30:00";
+        QTest::newRow("block 3") << 6 << false << 69 << 70 << 1500 << "-00:25:00";
+        QTest::newRow("block 3, practice") << 6 << true << 69 << 70 << 1500 << "-00:25:00";
+    }
+    void blockTransition() {
+        QFETCH(int, task);
+        QFETCH(bool, practice);
+        QFETCH(int, textLine);
+        QFETCH(int, nameLine);
+        QFETCH(int, seconds);
+        QFETCH(QString, display);
+        TMainForm& form = Form();
+        Session.IsPractice = practice;
+        if (!practice) {
+            form.TimeCounterEdit->show();
+        }
+        AtTask(task);
+        // The old block ended in overtime.
+        Session.RemainingSeconds = -61;
+        form.TimeCounterEdit->setText(CountdownText(-61));
+        SetEditColour(form.TimeCounterEdit, FixedColour::Red);
+        // Half a second into the running second, which the new block drops.
+        form.TimeCounterTimer->start();
+        QTest::qWait(500);
+        Session.RemainingSeconds = -61;
+        const QString oldCaption = form.BlokkText->text();
+        for (int t = 1; t <= 9; ++t) {
+            Session.MistakeCounts[t] = 1;
+        }
+        const Scenario old = CurrentScenario;
+
+        m_dialogs->onShow = [&](const Dialogs::Request&) {
+            QCOMPARE(Session.TaskNumber, std::int16_t(task));
+            QCOMPARE(form.BlokkText->text(), oldCaption);
+            QCOMPARE(Session.RemainingSeconds, std::int16_t(-61));
+            QVERIFY(CurrentScenario == old);
+        };
+        form.NextButtonClick();
+
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        const Dialogs::Request& box = m_dialogs->requests.front();
+        QCOMPARE(box.text, StageFixture::Line(textLine));
+        QCOMPARE(box.caption, StageFixture::Line(nameLine) + " " + StageFixture::Line(23));
+        QCOMPARE(box.icon, Dialogs::Icon::Information);
+        QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
+
+        QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
+        QCOMPARE(Session.RemainingSeconds, std::int16_t(seconds));
+        QCOMPARE(form.TimeCounterEdit->text(), display);
+        QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
+        QVERIFY(form.TimeCounterTimer->isActive());
+        QVERIFY(form.TimeCounterTimer->remainingTime() > 600); // a full second from now
+        QCOMPARE(form.TimeCounterEdit->isVisibleTo(&form), !practice);
+        QCOMPARE(form.BlokkText->text(),
+                 StageFixture::Line(nameLine) + " " + StageFixture::Line(22));
+        QVERIFY(!(CurrentScenario == old));
+        for (int t = 1; t <= 9; ++t) {
+            const bool newBlock = t > task && t <= task + 3;
+            QCOMPARE(Session.MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
+        }
+        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
+        QVERIFY(form.AnswerField(10)->isVisibleTo(&form));
+        QVERIFY(!form.AnswerField(40)->isVisibleTo(&form));
+        QVERIFY(form.N1feladat1->isChecked());
+
+        // The first tick of the new block.
+        form.TimeCounterTimerTimer();
+        QCOMPARE(form.TimeCounterEdit->text(), CountdownText(seconds - 1));
+        QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
+    }
+
+    // On the last task Next hands the run over and changes nothing here.
+    void nextOnTheLastTask() {
+        TMainForm& form = Form();
+        AtTask(9);
+        QCOMPARE(form.NextButton->text(), StageFixture::Line(75));
+        const Scenario old = CurrentScenario;
+        form.NextButtonClick();
+        QCOMPARE(Session.TaskNumber, std::int16_t(9));
+        QVERIFY(m_dialogs->requests.empty());
+        QVERIFY(CurrentScenario == old);
+        // A restart from task 9 shows the ordinary caption again.
+        for (int i = 0; i < 6; ++i) {
+            WrongAnswer(40);
+        }
+        QCOMPARE(Session.TaskNumber, std::int16_t(7));
+        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
+    }
+
+    // The whole run's path through the tasks by confirming every task's final fields.
+    void nineTasksByTheKeyboard() {
+        TMainForm& form = Form();
+        Session.TaskNumber = 1;
+        ShowActive();
+        const TagList finals[3] = {
+            {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
+        for (int task = 1; task <= 9; ++task) {
+            QCOMPARE(Session.TaskNumber, std::int16_t(task));
+            for (int tag : finals[ExerciseKind(task) - 1]) {
+                Confirm(tag);
+            }
+            QVERIFY(form.NextButton->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), form.NextButton);
+            if (task < 9) {
+                QTest::keyClick(form.NextButton, task % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+            }
+        }
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
+        QCOMPARE(form.BlokkText->text(), StageFixture::Line(70) + " " + StageFixture::Line(22));
+        for (int t = 1; t <= 9; ++t) {
+            QCOMPARE(Session.MistakeCounts[t], std::int16_t(0));
+        }
+    }
+
+    // --- The countdown ----------------------------------------------------------------
+
+    void countdownTicks_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("first tick of block 1") << 2100 << 1 << 2099 << "-00:34:59" << false;
+        QTest::newRow("to one minute") << 61 << 1 << 60 << "-00:01:00" << false;
+        QTest::newRow("one second left") << 2 << 1 << 1 << "-00:00:01" << false;
+        QTest::newRow("the tick that reaches zero") << 1 << 1 << 0 << "+00:00:00" << true;
+        QTest::newRow("first second of overtime") << 1 << 2 << -1 << "+00:00:01" << true;
+        QTest::newRow("100 minutes of overtime") << -5999 << 1 << -6000 << "+00:100:00" << true;
+        QTest::newRow("to the floor") << -32767 << 1 << -32768 << "+00:546:08" << true;
+        QTest::newRow("at the floor") << -32768 << 1 << -32768 << "+00:546:08" << true;
+        QTest::newRow("stays at the floor") << -32766 << 5 << -32768 << "+00:546:08" << true;
+    }
+    void countdownTicks() {
+        QFETCH(int, start);
+        QFETCH(int, ticks);
+        QFETCH(int, value);
+        QFETCH(QString, display);
+        QFETCH(bool, red);
+        TMainForm& form = Form();
+        Session.RemainingSeconds = static_cast<std::int16_t>(start);
+        SetEditColour(form.TimeCounterEdit, FixedColour::Green);
+        for (int i = 0; i < ticks; ++i) {
+            form.TimeCounterTimerTimer();
+        }
+        QVERIFY(m_dialogs->requests.empty());
+        QCOMPARE(int(Session.RemainingSeconds), value);
+        QCOMPARE(form.TimeCounterEdit->text(), display);
+        QCOMPARE(EditColour(form.TimeCounterEdit), red ? FixedColour::Red : FixedColour::Green);
+    }
+
+    // The timer drives the ticks once a second.
+    void timerDrivesTheTicks() {
+        TMainForm& form = Form();
+        Session.RemainingSeconds = 10;
+        form.TimeCounterTimer->start();
+        QTRY_COMPARE_WITH_TIMEOUT(int(Session.RemainingSeconds), 9, 3000);
+        QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:09"));
+    }
+};
+
+QTEST_MAIN(TestWorkflow)
+#include "test_workflow.moc"
