@@ -9,8 +9,10 @@
 #include "ui/desktop_colours.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
+#include "ui/quit_request.h"
 #include "ui/scenario_random.h"
 #include "ui/session_state.h"
+#include "completion/email_form.h"
 #include "exercise/countdown.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
@@ -778,10 +780,22 @@ private slots:
         AtTask(9);
         QCOMPARE(form.NextButton->text(), StageFixture::Line(75));
         const Scenario old = CurrentScenario;
+        // The run ends: a practice run shows its summary and asks to quit; no block
+        // message, no new scenario, and the task number stays.
+        TEMailForm finish;
+        EMailForm = &finish;
+        int quits = 0;
+        QuitRequest::SetHandler([&] { ++quits; });
+        Session.IsPractice = true;
         form.NextButtonClick();
+        EMailForm = nullptr;
+        QuitRequest::SetHandler({});
         QCOMPARE(Session.TaskNumber, std::int16_t(9));
-        QVERIFY(m_dialogs->requests.empty());
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
+        QVERIFY(m_dialogs->requests[0].text.startsWith(StageFixture::Line(88)));
+        QCOMPARE(quits, 1);
         QVERIFY(CurrentScenario == old);
+        m_dialogs->requests.clear();
         // A restart from task 9 shows the ordinary caption again.
         for (int i = 0; i < 6; ++i) {
             WrongAnswer(40);
