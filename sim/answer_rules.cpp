@@ -1,8 +1,10 @@
 #include "sim/answer_rules.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -135,13 +137,31 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
     return value;
 }
 
+namespace {
+// The limit of both tests. Its margin of 1e-14 over 0.005 is there to absorb the
+// representation error of the two doubles, each up to half a unit in its last place away
+// from the decimal it stands for. Below 32 that is at most 7.1e-15 together, and the limit
+// is AnswerTolerance itself; from there on the units grow past the margin (2.8e-14 at 128,
+// 2.3e-13 at 1024), and a flow typed exactly 0.005 above a reference such as 1265.625 would
+// fall outside it. So the margin is two units in the last place of the larger operand when
+// that is more: an answer half a unit from the reference is still judged by its decimal value,
+// and no answer that differs from it by a typed digit comes near the edge.
+long double Limit(double typed, double expected) {
+    const double larger = std::max(std::fabs(typed), std::fabs(expected));
+    const double unit = std::nextafter(larger, std::numeric_limits<double>::infinity()) - larger;
+    const long double margin = 2.0L * unit;
+    return margin > 1e-14L ? 0.005L + margin : AnswerTolerance;
+}
+} // namespace
+
 AnswerOutcome ClassifyAnswer(int tag, double typed, double expected) {
     using Ext = long double;
     const Ext f = tag == 10 ? 1000 : 1;
     const Ext v = typed;
     const Ext e = expected;
+    const Ext limit = Limit(typed, expected);
     // Written as "not within", so that no NaN could ever pass.
-    if (!(std::fabs(v - e) * f <= AnswerTolerance)) {
+    if (!(std::fabs(v - e) * f <= limit)) {
         return AnswerOutcome::Wrong;
     }
     // Each step rounded to extended, in this order.
@@ -149,7 +169,7 @@ AnswerOutcome ClassifyAnswer(int tag, double typed, double expected) {
     probe = probe + v;
     probe = probe - e;
     probe = probe * f;
-    if (probe <= AnswerTolerance) {
+    if (probe <= limit) {
         return AnswerOutcome::Borderline;
     }
     return AnswerOutcome::Correct;

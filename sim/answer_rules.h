@@ -16,7 +16,7 @@ enum class AnswerOutcome {
     Wrong,      // anything else, and a text that is not a number: orange-red, erased
 };
 
-// The tolerance of the check, in extended precision (64-bit significand).
+// The tolerance of the check, in extended precision (64-bit significand); see ClassifyAnswer.
 inline constexpr long double AnswerTolerance = 0.00500000000001L;
 
 // Reads the text of an answer field as a number, and gives the double nearest to it.
@@ -37,12 +37,15 @@ std::optional<double> ReadTypedNumber(std::string_view text);
 // Judges the typed value against the reference value of the field with this tag. The scale
 // factor is 1000 for tag 10 and 1 otherwise; both tests are evaluated in extended precision,
 // each operation rounded in the order written:
-//   |typed - reference| * f > AnswerTolerance                     -> Wrong
-//   otherwise (0.01 / f + typed - reference) * f <= AnswerTolerance  -> Borderline
-//   otherwise                                                      -> Correct
-// So for the fields other than tag 10 a value exactly 0.005 above the reference is correct
-// and one exactly 0.005 below is borderline: a reference ending in a half at the third
-// decimal is to be rounded up.
+//   |typed - reference| * f > limit                       -> Wrong
+//   otherwise (0.01 / f + typed - reference) * f <= limit  -> Borderline
+//   otherwise                                              -> Correct
+// The limit is AnswerTolerance (0.005 and a margin of 1e-14) while both values are below 32.
+// Above that the margin is two units in the last place of the larger value, since the
+// doubles of a typed decimal and of the reference no longer lie within 1e-14 of the decimals
+// they stand for. So for the fields other than tag 10 a value exactly 0.005 above the
+// reference is correct and one exactly 0.005 below is borderline, at every magnitude: a
+// reference ending in a half at the third decimal is to be rounded up.
 AnswerOutcome ClassifyAnswer(int tag, double typed, double expected);
 
 // The whole check of one field's text: Wrong when the text is not a number, else

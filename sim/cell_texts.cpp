@@ -28,27 +28,27 @@ std::string RoundedText(double value, int decimals, char decimalSeparator) {
 void WriteGapCells(const Scenario& s, CellSink& sink, char sep) {
     for (int k = 1; k <= 6; ++k) {
         sink.SetCell(ScenarioGrid::HataridokozGrid, k - 1, 0,
-                     RoundedText(s.CriticalGaps[k], 4, sep));
+                     RoundedText(s.CriticalGaps[k].Seconds(), 4, sep));
     }
     for (int n = 1; n <= 8; ++n) {
         sink.SetCell(ScenarioGrid::Feladat3Felirat5Grid, n - 1, 0, std::to_string(n));
         sink.SetCell(ScenarioGrid::Feladat3Felirat6Grid, n - 1, 0,
-                     RoundedText(s.CumulativeGaps[n], 4, sep));
+                     RoundedText(s.CumulativeGaps[n].Seconds(), 4, sep));
     }
-    sink.SetCell(ScenarioGrid::CheckGrid, 1, 10, RoundedText(s.CriticalGaps[1], 4, sep));
-    sink.SetCell(ScenarioGrid::CheckGrid, 2, 10, RoundedText(s.CriticalGaps[2], 4, sep));
+    sink.SetCell(ScenarioGrid::CheckGrid, 1, 10, RoundedText(s.CriticalGaps[1].Seconds(), 4, sep));
+    sink.SetCell(ScenarioGrid::CheckGrid, 2, 10, RoundedText(s.CriticalGaps[2].Seconds(), 4, sep));
 }
 
 void WriteArrivalCells(const Scenario& s, CellSink& sink, char sep) {
     for (int i = 1; i <= 16; ++i) {
         sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 0, i - 1,
-                     RoundedText(s.MainArrivals[i], 4, sep));
+                     RoundedText(s.MainArrivals[i].Seconds(), 4, sep));
         sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 1, i - 1,
-                     RoundedText(s.MainHeadways[i], 4, sep));
+                     RoundedText(s.MainHeadways[i].Seconds(), 4, sep));
     }
     for (int j = 1; j <= 5; ++j) {
         sink.SetCell(ScenarioGrid::MellekAdatokGrid, 0, j - 1,
-                     RoundedText(s.MinorArrivals[j], 4, sep));
+                     RoundedText(s.MinorArrivals[j].Seconds(), 4, sep));
     }
 }
 
@@ -57,15 +57,15 @@ void WriteResultCells(const Scenario& s, CellSink& sink, char sep) {
         sink.SetCell(ScenarioGrid::CheckGrid, col, row, RoundedText(value, decimals, sep));
     };
     for (int p = 1; p <= 5; ++p) {
-        check(0, p, s.EntryTimes[p], 2);
-        check(1, p, s.WaitTimes[p], 2);
+        check(0, p, s.EntryTimes[p].Seconds(), 2);
+        check(1, p, s.WaitTimes[p].Seconds(), 2);
         check(2, p, s.QueueLengths[p], 2);
-        check(3, p, s.ExitTimes[p], 2);
+        check(3, p, s.ExitTimes[p].Seconds(), 2);
     }
     check(0, 7, s.MainMeanHeadway, 5);
     check(1, 7, s.MeanWait, 2);
     check(2, 7, s.MeanQueue, 2);
-    check(3, 7, s.LastGapRemainder, 4);
+    check(3, 7, s.LastGapRemainder.Seconds(), 4);
     check(0, 8, s.MinorMeanInterval, 2);
     check(1, 8, s.WaitDeviation, 2);
     check(2, 8, s.QueueDeviation, 2);
@@ -75,7 +75,8 @@ void WriteResultCells(const Scenario& s, CellSink& sink, char sep) {
     check(0, 10, s.MinorFlow, 2);
     check(3, 10, s.Saturation, 2);
 
-    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 0, 0, RoundedText(s.ExitTimes[5], 2, sep));
+    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 0, 0,
+                 RoundedText(s.ExitTimes[5].Seconds(), 2, sep));
     sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 1, 0, RoundedText(s.MinorFlow, 2, sep));
 }
 

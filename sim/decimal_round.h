@@ -22,13 +22,19 @@ inline double Factor(int d) {
 }
 } // namespace decimal_round_detail
 
-// Rounds x to d decimal places (d = 1, 2, 4 or 5): the quotient by the double nearest to
-// 10^-d is formed in extended precision, rounded half to even, and multiplied back.
-// The factor is not exactly 10^-d, so a decimal tie can go either way; this decides it.
-// Inline: the reference values call it in their hot path.
-inline double DecimalRound(double x, int d) {
+// The whole number n of units 10^-d that DecimalRound(x, d) gives: the quotient of x by the
+// double nearest to 10^-d, formed in extended precision and rounded half to even. The
+// factor is not exactly 10^-d, so a decimal tie can go either way; this decides it.
+inline long long DecimalRoundUnits(double x, int d) {
     const long double f = decimal_round_detail::Factor(d);
     // rint rounds half to even in the default rounding mode.
-    const long double n = std::rint(static_cast<long double>(x) / f);
+    return static_cast<long long>(std::rint(static_cast<long double>(x) / f));
+}
+
+// Rounds x to d decimal places (d = 1, 2, 4 or 5): DecimalRoundUnits(x, d) multiplied back
+// by the factor, the product rounded to double. Inline: the cell texts call it often.
+inline double DecimalRound(double x, int d) {
+    const long double f = decimal_round_detail::Factor(d);
+    const long double n = static_cast<long double>(DecimalRoundUnits(x, d));
     return static_cast<double>(n * f);
 }

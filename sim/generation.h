@@ -5,8 +5,11 @@
 //        -> attempt loop { DrawArrivals -> SimulateGapAcceptance } until it fits
 //        -> DeriveReferenceResults -> ExpectedAnswers
 //
-// Evaluation is in long double (64-bit significand), storage in float or double as the
-// fields are declared; comparisons are made between exact values.
+// The class table, the headway levels and the rounding of the drawn steps are evaluated in
+// long double (64-bit significand) as they always were; what they give is a whole number
+// of tenths of a second. From there on every time is held exactly (Tenths), every
+// comparison and tie is decided exactly, and each statistic is the double nearest its
+// exact value.
 
 #include "sim/scenario.h"
 
@@ -28,10 +31,9 @@ void DrawArrivals(Scenario& s, RandomSource& random);
 // Returns whether all five are served within the 16 main-road vehicles.
 bool SimulateGapAcceptance(Scenario& s);
 
-// Vehicles that one main-road gap could take: n grows while the gap, less the cumulative
-// gap of n + 1 vehicles, is not negative at one decimal (so a gap exactly as long as
-// CumulativeGaps[n] takes n).
-int VehiclesInGap(float gap, const Scenario& s);
+// Vehicles that one main-road gap could take: n grows while the gap is at least
+// CumulativeGaps[n + 1] (so a gap exactly as long as CumulativeGaps[n] takes n).
+int VehiclesInGap(Tenths gap, const Scenario& s);
 
 // The statistics of an attempt that fits, and the reference value of every answer tag.
 void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected);

@@ -4,25 +4,42 @@
 #include "sim/generation.h"
 #include "sim/scenario.h"
 
+#include <QTest>
+
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
+// Failure messages show a time in seconds.
+inline char* toString(const Tenths& t) {
+    return QTest::toString(t.Seconds());
+}
+
+// A time written as seconds with one decimal, as the tests write them.
+inline Tenths T(double seconds) {
+    const long tenths = std::lround(seconds * 10);
+    if (std::fabs(seconds * 10 - static_cast<double>(tenths)) > 1e-6) {
+        throw std::logic_error("a time in the model is a whole number of tenths");
+    }
+    return Tenths(static_cast<std::int32_t>(tenths));
+}
+
 // A scenario of the given class with the given main-road arrivals (the rest follow
 // 20 s apart) and five minor-road arrivals; nothing drawn.
-inline Scenario Fixture(int scenarioClass, std::vector<float> main, std::vector<float> minor) {
+inline Scenario Fixture(int scenarioClass, std::vector<double> main, std::vector<double> minor) {
     Scenario s;
     SetScenarioClass(s, scenarioClass);
-    s.MainArrivals[0] = 0;
+    s.MainArrivals[0] = Tenths(0);
     for (int i = 1; i <= 16; ++i) {
         s.MainArrivals[i] = i <= static_cast<int>(main.size())
-                                ? main[static_cast<std::size_t>(i - 1)]
-                                : s.MainArrivals[i - 1] + 20;
+                                ? T(main[static_cast<std::size_t>(i - 1)])
+                                : s.MainArrivals[i - 1] + T(20);
         s.MainHeadways[i] = s.MainArrivals[i] - s.MainArrivals[i - 1];
     }
-    s.MainArrivals[17] = 200;
+    s.MainArrivals[17] = T(200);
     for (int j = 1; j <= 5; ++j) {
-        s.MinorArrivals[j] = minor.at(static_cast<std::size_t>(j - 1));
+        s.MinorArrivals[j] = T(minor.at(static_cast<std::size_t>(j - 1)));
     }
     return s;
 }

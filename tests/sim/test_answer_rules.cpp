@@ -106,6 +106,27 @@ void TestAnswerRules::checkTypedAnswer_data() {
     QTest::newRow("473.294985: 473.29")
         << QByteArray("473.29") << 12 << 473.29498521851 << 473.29 << "correct";
 
+    // The same above 128 and 1024, where the doubles of the decimals lie further than 1e-14
+    // from them: 141.105 and 1265.625 (a capacity of 9 entries in 25.6 s) are references.
+    QTest::newRow("141.105: 141.11")
+        << QByteArray("141.11") << 42 << 141.105 << 141.11 << "correct";
+    QTest::newRow("141.105: 141.10")
+        << QByteArray("141.10") << 42 << 141.105 << 141.10 << "borderline";
+    QTest::newRow("134.145: 134.15")
+        << QByteArray("134.15") << 42 << 134.145 << 134.15 << "correct";
+    QTest::newRow("134.145: 134.14")
+        << QByteArray("134.14") << 42 << 134.145 << 134.14 << "borderline";
+    QTest::newRow("1265.625: 1265.63")
+        << QByteArray("1265.63") << 41 << 1265.625 << 1265.63 << "correct";
+    QTest::newRow("1265.625: 1265.62")
+        << QByteArray("1265.62") << 41 << 1265.625 << 1265.62 << "borderline";
+    QTest::newRow("1265.625: 1265.63001")
+        << QByteArray("1265.63001") << 41 << 1265.625 << 1265.63001 << "wrong";
+    QTest::newRow("1265.625: 1265.61999")
+        << QByteArray("1265.61999") << 41 << 1265.625 << 1265.61999 << "wrong";
+    QTest::newRow("1265.625: 1265.62001")
+        << QByteArray("1265.62001") << 41 << 1265.625 << 1265.62001 << "correct";
+
     // Tag 10 a thousand times finer.
     QTest::newRow("tag 10: 1.23457")
         << QByteArray("1.23457") << 10 << 1.234567 << 1.23457 << "correct";

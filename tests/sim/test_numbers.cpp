@@ -1,7 +1,10 @@
-// DecimalRound, the general number format and the random source.
+// DecimalRound, the exact quotients and square roots, the general number format and the
+// random source.
 
 #include "sim/cell_texts.h"
 #include "sim/decimal_round.h"
+#include "sim/exact_values.h"
+#include "sim/tenths.h"
 #include "sim/random_source.h"
 
 #include <QTest>
@@ -15,6 +18,11 @@ class TestNumbers : public QObject {
 private slots:
     void decimalRound_data();
     void decimalRound();
+    void oneDecimalTimesRoundToThemselves();
+    void nearestQuotient_data();
+    void nearestQuotient();
+    void nearestSqrtOfQuotient_data();
+    void nearestSqrtOfQuotient();
     void generalFormat_data();
     void generalFormat();
     void boundedDrawIsUniform();
@@ -47,6 +55,68 @@ void TestNumbers::decimalRound() {
     QFETCH(int, d);
     QFETCH(double, rounded);
     QCOMPARE(DecimalRound(x, d), rounded);
+}
+
+void TestNumbers::oneDecimalTimesRoundToThemselves() {
+    // A time of k tenths is stored as the double nearest k / 10, the value its text reads
+    // as; rounding it to 4 or 2 decimals for a grid or a reference leaves that double, and
+    // DecimalRound at one decimal stands for exactly k tenths.
+    for (int k = 0; k <= 4000; ++k) {
+        const double seconds = Tenths(k).Seconds();
+        QCOMPARE(DecimalRound(seconds, 4), seconds);
+        QCOMPARE(DecimalRound(seconds, 2), seconds);
+        QCOMPARE(DecimalRoundUnits(seconds, 1), static_cast<long long>(k));
+        QCOMPARE(std::stod(GeneralFormat(seconds, '.')), seconds);
+    }
+    QCOMPARE(QString::fromStdString(GeneralFormat(Tenths(1212).Seconds(), '.')), "121.2");
+}
+
+void TestNumbers::nearestQuotient_data() {
+    QTest::addColumn<qint64>("num");
+    QTest::addColumn<qint64>("den");
+    QTest::addColumn<double>("nearest");
+    QTest::newRow("flow 3600 / 7.60625") << qint64{576000} << qint64{1217} << 473.2949876746097;
+    QTest::newRow("exact 703.125") << qint64{180000} << qint64{256} << 703.125;
+    QTest::newRow("mean 6.675") << qint64{1068} << qint64{160} << 6.675;
+    QTest::newRow("one third") << qint64{1} << qint64{3} << 0.3333333333333333;
+    QTest::newRow("negative") << qint64{-7} << qint64{10} << -0.7;
+    QTest::newRow("2^53 / 3") << (qint64{1} << 53) << qint64{3} << 3002399751580330.5;
+}
+
+void TestNumbers::nearestQuotient() {
+    QFETCH(qint64, num);
+    QFETCH(qint64, den);
+    QFETCH(double, nearest);
+    QCOMPARE(NearestQuotient(num, den), nearest);
+    // Beyond 2^53 the operands are no exact doubles, and the quotient would be rounded twice.
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, NearestQuotient((qint64{1} << 53) + 1, den));
+}
+
+void TestNumbers::nearestSqrtOfQuotient_data() {
+    // The double nearest the exact root; the root of the double nearest the quotient is
+    // one unit in the last place off in some of these.
+    QTest::addColumn<quint64>("num");
+    QTest::addColumn<quint64>("den");
+    QTest::addColumn<double>("nearest");
+    QTest::newRow("zero") << quint64{0} << quint64{2000} << 0.0;
+    QTest::newRow("perfect square 9/4") << quint64{9} << quint64{4} << 1.5;
+    QTest::newRow("2") << quint64{2} << quint64{1} << 1.4142135623730951;
+    QTest::newRow("wait deviation of the worked example")
+        << quint64{68626} << quint64{2000} << 5.857729935734491;
+    QTest::newRow("queue deviation of the worked example")
+        << quint64{26} << quint64{20} << 1.140175425099138;
+    QTest::newRow("smallest wait deviation") << quint64{4} << quint64{2000} << 0.044721359549995794;
+    QTest::newRow("27/2000, rounded once") << quint64{27} << quint64{2000} << 0.11618950038622251;
+    QTest::newRow("33/2000, rounded once") << quint64{33} << quint64{2000} << 0.12845232578665128;
+    QTest::newRow("43/2000, rounded once") << quint64{43} << quint64{2000} << 0.1466287829861518;
+    QTest::newRow("large") << quint64{123456789} << quint64{1000} << 351.3641828644462;
+}
+
+void TestNumbers::nearestSqrtOfQuotient() {
+    QFETCH(quint64, num);
+    QFETCH(quint64, den);
+    QFETCH(double, nearest);
+    QCOMPARE(NearestSqrtOfQuotient(num, den), nearest);
 }
 
 void TestNumbers::generalFormat_data() {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -43,6 +44,7 @@ private slots:
     void badArguments();
     void help();
     void jsonAgreesWithTheGeneration();
+    void timesPrintAsTheirDecimals();
     void scenarioKIsTheKthOfARun();
     void textSheets();
 };
@@ -102,7 +104,7 @@ void TestTool::jsonAgreesWithTheGeneration() {
             const QJsonArray a = o[key].toArray();
             QCOMPARE(a.size(), to - from + 1);
             for (int i = from; i <= to; ++i) {
-                // The exact stored value: a float read back from its shortest text.
+                // The exact stored value, read back from its shortest text.
                 QCOMPARE(a[i - from].toDouble(), static_cast<double>(values[i]));
             }
         };
@@ -117,9 +119,9 @@ void TestTool::jsonAgreesWithTheGeneration() {
         sameArray("queueLengths", s.QueueLengths, 1, 5);
         QCOMPARE(o["mainMeanHeadway"].toDouble(), s.MainMeanHeadway);
         QCOMPARE(o["minorFlow"].toDouble(), s.MinorFlow);
-        QCOMPARE(o["meanWait"].toDouble(), double(s.MeanWait));
+        QCOMPARE(o["meanWait"].toDouble(), s.MeanWait);
         QCOMPARE(o["waitDeviation"].toDouble(), s.WaitDeviation);
-        QCOMPARE(o["lastGapRemainder"].toDouble(), double(s.LastGapRemainder));
+        QCOMPARE(o["lastGapRemainder"].toDouble(), s.LastGapRemainder.Seconds());
         QCOMPARE(o["possibleEntries"].toInt(), s.PossibleEntries);
         QCOMPARE(o["saturation"].toDouble(), s.Saturation);
         const QJsonObject answers = o["expectedAnswers"].toObject();
@@ -128,6 +130,34 @@ void TestTool::jsonAgreesWithTheGeneration() {
             QCOMPARE(answers[QString::number(tag)].toDouble(), expected[tag]);
         }
     }
+}
+
+void TestTool::timesPrintAsTheirDecimals() {
+    // Every time is a whole number of tenths and prints as such: 121.2, never 121.19999.
+    const Run run = Tool({"scenario", "--seed", "5", "--count", "50", "--format", "json"});
+    QCOMPARE(run.exitCode, 0);
+    const QRegularExpression time(QStringLiteral("^\\d+(\\.\\d)?$"));
+    const QRegularExpression array(QStringLiteral("\"(criticalGaps|cumulativeGaps|mainArrivals|"
+                                                  "mainHeadways|minorArrivals|entryTimes|"
+                                                  "exitTimes|waitTimes)\":\\[([^\\]]*)\\]"));
+    int checked = 0;
+    for (const QByteArray& line : run.out.split('\n')) {
+        auto it = array.globalMatch(QString::fromUtf8(line));
+        while (it.hasNext()) {
+            const auto match = it.next();
+            for (const QString& value : match.captured(2).split(',')) {
+                QVERIFY2(time.match(value).hasMatch(),
+                         qPrintable(match.captured(1) + ": " + value));
+                ++checked;
+            }
+        }
+        const QRegularExpression remainder(QStringLiteral("\"lastGapRemainder\":([^,]*),"));
+        const auto rest = remainder.match(QString::fromUtf8(line));
+        if (rest.hasMatch()) {
+            QVERIFY(time.match(rest.captured(1)).hasMatch());
+        }
+    }
+    QCOMPARE(checked, 50 * (6 + 21 + 18 + 16 + 6 + 5 + 6 + 5));
 }
 
 void TestTool::scenarioKIsTheKthOfARun() {

@@ -178,7 +178,7 @@ void WriteJson(Output& out, long long index, int attempts, const Scenario& s,
     JsonField(out, "meanQueue", s.MeanQueue);
     JsonField(out, "waitDeviation", s.WaitDeviation);
     JsonField(out, "queueDeviation", s.QueueDeviation);
-    JsonField(out, "lastGapRemainder", s.LastGapRemainder);
+    JsonField(out, "lastGapRemainder", s.LastGapRemainder.Seconds());
     JsonField(out, "possibleEntries", s.PossibleEntries);
     JsonField(out, "capacity", s.Capacity);
     JsonField(out, "saturation", s.Saturation);
