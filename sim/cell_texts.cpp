@@ -52,9 +52,14 @@ void WriteArrivalCells(const Scenario& s, CellSink& sink, char sep) {
     }
 }
 
+std::string ShownText(double value, int decimals, char decimalSeparator) {
+    return GeneralFormat(ShownRound(value, decimals), decimalSeparator);
+}
+
 void WriteResultCells(const Scenario& s, CellSink& sink, char sep) {
+    // Results are shown rounded half up, as the student is asked to round them.
     auto check = [&](int col, int row, double value, int decimals) {
-        sink.SetCell(ScenarioGrid::CheckGrid, col, row, RoundedText(value, decimals, sep));
+        sink.SetCell(ScenarioGrid::CheckGrid, col, row, ShownText(value, decimals, sep));
     };
     for (int p = 1; p <= 5; ++p) {
         check(0, p, s.EntryTimes[p].Seconds(), 2);
@@ -76,8 +81,8 @@ void WriteResultCells(const Scenario& s, CellSink& sink, char sep) {
     check(3, 10, s.Saturation, 2);
 
     sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 0, 0,
-                 RoundedText(s.ExitTimes[5].Seconds(), 2, sep));
-    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 1, 0, RoundedText(s.MinorFlow, 2, sep));
+                 ShownText(s.ExitTimes[5].Seconds(), 2, sep));
+    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 1, 0, ShownText(s.MinorFlow, 2, sep));
 }
 
 void WriteScenarioCells(const Scenario& s, CellSink& sink, char sep) {

@@ -12,8 +12,10 @@
 // magnitudes used here, the given decimal separator.
 std::string GeneralFormat(double value, char decimalSeparator);
 
-// GeneralFormat(DecimalRound(value, decimals)).
+// GeneralFormat(DecimalRound(value, decimals)): the texts of the data the student reads.
 std::string RoundedText(double value, int decimals, char decimalSeparator);
+// GeneralFormat(ShownRound(value, decimals)): the texts of results, a half rounded up.
+std::string ShownText(double value, int decimals, char decimalSeparator);
 
 enum class ScenarioGrid {
     HataridokozGrid,      // critical and follow-up gaps (kind 2)

@@ -38,3 +38,26 @@ inline double DecimalRound(double x, int d) {
     const long double n = static_cast<long double>(DecimalRoundUnits(x, d));
     return static_cast<double>(n * f);
 }
+
+// The whole number of units 10^-d of a result as it is shown to people (the kind-3 data
+// grid, the instructor grid, the printed solutions): its decimal value rounded half up, the
+// way the students are told to round. The results are the doubles nearest to quotients of
+// small whole numbers, or to square roots of such quotients, so one that lies within 1e-9
+// units of a half is that half exactly, and DecimalRound's inexact factor would send it
+// either way. Results are never negative.
+inline long long ShownUnits(double x, int d) {
+    const long double scaled = static_cast<long double>(x) / decimal_round_detail::Factor(d);
+    const long double exactScaled =
+        static_cast<long double>(x) * static_cast<long double>(std::pow(10.0L, d));
+    const long double below = std::floor(exactScaled);
+    if (std::fabs(exactScaled - below - 0.5L) <= 1e-9L) {
+        return static_cast<long long>(below) + 1;
+    }
+    return static_cast<long long>(std::rint(scaled));
+}
+
+// ShownUnits(x, d) as a double: the units times the factor, as DecimalRound writes it.
+inline double ShownRound(double x, int d) {
+    const long double f = decimal_round_detail::Factor(d);
+    return static_cast<double>(static_cast<long double>(ShownUnits(x, d)) * f);
+}

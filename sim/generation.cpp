@@ -274,9 +274,9 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
         NearestSqrtOfQuotient(static_cast<std::uint64_t>(5 * sumQ2 - sumQ * sumQ), 20);
 
     // The saturation from the minor flow that exercise 3 gives the student, as its grid
-    // shows it (two decimals, in hundredths), over the unrounded capacity, in per cent:
-    // (F / 100) / (36000 entries / period) * 100.
-    const std::int64_t shownMinorFlow = DecimalRoundUnits(s.MinorFlow, 2);
+    // shows it (two decimals, a half rounded up, in hundredths), over the unrounded capacity, in
+    // per cent: (F / 100) / (36000 entries / period) * 100.
+    const std::int64_t shownMinorFlow = ShownUnits(s.MinorFlow, 2);
     s.Saturation = NearestQuotient(shownMinorFlow * period, std::int64_t{36000} * entries);
 
     expected.Fill(0);

@@ -288,9 +288,9 @@ def reference_results(c, M, H, N, S, D, W, Q):
     r["waitDeviation"] = nearest_sqrt(sum((w - mean_wait) ** 2 for w in waits) / 4)
     r["queueDeviation"] = nearest_sqrt(sum((q - mean_queue) ** 2 for q in queues) / 4)
 
-    # exercise 3 shows the minor flow at two decimals; the student divides that by the
-    # unrounded capacity
-    shown_flow = Fraction(decimal_units(r["minorFlow"], 2), 100)
+    # exercise 3 shows the minor flow at two decimals, a half rounded up as the students
+    # round; the student divides that by the unrounded capacity
+    shown_flow = Fraction(math.floor(minor_flow * 100 + Fraction(1, 2)), 100)
     r["shownMinorFlow"] = shown_flow
     r["saturation"] = nearest(shown_flow / capacity * 100)
 

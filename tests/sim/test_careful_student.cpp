@@ -301,6 +301,42 @@ int Kind(int tag) {
     return tag < 20 ? 1 : tag < 40 ? 2 : 3;
 }
 
+// The instructor grid's cell and decimals of the value behind each answer field: an
+// instructor who reads the grid out must read what the careful student writes.
+struct InstructorCell {
+    int col, row, decimals;
+};
+std::optional<InstructorCell> InstructorCellOf(int tag) {
+    if (tag >= 20 && tag <= 34) {
+        return InstructorCell{(tag - 20) / 5, (tag - 20) % 5 + 1, 2};
+    }
+    switch (tag) {
+    case 10:
+        return InstructorCell{0, 7, 5};
+    case 11:
+        return InstructorCell{0, 8, 2};
+    case 12:
+        return InstructorCell{0, 9, 2};
+    case 13:
+        return InstructorCell{0, 10, 2};
+    case 35:
+        return InstructorCell{1, 7, 2};
+    case 36:
+        return InstructorCell{1, 8, 2};
+    case 37:
+        return InstructorCell{2, 7, 2};
+    case 38:
+        return InstructorCell{2, 8, 2};
+    case 40:
+        return InstructorCell{3, 8, 0};
+    case 41:
+        return InstructorCell{3, 9, 2};
+    case 42:
+        return InstructorCell{3, 10, 2};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestCarefulStudent : public QObject {
@@ -319,7 +355,7 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
 
     long long situations = 0, wrongSituations = 0, wrongRuns = 0;
     long long unreadable = 0, kindTwoUnsolvable = 0;
-    long long halves = 0, halvesNotBorderline = 0;
+    long long halves = 0, halvesNotBorderline = 0, instructorDisagrees = 0;
     std::array<long long, 4> wrongByKind{}; // situations with a field of that kind wrong
     std::map<int, long long> wrongByTag;
     QStringList details;
@@ -358,6 +394,23 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
                 }
             }
             for (const Answer& a : answers) {
+                if (const auto where = InstructorCellOf(a.tag)) {
+                    const std::string* shown = cells.Find(G::CheckGrid, where->col, where->row);
+                    const auto grid = shown ? Scaled(*shown, where->decimals) : std::nullopt;
+                    if (!grid || grid != Scaled(a.text, where->decimals)) {
+                        ++instructorDisagrees;
+                        if (details.size() < 10) {
+                            details << QStringLiteral("seed %1 scenario %2 tag %3: the student "
+                                                      "writes %4, the instructor grid shows %5")
+                                           .arg(seed)
+                                           .arg(k)
+                                           .arg(a.tag)
+                                           .arg(QString::fromStdString(a.text))
+                                           .arg(shown ? QString::fromStdString(*shown)
+                                                      : QStringLiteral("<unset>"));
+                        }
+                    }
+                }
                 const AnswerOutcome got = CheckTypedAnswer(a.tag, a.text, expected[a.tag]);
                 if (got != AnswerOutcome::Correct) {
                     situationWrong = true;
@@ -433,6 +486,8 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
                                         "borderline: %2")
                              .arg(halves)
                              .arg(halvesNotBorderline);
+    qInfo().noquote() << QStringLiteral("instructor grid cells unlike the student's answer: %1")
+                             .arg(instructorDisagrees);
     for (const QString& d : details) {
         qInfo().noquote() << d;
     }
@@ -441,6 +496,7 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
     QCOMPARE(kindTwoUnsolvable, 0LL);
     QCOMPARE(wrongSituations, 0LL);
     QCOMPARE(halvesNotBorderline, 0LL);
+    QCOMPARE(instructorDisagrees, 0LL);
     QVERIFY(halves > 0 || runs < 34000); // the half case is really exercised
 }
 

@@ -19,6 +19,8 @@ private slots:
     void decimalRound_data();
     void decimalRound();
     void oneDecimalTimesRoundToThemselves();
+    void shownResultsRoundHalvesUp_data();
+    void shownResultsRoundHalvesUp();
     void nearestQuotient_data();
     void nearestQuotient();
     void nearestSqrtOfQuotient_data();
@@ -55,6 +57,38 @@ void TestNumbers::decimalRound() {
     QFETCH(int, d);
     QFETCH(double, rounded);
     QCOMPARE(DecimalRound(x, d), rounded);
+}
+
+// Results are shown as the student rounds them: an exact half goes up, where DecimalRound's
+// inexact factor sends 703.125 down; everything else rounds as DecimalRound does.
+void TestNumbers::shownResultsRoundHalvesUp_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("d");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<qint64>("decimalRoundUnits");
+    QTest::newRow("703.125, a double exactly") << 703.125 << 2 << qint64{70313} << qint64{70312};
+    QTest::newRow("saturation 79.375") << 79.375 << 2 << qint64{7938} << qint64{7937};
+    QTest::newRow("nearest to 700.885") << 700.885 << 2 << qint64{70089} << qint64{70088};
+    QTest::newRow("nearest to 2.345") << 2.345 << 2 << qint64{235} << qint64{235};
+    QTest::newRow("0.125") << 0.125 << 2 << qint64{13} << qint64{12};
+    QTest::newRow("class-3 tie 3.55 at 1") << 3.55 << 1 << qint64{36} << qint64{35};
+    QTest::newRow("not a half: 652.8497")
+        << 652.8497409326425 << 2 << qint64{65285} << qint64{65285};
+    QTest::newRow("just below a half") << 473.2949876746097 << 2 << qint64{47329} << qint64{47329};
+    QTest::newRow("whole") << 7.0 << 2 << qint64{700} << qint64{700};
+    QTest::newRow("zero") << 0.0 << 2 << qint64{0} << qint64{0};
+    QTest::newRow("5 decimals of a mean") << 7.60625 << 5 << qint64{760625} << qint64{760625};
+}
+
+void TestNumbers::shownResultsRoundHalvesUp() {
+    QFETCH(double, x);
+    QFETCH(int, d);
+    QFETCH(qint64, units);
+    QFETCH(qint64, decimalRoundUnits);
+    QCOMPARE(qint64{ShownUnits(x, d)}, units);
+    QCOMPARE(qint64{DecimalRoundUnits(x, d)}, decimalRoundUnits);
+    QCOMPARE(ShownRound(x, d),
+             static_cast<double>(static_cast<long double>(units) / std::pow(10.0L, d)));
 }
 
 void TestNumbers::oneDecimalTimesRoundToThemselves() {
