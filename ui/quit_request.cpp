@@ -15,7 +15,10 @@ void Request() {
         CurrentHandler()();
         return;
     }
-    QCoreApplication::quit();
+    // Not quit(): in Qt 6 that first closes every window and gives up when one refuses, so
+    // the main window would ask whether to quit after the practice run's last message, and
+    // the finish window, which refuses every close, would keep the program from ending.
+    QCoreApplication::exit(0);
 }
 
 void SetHandler(Handler handler) {

@@ -1,5 +1,6 @@
 #pragma once
-// A quit request to the application object: the event loop ends after the current event.
+// A quit request to the application object: the event loop ends after the current event,
+// without asking the windows to close (a window that refuses a close cannot hold it up).
 // Tests install a recorder instead, since they run without the application's event loop.
 
 #include <functional>

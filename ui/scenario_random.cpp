@@ -5,6 +5,11 @@ std::unique_ptr<RandomSource>& Current() {
     static std::unique_ptr<RandomSource> source;
     return source;
 }
+
+bool& KeepSeed() {
+    static bool keep = false;
+    return keep;
+}
 } // namespace
 
 RandomSource& ScenarioRandom() {
@@ -19,16 +24,19 @@ void SetScenarioRandom(std::unique_ptr<RandomSource> source) {
 }
 
 bool DropFixedSeedForClassroom() {
-#ifdef KALVOREN_KEEP_SEED_IN_CLASSROOM
-    return false;
-#else
+    if (KeepSeed()) {
+        return false;
+    }
     const auto* engine = dynamic_cast<const EngineRandomSource*>(Current().get());
     if (engine == nullptr || !engine->IsFixed()) {
         return false;
     }
     Current() = std::make_unique<EngineRandomSource>();
     return true;
-#endif
+}
+
+void KeepFixedSeedInClassroom(bool keep) {
+    KeepSeed() = keep;
 }
 
 std::optional<std::uint64_t> SeedFromArguments(const QStringList& arguments) {

@@ -15,8 +15,13 @@ void SetScenarioRandom(std::unique_ptr<RandomSource> source);
 // A fixed seed is for practice, demonstrations and tests: an accepted classroom sign-in
 // replaces a fixed stream by one seeded from the clock, so no student can know a graded
 // run in advance. True when it did, and the scenario drawn from the seed must be replaced.
-// A build configured with KALVOREN_KEEP_SEED_IN_CLASSROOM keeps the seed (and returns false).
+// After KeepFixedSeedInClassroom() it keeps the seed and returns false.
 bool DropFixedSeedForClassroom();
+
+// Only for a program built to replay a known classroom run (the real-window classroom
+// test, or a build configured with KALVOREN_KEEP_SEED_IN_CLASSROOM): its entry calls this
+// before the start-up. Nothing a student can do reaches it.
+void KeepFixedSeedInClassroom(bool keep = true);
 
 // The value of `--seed N` (or `--seed=N`) anywhere on the command line, if given and valid.
 std::optional<std::uint64_t> SeedFromArguments(const QStringList& arguments);

@@ -1,7 +1,7 @@
 // Start-up and the application object: the choices the command line makes, the six
 // windows and what is visible after start-up, the caption of simple boxes, the safety net
-// for exceptions that reach the event loop, and which ways of leaving the sign-in window
-// end the program.
+// for exceptions that reach the event loop, which ways of leaving the sign-in window end
+// the program, and that both ends of a run end it without asking anything.
 
 #include "app/application.h"
 #include "ui/application_title.h"
@@ -11,14 +11,17 @@
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion/email_form.h"
+#include "completion/end_of_run.h"
 #include "exercise/main_form.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/video_help_form.h"
 #include "signin/sign_in_form.h"
+#include "ui/session_state.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +73,8 @@ private slots:
 
     void startUpShowsOnlyTheSignInWindow();
     void closingTheSignInWindowEndsTheEventLoop();
+    void theEndOfARunEndsTheEventLoop_data();
+    void theEndOfARunEndsTheEventLoop();
 
 private:
     QList<Dialogs::Request> m_boxes;
@@ -228,6 +233,47 @@ void TestStartUp::closingTheSignInWindowEndsTheEventLoop() {
     guard.start(10000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(ranAfterHiding);
+}
+
+// The real quit request inside the real event loop, after the last task: the practice
+// ending once its message is closed (the main window still shown), and the finish
+// window's exit button (the finish window refuses every other close). Neither may be taken
+// for a student closing a window: no exit confirmation, and the program ends.
+void TestStartUp::theEndOfARunEndsTheEventLoop_data() {
+    QTest::addColumn<bool>("practice");
+    QTest::newRow("practice ending") << true;
+    QTest::newRow("exit button of the finish window") << false;
+}
+
+void TestStartUp::theEndOfARunEndsTheEventLoop() {
+    QFETCH(bool, practice);
+    QVERIFY(SignInForm && MainForm && EMailForm);
+    SignInForm->hide();
+    MainForm->show();
+    Session.IsPractice = practice;
+    Session.StudentName = QStringLiteral("Abcd Efgh");
+    Session.NeptunCode = QStringLiteral("X1Y2Z3");
+    Session.TaskNumber = 9;
+    QTimer::singleShot(0, [practice] {
+        EndOfRun();
+        if (!practice) {
+            QVERIFY(EMailForm->isVisible());
+            EMailForm->ExitButton->click();
+        }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    const int result = QCoreApplication::exec();
+    MainForm->hide();
+    EMailForm->hide();
+    QCOMPARE(result, 0);
+    // Only the practice run's final message; no "do you really want to quit?".
+    QCOMPARE(m_boxes.size(), practice ? 1 : 0);
+    if (practice) {
+        QVERIFY(m_boxes[0].text.startsWith(Captions.Line(88)));
+    }
 }
 
 int main(int argc, char* argv[]) {

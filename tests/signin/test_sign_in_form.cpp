@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -810,18 +811,25 @@ void TestSignInForm::everyClickSetsStartTime() {
 
 // A fixed seed would let a student know a graded run in advance: the classroom sign-in
 // replaces it by a clock-seeded stream and replaces the seeded scenario before the main
-// window is shown. Practice keeps the seed, and a run without one draws nothing new.
+// window is shown. Practice keeps the seed, and a run without one draws nothing new. The
+// program built to replay a known classroom run keeps it in classroom mode too.
 void TestSignInForm::classroomDropsAFixedSeed_data() {
     QTest::addColumn<bool>("classroom");
     QTest::addColumn<bool>("seeded");
-    QTest::newRow("classroom with --seed") << true << true;
-    QTest::newRow("practice with --seed") << false << true;
-    QTest::newRow("classroom without a seed") << true << false;
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("classroom with --seed") << true << true << false;
+    QTest::newRow("practice with --seed") << false << true << false;
+    QTest::newRow("classroom without a seed") << true << false << false;
+    QTest::newRow("classroom with --seed, seed kept") << true << true << true;
+    QTest::newRow("practice with --seed, seed kept") << false << true << true;
 }
 
 void TestSignInForm::classroomDropsAFixedSeed() {
     QFETCH(bool, classroom);
     QFETCH(bool, seeded);
+    QFETCH(bool, keep);
+    KeepFixedSeedInClassroom(keep);
+    const auto restore = qScopeGuard([] { KeepFixedSeedInClassroom(false); });
     if (seeded) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
     } else {
@@ -874,11 +882,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
     QCOMPARE(Session.TaskNumber, std::int16_t(1));
     QVERIFY(probe.shown);
-#ifdef KALVOREN_KEEP_SEED_IN_CLASSROOM
-    const bool dropped = false;
-#else
-    const bool dropped = classroom && seeded;
-#endif
+    const bool dropped = classroom && seeded && !keep;
     QCOMPARE(probe.atShow == seededScenario, !dropped);
     QVERIFY(CurrentScenario == probe.atShow); // drawn before the window showed
     QCOMPARE(arrivals() == seededCells, !dropped);

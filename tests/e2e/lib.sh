@@ -1,0 +1,319 @@
+# shellcheck shell=bash disable=SC2034
+# Shared by the real-window run tests (practice_run.sh, classroom_run.sh): the program is
+# started under Xvfb with the xcb platform, driven with real mouse and key events through
+# xdotool, and checked by the colours of screenshots and by the lines the test build of the
+# program (kalvoren-keepseed) writes when a message box or the finish window is shown.
+#
+# Xvfb runs no window manager: a window gets the keyboard only through `xdotool
+# windowfocus`, and a message box that closes leaves the focus nowhere, so the main window
+# is focused again after every box. Nothing waits a fixed long time: every step that
+# depends on the program waits for a window, a log line or a colour, with a deadline.
+
+set -euo pipefail
+
+# Runs the calling script again inside xvfb-run; call first thing with "$@".
+e2e_start_xvfb() {
+    if [ "${1:-}" != "--inner" ]; then
+        for tool in xvfb-run xdotool import convert python3 iconv; do
+            command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+        done
+        exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
+    fi
+}
+
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${out:-}" ] && [ -d "$out" ]; then
+        import -window root "$out/failure.png" 2>/dev/null || true
+        echo "(screen at the failure: $out/failure.png; program output: $out/program.log)"
+    fi
+    exit 1
+}
+note() { echo "--- $*"; }
+
+# Command line: <build-folder> <output-folder> [English] [--seed S]
+e2e_arguments() {
+    [ $# -ge 2 ] || { echo "usage: $0 <build-folder> <output-folder> [English] [--seed S]"; exit 2; }
+    build=$(cd "$1" && pwd)
+    mkdir -p "$2"
+    out=$(cd "$2" && pwd)
+    shift 2
+    language=Hungarian
+    seed=5
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            English) language=English ;;
+            Hungarian) ;;
+            --seed) seed=$2; shift ;;
+            *) echo "unknown argument $1"; exit 2 ;;
+        esac
+        shift
+    done
+    stage=$build/stage
+    program=$build/tests/e2e/kalvoren-keepseed
+    checker=$build/tests/e2e/e2e_answer_check
+    tool=$stage/kalvoren-tool
+    for f in "$program" "$checker" "$tool"; do
+        [ -x "$f" ] || { echo "missing $f (build the tests first)"; exit 1; }
+    done
+    captions=$stage/res/captions_hu.txt
+    [ "$language" = English ] && captions=$stage/res/captions_en.txt
+    rm -f "$out"/*.png
+}
+
+# Catalogue line N (counted from 0) of the run's language, as UTF-8.
+cap() { sed -n "$(($1 + 1))p" "$captions" | tr -d '\r' | iconv -f cp1250 -t utf-8; }
+
+# The answers of scenarios 1..N of the seed (see answer_plan.py); notes go to the log.
+e2e_plan() {
+    python3 "$(dirname "$0")/answer_plan.py" "$tool" "$checker" "$seed" "$1" \
+        >"$out/plan.sh" 2>"$out/plan-notes.txt" || { cat "$out/plan-notes.txt"; fail "no answer plan"; }
+    cat "$out/plan-notes.txt"
+    # shellcheck disable=SC1091
+    source "$out/plan.sh"
+}
+
+# Starts the program from its stage folder; extra arguments go to the program.
+e2e_launch() {
+    local args=(--seed "$seed")
+    [ "$language" = English ] && args=(English --seed "$seed")
+    : >"$out/program.log"
+    (cd "$stage" && exec env QT_QPA_PLATFORM=xcb KALVOREN_ACCESS_CODE_SHA256="$access_digest" \
+        "$program" "${args[@]}" >"$out/program.log" 2>"$out/program.err") &
+    pid=$!
+    trap 'kill $pid 2>/dev/null || true' EXIT
+    started=$(date +%s)
+}
+
+# The access code the tests type into the instructor view, given to the program as digest.
+access_code=E2eCode42
+access_digest=$(printf '%s' "$access_code" | sha256sum | cut -d' ' -f1)
+
+# The first visible window whose name matches the pattern, waited for.
+wait_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# A visible window other than the given ones, waited for (a message box: it may share its
+# caption with the main window).
+wait_other_window() {
+    local id w
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+            case " $* " in *" $w "*) ;; *) id=$w ;; esac
+        done
+        [ -n "${id:-}" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits for the program to end by itself.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; trap - EXIT; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The n-th line (from 1) of the given kind that the program wrote, waited for.
+wait_report() {
+    local line
+    for _ in $(seq 100); do
+        line=$(grep "^$1	" "$out/program.log" | sed -n "$2p" || true)
+        [ -n "$line" ] && { echo "$line"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+reports() { grep -c "^$1	" "$out/program.log" || true; }
+
+# Sets X, Y (screen position of the client area, below the menu bar) of the main window.
+main_geometry() {
+    local WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    [ "$WIDTH" = 1016 ] || fail "main client width is $WIDTH, not 1016"
+    menu=$((HEIGHT - 722))
+    [ "$menu" -gt 10 ] && [ "$menu" -lt 50 ] || fail "unexpected menu bar height $menu"
+    cx=$X
+    cy=$((Y + menu))
+}
+
+focus_main() { xdotool windowfocus --sync "$main"; }
+
+shot() { import -window root "$out/$1.png"; }
+
+# r,g,b of one pixel of a screenshot.
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# Client-area place of an answer field: left top width height.
+field_box() {
+    local t=$1
+    case $t in
+        10) echo 639 266 102 24 ;; 11) echo 639 289 102 24 ;;
+        12) echo 740 266 102 24 ;; 13) echo 740 289 102 24 ;;
+        2[0-9] | 3[0-4]) echo $((536 + 81 * ((t - 20) / 5))) $((266 + 23 * ((t - 20) % 5))) 82 24 ;;
+        35) echo 520 464 82 24 ;; 36) echo 685 464 82 24 ;;
+        37) echo 520 504 82 24 ;; 38) echo 685 504 82 24 ;;
+        40) echo 750 542 82 26 ;; 41) echo 750 567 82 26 ;; 42) echo 750 591 82 26 ;;
+        *) fail "no answer field with tag $t" ;;
+    esac
+}
+
+# The background of a field: a pixel right of any short text, inside border and focus frame.
+field_probe() {
+    local l t w h
+    read -r l t w h <<<"$(field_box "$1")"
+    echo $((cx + l + w - 6)) $((cy + t + 6))
+}
+
+green=0,128,0
+orange_red=255,69,0
+gold=255,215,0
+
+# The colour of every given field in one screenshot: "tag=r,g,b ...".
+field_colours() {
+    local file=$out/.probe.png tag x y result=""
+    import -window root "$file"
+    for tag in "$@"; do
+        read -r x y <<<"$(field_probe "$tag")"
+        result+="$tag=$(pixel "$file" "$x" "$y") "
+    done
+    echo "$result"
+}
+
+# Waits until the fields show the colours: expect_colours TAG=R,G,B ...
+expect_colours() {
+    local want="$*" tags=() pair got
+    for pair in "$@"; do tags+=("${pair%%=*}"); done
+    for _ in $(seq 25); do
+        got=$(field_colours "${tags[@]}")
+        [ "$got" = "$want " ] && return 0
+        sleep 0.2
+    done
+    fail "field colours are $got, not $want"
+}
+
+# A real click into an answer field (its left part, where a student clicks).
+click_field() {
+    local l t w h
+    read -r l t w h <<<"$(field_box "$1")"
+    xdotool mousemove $((cx + l + 10)) $((cy + t + h / 2)) click 1
+}
+
+# Types a text and presses Enter in the field that has the focus.
+enter() {
+    [ -n "$1" ] && xdotool type --delay 8 -- "$1"
+    xdotool key Return
+}
+
+# Replaces the text of the focused field as a student does: select all, type, Enter.
+retype() {
+    xdotool key ctrl+a
+    enter "$1"
+}
+
+# The correct answers of scenario k into the given tags, in this order, each in the field
+# that has the focus (the program moves it on after every confirmed answer).
+answer_all() {
+    local k=$1 tag
+    shift
+    for tag in "$@"; do
+        enter "${ANSWER[$k,$tag]}"
+    done
+}
+
+kind1_tags=(10 11 12 13)
+kind2_tags=(20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38)
+kind3_tags=(40 41 42)
+
+# A borderline text for one of the tags (the first that has one): sets btag and btext.
+pick_borderline() {
+    local k=$1 tag
+    shift
+    for tag in "$@"; do
+        if [ -n "${BORDERLINE[$k,$tag]:-}" ]; then
+            btag=$tag
+            btext=${BORDERLINE[$k,$tag]}
+            return 0
+        fi
+    done
+    fail "scenario $k has no borderline text for tags $*"
+}
+
+# Waits for the message box that the last action opened (the n-th box of the run), checks
+# its caption and text, leaves a screenshot when a name is given, confirms it with Enter
+# and gives the main window the keyboard again.
+expect_box() {
+    local n=$1 caption=$2 text=$3 name=${4:-} line box got_caption got_text
+    line=$(wait_report message-box "$n") || fail "message box $n did not appear (expected: $text)"
+    got_caption=$(cut -f2 <<<"$line")
+    got_text=$(cut -f3 <<<"$line")
+    [ "$got_caption" = "$caption" ] || fail "box $n has the caption '$got_caption', not '$caption'"
+    [ "$got_text" = "$text" ] || fail "box $n says '$got_text', not '$text'"
+    box=$(wait_other_window "$main") || fail "message box $n has no window"
+    if [ -n "$name" ]; then
+        sleep 0.3 # its first frame
+        shot "$name"
+    fi
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_gone "$box" || fail "message box $n did not close"
+}
+
+# Opens the instructor view: a click into the instruction text, Esc, the access code.
+open_instructor_view() {
+    xdotool mousemove $((cx + 498 + 400)) $((cy + 7 + 60)) click 1
+    xdotool key Escape
+    xdotool type --delay 8 -- "$access_code"
+    local file=$out/.probe.png
+    for _ in $(seq 25); do
+        import -window root "$file"
+        # A cell of the instructor grid, left of its right-aligned number; the mistake log.
+        [ "$(pixel "$file" $((cx + 752)) $((cy + 430)))" = 0,0,128 ] &&
+            [ "$(pixel "$file" $((cx + 1000 - 4)) $((cy + 81 + 10)))" = 255,255,255 ] && return 0
+        sleep 0.2
+    done
+    fail "the instructor view did not open"
+}
+
+close_instructor_view() {
+    xdotool mousemove $((cx + 498 + 400)) $((cy + 7 + 60)) click 1
+    xdotool key Escape
+}
+
+# The correct answers of scenario k into the tags in this order, except that the first of
+# the candidate tags with a borderline text first gets that text (checked gold), and then
+# the correct answer over it. answer_with_borderline K "CANDIDATES" TAGS...
+answer_with_borderline() {
+    local k=$1 candidates=$2 tag
+    shift 2
+    # shellcheck disable=SC2086
+    pick_borderline "$k" $candidates
+    for tag in "$@"; do
+        if [ "$tag" = "$btag" ]; then
+            enter "$btext"
+            expect_colours "$tag=$gold"
+            retype "${ANSWER[$k,$tag]}"
+        else
+            enter "${ANSWER[$k,$tag]}"
+        fi
+    done
+}
