@@ -2,7 +2,7 @@
 // The main window: the exercise tables, the answer fields, the instruction and the
 // navigation. One class; its implementation is split by concern across exercise/:
 // main_form.cpp (controls, places, wiring, closing), main_form_setup.cpp (FormCreate),
-// data_gen.cpp, load_exc.cpp and grid_painting.cpp.
+// data_gen.cpp, load_exc.cpp, grid_painting.cpp and help_request.cpp (the help menu).
 
 #include <QMainWindow>
 
@@ -42,6 +42,9 @@ public:
     void EExit(TEditBox* field);
     // Key-down handler of every answer field; true swallows the key.
     bool ValueTyped(TEditBox* field, QKeyEvent* event);
+    // The help button and the help menu's items: sender tells them apart.
+    void HelpButtonClick(QObject* sender);
+    void VideoHelp1Click();
 
     // The 26 answer fields in ascending tag order, and the 26 grids.
     const std::vector<TEditBox*>& AnswerFields() const { return m_answerFields; }
