@@ -356,9 +356,7 @@ Verdict CheckTyped(int tag, const std::string& typed, double expected) {
     return Verdict::Correct;
 }
 
-std::vector<std::string> CompareWithModel(const Working& w, const Scenario& s,
-                                          const ExpectedAnswerTable& expected,
-                                          double extraTolerance) {
+std::vector<std::string> CompareTimesWithModel(const Working& w, const Scenario& s) {
     std::vector<std::string> faults;
     auto same = [&faults](const std::string& what, long long mine, long long model) {
         if (mine != model) {
@@ -376,6 +374,13 @@ std::vector<std::string> CompareWithModel(const Working& w, const Scenario& s,
     }
     same("rest of the last gap", w.rest, TenthsOf(s.LastGapRemainder));
     same("possible entries", w.entries, s.PossibleEntries);
+    return faults;
+}
+
+std::vector<std::string> CompareWithModel(const Working& w, const Scenario& s,
+                                          const ExpectedAnswerTable& expected,
+                                          double extraTolerance) {
+    std::vector<std::string> faults = CompareTimesWithModel(w, s);
     for (int tag : AnswerTags) {
         const std::string typed = TypedAnswer(w, tag);
         bool accepted = false;

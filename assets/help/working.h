@@ -129,6 +129,9 @@ enum class Verdict { Correct, Borderline, Wrong };
 // The answer check's tolerance test for a typed text against a reference value.
 Verdict CheckTyped(int tag, const std::string& typed, double expected);
 
+// The disagreements between the working and the model's stored times and counts.
+std::vector<std::string> CompareTimesWithModel(const Working& w, const Scenario& s);
+
 // The disagreements between the working and the model: the stored times and counts, and
 // every typed answer that the check would not accept as correct. extraTolerance widens the
 // test (0 is the check itself). Empty when they agree.
