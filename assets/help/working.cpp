@@ -137,7 +137,42 @@ long long ParseHundredths(const std::string& text) {
     return whole * 100 + fraction;
 }
 
-Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
+namespace {
+// Kind 3: the gaps up to the end of the period, the rest of the last one first.
+void CountPeriod(Working& w, Tenths period) {
+    const auto& M = w.main;
+    const auto& H = w.headway;
+    w.period = period;
+    w.lastMain = 0;
+    while (w.lastMain < 16 && M[w.lastMain + 1] <= w.period) {
+        ++w.lastMain; // a main-road vehicle exactly at the end still belongs to the period
+    }
+    w.rest = w.period - M[w.lastMain];
+    w.ties += w.lastMain > 0 && w.rest == 0;
+    auto vehiclesIn = [&w](Tenths length) {
+        int n = 0;
+        while (n < 20 && w.cumulative[n + 1] <= length) {
+            ++n;
+        }
+        return n;
+    };
+    w.counts.clear();
+    w.counts.push_back({0, M[w.lastMain], w.period, w.rest, vehiclesIn(w.rest)});
+    for (int j = 1; j <= w.lastMain; ++j) {
+        w.counts.push_back({j, M[j - 1], M[j], H[j], vehiclesIn(H[j])});
+    }
+    w.entries = 0;
+    for (const GapCount& c : w.counts) {
+        w.entries += c.vehicles;
+    }
+    w.capacity = {36000LL * std::max(w.entries, 1), std::max<Tenths>(w.period, 1)};
+    w.saturation = {w.minorFlowHundredths * w.period, 36000LL * std::max(w.entries, 1)};
+}
+} // namespace
+
+namespace {
+// The data of the situation as the screen shows it, in tenths, and kind 1.
+Working DataOf(const Scenario& s, const std::string& shownMinorFlow) {
     Working w;
     w.scenarioClass = s.ScenarioClass;
     for (int k = 1; k <= 6; ++k) {
@@ -155,16 +190,22 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
     for (int j = 0; j <= 5; ++j) {
         w.minor[j] = TenthsOf(s.MinorArrivals[j]);
     }
+    w.mainMean = {w.main[16], 160};
+    w.minorMean = {w.minor[5], 50};
+    w.mainFlow = {3600 * 160, w.main[16]};
+    w.minorFlow = {3600 * 50, w.minor[5]};
+    w.shownMinorFlow = shownMinorFlow;
+    w.minorFlowHundredths = ParseHundredths(shownMinorFlow);
+    return w;
+}
+} // namespace
+
+Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
+    Working w = DataOf(s, shownMinorFlow);
     const auto& A = w.gap;
     const auto& M = w.main;
     const auto& H = w.headway;
     const auto& N = w.minor;
-
-    // Kind 1: both means count from time 0, so they are the last arrival over the count.
-    w.mainMean = {M[16], 160};
-    w.minorMean = {N[5], 50};
-    w.mainFlow = {3600 * 160, M[16]};
-    w.minorFlow = {3600 * 50, N[5]};
 
     // Kind 2: the vehicles one after the other; i and the rank g carry over.
     int i = 1;
@@ -177,15 +218,18 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
         while (i <= 16 && N[p] > M[i]) {
             ++i; // a main-road vehicle arriving exactly with it has not passed yet
         }
+        w.ties += i <= 16 && N[p] == M[i];
         Require(i <= 16, "a minor-road vehicle arrives after the last main-road vehicle");
         v.nextMain = i;
         v.nextMainTime = M[i];
         v.freeFrom = exitAhead;
         v.rankAhead = g;
         v.queued = N[p] <= exitAhead;
+        w.ties += N[p] == exitAhead;
         bool decided = false;
         if (v.queued) {
             v.followEnd = exitAhead + A[g + 1];
+            w.ties += v.followEnd == M[i];
             if (v.followEnd <= M[i]) {
                 v.entry = Entry::Following;
                 v.entryTime = exitAhead;
@@ -198,6 +242,7 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
         }
         if (!v.queued) {
             v.arrivalEnd = N[p] + A[1];
+            w.ties += v.arrivalEnd == M[i];
             if (v.arrivalEnd <= M[i]) {
                 v.entry = Entry::OnArrival;
                 v.entryTime = N[p];
@@ -208,6 +253,7 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
             ++i;
             Require(i <= 16, "no acceptable gap before the last main-road vehicle");
             const bool accepted = H[i] >= A[1];
+            w.ties += H[i] == A[1];
             v.laterGaps.push_back({i, H[i], accepted});
             if (accepted) {
                 v.entry = Entry::LaterGap;
@@ -225,6 +271,7 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
         VehicleWorking& v = w.vehicles[p];
         for (int k = 1; k <= p; ++k) {
             // A vehicle that enters exactly as p arrives has already gone.
+            w.ties += k < p && w.vehicles[k].entryTime == v.arrival;
             if (w.vehicles[k].entryTime > v.arrival) {
                 v.notYetEntered.push_back(k);
             }
@@ -250,39 +297,37 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow) {
     w.waitVariance = {waitSquares, 10000};
     w.queueVariance = {queueSquares, 100};
 
-    // Kind 3: the gaps up to the exit of vehicle 5, the rest of the last one first.
-    w.period = w.vehicles[5].exitTime;
-    w.lastMain = 0;
-    while (w.lastMain < 16 && M[w.lastMain + 1] <= w.period) {
-        ++w.lastMain; // a main-road vehicle exactly at the end still belongs to the period
-    }
-    w.rest = w.period - M[w.lastMain];
-    auto vehiclesIn = [&w](Tenths length) {
-        int n = 0;
-        while (n < 20 && w.cumulative[n + 1] <= length) {
-            ++n;
-        }
-        return n;
-    };
-    w.counts.push_back({0, M[w.lastMain], w.period, w.rest, vehiclesIn(w.rest)});
-    for (int j = 1; j <= w.lastMain; ++j) {
-        w.counts.push_back({j, M[j - 1], M[j], H[j], vehiclesIn(H[j])});
-    }
-    for (const GapCount& c : w.counts) {
-        w.entries += c.vehicles;
-    }
+    // Kind 3, with the minor-road flow as shown over the unrounded capacity.
+    CountPeriod(w, w.vehicles[5].exitTime);
     Require(w.entries > 0 && w.period > 0, "no possible entry in the period");
-    w.capacity = {36000LL * w.entries, w.period};
-    w.shownMinorFlow = shownMinorFlow;
-    w.minorFlowHundredths = ParseHundredths(shownMinorFlow);
-    // The minor-road flow as shown over the unrounded capacity, in per cent.
-    w.saturation = {w.minorFlowHundredths * w.period, 36000LL * w.entries};
 
     // The standard formula with the main-road flow q in vehicles per second.
     const long double q = 160.0L / M[16];
     const long double tc = A[1] / 10.0L;
     const long double tf = A[2] / 10.0L;
     w.formulaCapacity = 3600 * q * std::exp(-q * tc) / (1 - std::exp(-q * tf));
+    return w;
+}
+
+Working ModelWorking(const Scenario& s, const std::string& shownMinorFlow) {
+    Working w = DataOf(s, shownMinorFlow);
+    for (int p = 1; p <= 5; ++p) {
+        VehicleWorking& v = w.vehicles[p];
+        v.p = p;
+        v.arrival = w.minor[p];
+        v.entryTime = TenthsOf(s.EntryTimes[p]);
+        v.exitTime = TenthsOf(s.ExitTimes[p]);
+        v.wait = TenthsOf(s.WaitTimes[p]);
+        v.queue = s.QueueLengths[p];
+        for (int k = 1; k <= 6; ++k) {
+            if (w.gap[k] == v.exitTime - v.entryTime) {
+                v.rank = k;
+                v.gapUsed = w.gap[k];
+                break;
+            }
+        }
+    }
+    CountPeriod(w, w.vehicles[5].exitTime);
     return w;
 }
 
@@ -311,11 +356,11 @@ std::string TypedAnswer(const Working& w, int tag) {
     }
     switch (tag) {
     case 35:
-        return FormatFixed(w.meanWait, 2, sep);
+        return FormatExact(w.meanWait, sep); // tenths over 5: at most two decimals
     case 36:
         return FormatSqrtFixed(w.waitVariance, 2, sep);
     case 37:
-        return FormatFixed(w.meanQueue, 2, sep);
+        return FormatExact(w.meanQueue, sep); // whole numbers over 5: at most one decimal
     case 38:
         return FormatSqrtFixed(w.queueVariance, 2, sep);
     case 40:

@@ -113,6 +113,12 @@ struct Working {
     long long minorFlowHundredths = 0;
     Ratio saturation;
 
+    // How many decisions of the gap acceptance fell on two equal times (arrival with a
+    // main-road vehicle, exactly at the release, a follow-up or a rest exactly long enough,
+    // a gap exactly t_c, an entry exactly at an arrival, a main-road vehicle exactly at the
+    // end of the period). The tie rules decide these.
+    int ties = 0;
+
     // Beyond the exercise: the standard capacity formula for the same gaps and flow.
     long double formulaCapacity = 0; // veh/h
 };
@@ -121,6 +127,11 @@ struct Working {
 // flow (two decimals, any separator). Throws std::runtime_error when the situation does
 // not fit within the 16 main-road vehicles.
 Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow);
+
+// The data of the situation with the model's stored entry, exit and waiting times and
+// queue lengths, and the period and its gaps that follow from them: for a sheet, which
+// shows what the program checks. No reasoning of the vehicles and no statistics.
+Working ModelWorking(const Scenario& s, const std::string& shownMinorFlow);
 
 // What a careful student types into the answer field with the tag, "." as separator.
 std::string TypedAnswer(const Working& w, int tag);
