@@ -260,6 +260,23 @@ private:
 
 constexpr double ScriptScale = 0.72;
 
+// How high the ink of a node reaches above the baseline.
+double InkTop(const Node& node) {
+    if (node.kind == Node::Kind::Text) {
+        return -QFontMetricsF(FontOf(node.size, node.italic), PointDevice())
+                    .tightBoundingRect(node.text)
+                    .top();
+    }
+    if (node.kind == Node::Kind::Row) {
+        double top = 0;
+        for (const auto& child : node.children) {
+            top = std::max(top, InkTop(*child));
+        }
+        return top;
+    }
+    return node.ascent;
+}
+
 // Whether a node is set in italics as a whole (a variable).
 bool ItalicBody(const Node& node) {
     if (node.kind == Node::Kind::Text) {
@@ -348,7 +365,7 @@ void Formula::Node::Layout(double pointSize) {
         Node& body = *children[0];
         body.Layout(size);
         width = body.width;
-        ascent = body.ascent + 0.14 * size;
+        ascent = std::max(body.ascent, InkTop(body) + 0.14 * size);
         descent = body.descent;
         break;
     }
@@ -412,11 +429,11 @@ void Formula::Node::Draw(QPainter& p, double x, double baseline, const QColor& i
     case Kind::Bar: {
         const Node& body = *children[0];
         body.Draw(p, x, baseline, ink);
-        const double y = baseline - body.ascent - 0.08 * size;
+        const double y = baseline - InkTop(body) - 0.1 * size;
         // Over an italic letter the bar leans with it, to the right.
-        const double lean = ItalicBody(body) ? 0.15 * size : 0.0;
+        const double lean = ItalicBody(body) ? 0.12 * size : 0.0;
         p.setPen(QPen(ink, 0.05 * size, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QPointF(x + 0.06 * size + lean, y), QPointF(x + width + lean - 0.04 * size, y));
+        p.drawLine(QPointF(x + 0.1 * size + lean, y), QPointF(x + width + lean - 0.06 * size, y));
         break;
     }
     }

@@ -715,7 +715,11 @@ void CollapseTableBorders(QTextFrame* frame) {
                     for (int column = 0; column < table->columns(); ++column) {
                         QTextTableCell cell = table->cellAt(row, column);
                         QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                        cellFormat.setBorder(0.6);
+                        // Each cell draws its right and lower edge; the table its frame.
+                        cellFormat.setLeftBorder(0);
+                        cellFormat.setTopBorder(0);
+                        cellFormat.setRightBorder(0.6);
+                        cellFormat.setBottomBorder(0.6);
                         cellFormat.setBorderBrush(line);
                         cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
                         cell.setFormat(cellFormat);
