@@ -824,6 +824,9 @@ HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
     doc.documentLayout()->registerHandler(ObjectType, objects.get());
     doc.setHtml(html);
 
+    // The changes below are one edit: the layout follows them once, not at each cell.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     // Formulas and diagrams take the place of their marks.
     static const QRegularExpression objectMark(QStringLiteral("\\[\\[(math|diagram):(.*?)\\]\\]"));
     for (QTextCursor found = doc.find(objectMark); !found.isNull();
@@ -844,6 +847,7 @@ HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
     }
     m_objects = std::move(objects);
     CollapseTableBorders(doc.rootFrame());
+    edit.endEditBlock();
     // The insertions above relaid only their own blocks: lay the whole text out afresh.
     doc.markContentsDirty(0, doc.characterCount());
 
