@@ -45,6 +45,7 @@ void StartUp(const QStringList& arguments) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
     SignInForm = new TSignInForm;
+    SetFirstWindow(SignInForm);
     SignInForm->SetHiddenWindowsRequest(&CreateHiddenWindows);
     CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
     SignInForm->installEventFilter(new AfterFirstFrame(SignInForm));

@@ -623,6 +623,14 @@ void TMainForm::Wire() {
             m_checkedHelpItem->setChecked(true);
         }
     });
+    connect(HelpButton, &QToolButton::clicked, this,
+            [this] { Guarded([this] { HelpButtonClick(HelpButton); }); });
+    for (QAction* item : {N1feladat1, N2feladat1, N3feladat1, Afeladatrl1, Rlunk1}) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { Guarded([this, item] { HelpButtonClick(item); }); });
+    }
+    connect(VideoHelp1, &QAction::triggered, this,
+            [this] { Guarded([this] { VideoHelp1Click(); }); });
 }
 
 TEditBox* TMainForm::AnswerField(int tag) const {

@@ -15,6 +15,9 @@
 // unlock rules and the focus move, or Mistake -> at the limit a block restart
 // (LoadExc(1), DataGen). The Next button goes NextButtonClick -> block message and
 // countdown -> DataGen -> LoadExc, or EndOfRun after the last task.
+    // The help button and the help menu's items: sender tells them apart.
+    void HelpButtonClick(QObject* sender);
+    void VideoHelp1Click();
 
 #include <QByteArray>
 #include <QColor>
@@ -74,6 +77,9 @@ public:
     // The SHA-256 digest the access code is compared with, read when the window is
     // created (see instructor_view.h).
     const QByteArray& AccessCodeDigest() const { return m_accessCodeDigest; }
+    // The help button and the help menu's items: sender tells them apart.
+    void HelpButtonClick(QObject* sender);
+    void VideoHelp1Click();
 
     // The 26 answer fields in ascending tag order, and the 26 grids.
     const std::vector<TEditBox*>& AnswerFields() const { return m_answerFields; }

@@ -1,5 +1,79 @@
 #include "help/about_form.h"
 
+#include "ui/bitmap_file.h"
+#include "ui/error_guard.h"
+#include "ui/window_placement.h"
+#include "catalogue/caption_catalogue.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QShowEvent>
+
+#include <stdexcept>
+
 TAboutForm* AboutForm = nullptr;
 
-TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {}
+TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
+    // A fixed window with the system menu alone, above the program's other windows.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QString::fromUtf8("Rólunk"));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    AboutImage = new QLabel(this);
+    AboutImage->setObjectName(QStringLiteral("AboutImage"));
+    AboutImage->setGeometry(0, 0, ClientWidth, ClientHeight);
+    AboutImage->setAlignment(Qt::AlignLeft | Qt::AlignTop); // unscaled, from the corner
+    Guarded([this] { FormCreate(); });
+}
+
+void TAboutForm::FormCreate() {
+    const QString path = QDir::currentPath() + QStringLiteral("/res/about") + Captions.Line(2) +
+                         QStringLiteral(".bmp");
+    if (!QFileInfo::exists(path)) {
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\".").arg(path).toLocal8Bit().toStdString());
+    }
+    const QImage picture = ReadBitmapFile(path);
+    if (picture.isNull()) {
+        throw std::runtime_error(QStringLiteral("The picture \"%1\" cannot be read.")
+                                     .arg(path)
+                                     .toLocal8Bit()
+                                     .toStdString());
+    }
+    AboutImage->setPixmap(QPixmap::fromImage(picture));
+    setWindowTitle(Captions.Line(77));
+}
+
+void TAboutForm::ShowLocking(QWidget* window) {
+    show();
+    raise();
+    activateWindow();
+    m_locked = window;
+    if (window) {
+        window->setEnabled(false);
+    }
+}
+
+void TAboutForm::closeEvent(QCloseEvent* event) {
+    Guarded([&] { FormClose(event); });
+}
+
+void TAboutForm::FormClose(QCloseEvent* event) {
+    if (m_locked) {
+        m_locked->setEnabled(true);
+    }
+    m_locked = nullptr;
+    event->accept(); // hidden, not destroyed: it can be opened again
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        CentreOverFirstWindow(this);
+    }
+}

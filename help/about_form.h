@@ -1,14 +1,41 @@
 #pragma once
-// The about window. Its picture and caption come with the help and information windows.
-// Until then a hidden top-level window, created once at start-up.
+// The about window: a picture over the main window, which takes no input while it is open.
+// It stays on top of the program's other windows; closing it hides it and enables the
+// window it locked.
 
+#include <QPointer>
 #include <QWidget>
+
+class QCloseEvent;
+class QLabel;
+class QShowEvent;
 
 class TAboutForm : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int ClientWidth = 570;
+    static constexpr int ClientHeight = 359;
+
     explicit TAboutForm(QWidget* parent = nullptr);
+
+    QLabel* AboutImage = nullptr;
+
+    // Shows the window (not modal) and disables the given window until it is closed.
+    void ShowLocking(QWidget* window);
+
+    // The picture "res/about" + language suffix + ".bmp" of the current directory, then
+    // the caption; a picture that cannot be read stops it before the caption.
+    void FormCreate();
+    void FormClose(QCloseEvent* event);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<QWidget> m_locked;
+    bool m_placed = false;
 };
 
 extern TAboutForm* AboutForm;

@@ -1,5 +1,51 @@
 #include "help/help_form.h"
 
+#include "ui/error_guard.h"
+#include "ui/window_placement.h"
+#include "help/pdf_viewer.h"
+
+#include <QGuiApplication>
+#include <QShowEvent>
+#include <QWindow>
+
 THelpForm* HelpForm = nullptr;
 
-THelpForm::THelpForm(QWidget* parent) : QWidget(parent) {}
+THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent) : QWidget(parent) {
+    // A fixed window with the system menu and the minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Help"));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    m_viewer = viewer ? viewer : new QtPdfViewer;
+    AcroPDF1 = m_viewer->Widget();
+    AcroPDF1->setParent(this);
+    AcroPDF1->setGeometry(0, 0, ViewerWidth, ViewerHeight);
+    AcroPDF1->setObjectName(QStringLiteral("AcroPDF1"));
+    setFocusProxy(AcroPDF1);
+
+    // Only a change to another window of the program counts: when the student switches to
+    // another application, the focus window becomes null and the help stays as it is.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        QWindow* own = windowHandle();
+        if (m_wasActive && now != nullptr && now != own) {
+            Guarded([this] { FormDeactivate(); });
+        }
+        m_wasActive = own != nullptr && now == own;
+    });
+}
+
+void THelpForm::FormDeactivate() {
+    showMinimized();
+}
+
+void THelpForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Centred over the program's first window when first shown; afterwards it stays where
+    // the student puts it.
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        CentreOverFirstWindow(this);
+    }
+}

@@ -32,6 +32,7 @@ QColor DesktopColour(ColourRole role) {
     case ColourRole::ButtonHighlight: return SystemColour(COLOR_BTNHIGHLIGHT);
     case ColourRole::Window: return SystemColour(COLOR_WINDOW);
     case ColourRole::WindowText: return SystemColour(COLOR_WINDOWTEXT);
+    case ColourRole::ScrollBar: return SystemColour(COLOR_SCROLLBAR);
     }
     return {};
 #else
@@ -46,6 +47,7 @@ QColor DesktopColour(ColourRole role) {
     case ColourRole::CaptionText: return QColor(255, 255, 255);
     case ColourRole::GradientCaption: return QColor(166, 202, 240);
     case ColourRole::InactiveCaption: return QColor(128, 128, 128);
+    case ColourRole::ScrollBar: return QColor(200, 200, 200);
     }
     return {};
 #endif

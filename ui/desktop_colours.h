@@ -14,6 +14,7 @@ enum class ColourRole {
     ButtonHighlight, // light edge of buttons
     Window,          // background of windows and edit boxes
     WindowText,      // text of windows
+    ScrollBar,       // scroll-bar track
 };
 
 QColor DesktopColour(ColourRole role);

@@ -1,8 +1,24 @@
 #include "ui/window_placement.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+QPointer<QWidget>& First() {
+    static QPointer<QWidget> first;
+    return first;
+}
+
+// Frame thickness around the client area: left, top, right, bottom.
+QMargins FrameOf(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+} // namespace
 
 void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -13,4 +29,27 @@ void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight) {
     // The frame is not known before the window is first shown, so the outer size is given.
     window->move(area.x() + (area.width() - outerWidth) / 2,
                  area.y() + (area.height() - outerHeight) / 2);
+}
+
+void SetFirstWindow(QWidget* window) {
+    First() = window;
+}
+
+QWidget* FirstWindow() {
+    return First();
+}
+
+void CentreOverFirstWindow(QWidget* window) {
+    const QWidget* first = First();
+    const bool framed = window->testAttribute(Qt::WA_WState_Created) && window->isVisible();
+    const QMargins frame = framed ? FrameOf(window) : first ? FrameOf(first) : QMargins();
+    const QSize outer = window->size().grownBy(frame);
+    if (!first || first == window) {
+        CentreOnScreen(window, outer.width(), outer.height());
+        return;
+    }
+    const QRect over = first->frameGeometry();
+    // move() places the frame's top-left corner of a top-level window.
+    window->move(over.x() + (over.width() - outer.width()) / 2,
+                 over.y() + (over.height() - outer.height()) / 2);
 }

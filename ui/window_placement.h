@@ -5,3 +5,13 @@ class QWidget;
 
 // Places a window of the given outer size in the middle of its screen's work area.
 void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight);
+
+// The program's first window (the sign-in window), set once by the start-up; the help
+// and about windows are centred over it.
+void SetFirstWindow(QWidget* window);
+QWidget* FirstWindow();
+
+// Centres a window over the first window, frame included. Before the window has been
+// shown its frame is not known: the first window's frame stands in for it. Without a
+// first window the window is centred on its screen.
+void CentreOverFirstWindow(QWidget* window);

@@ -1,9 +1,11 @@
 // Draws every picture of the program into the folder given on the command line, as 24-bit
 // BMP files. With --overlay DIR it also writes PNG copies into DIR, the exercise pictures
-// with the controls of their kind outlined, for checking the drawing by eye.
+// with the controls of their kind outlined, for checking the drawing by eye. With
+// --icons DIR alone it writes the desktop icon there instead, kalvoren-SIZE.png.
 
 #include "assets/pictures/exercise_pictures.h"
 #include "assets/pictures/picture_set.h"
+#include "assets/pictures/program_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,8 +22,24 @@ int main(int argc, char** argv) {
         args.remove(overlayAt, 2);
     }
     QTextStream err(stderr);
+    if (args.size() == 2 && args.at(0) == QStringLiteral("--icons")) {
+        const QDir icons(args.at(1));
+        if (!QDir().mkpath(icons.path())) {
+            err << "cannot create the icon folder\n";
+            return 1;
+        }
+        for (int size : Art::ProgramIconSizes()) {
+            const QString name = icons.filePath(QStringLiteral("kalvoren-%1.png").arg(size));
+            if (!Art::DrawProgramIcon(size).save(name, "PNG")) {
+                err << "cannot write " << name << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
     if (args.size() != 1) {
-        err << "usage: kalvoren-gen-pictures OUTPUT_DIR [--overlay PNG_DIR]\n";
+        err << "usage: kalvoren-gen-pictures OUTPUT_DIR [--overlay PNG_DIR]\n"
+               "       kalvoren-gen-pictures --icons ICON_DIR\n";
         return 2;
     }
     const QDir out(args.at(0));

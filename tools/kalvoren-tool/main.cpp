@@ -1,9 +1,13 @@
 // kalvoren-tool: the instructor's command line.
 //
 //   kalvoren-tool scenario [--seed S] [--count N] [--format json|text]
+//   kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
+//   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
 //
 // Scenario k is the k-th generation of a program run started with `--seed S`, so an
 // instructor can hand out the same situations that the class sees on screen.
+
+#include "tools/kalvoren-tool/sheet.h"
 
 #include "sim/cell_texts.h"
 #include "sim/decimal_round.h"
@@ -101,6 +105,7 @@ Options ParseScenarioOptions(int argc, char** argv) {
             }
         } else if (arg == "--help") {
             std::fputs(HelpText, stdout);
+            std::fputs(SheetHelpText, stdout);
             std::exit(0);
         } else {
             Fail("unknown option '" + std::string(arg) + "' (see --help)");
@@ -282,11 +287,13 @@ int RunScenario(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs(HelpText, stderr);
+        std::fputs(SheetHelpText, stderr);
         return UsageError;
     }
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(HelpText, stdout);
+        std::fputs(SheetHelpText, stdout);
         return 0;
     }
     if (command == "scenario") {
@@ -294,6 +301,9 @@ int main(int argc, char** argv) {
     }
     if (command == "verify") {
         return RunVerify(argc, argv);
+    }
+    if (command == "sheet") {
+        return RunSheet(argc, argv);
     }
     Fail("unknown subcommand '" + std::string(command) + "' (see --help)");
 }

@@ -1,0 +1,257 @@
+// Opening the help: from the click on the help button (or a help menu item) until the help
+// window shows the page of the topic, rendered, under the offscreen platform with the
+// generated help documents of the stage folder.
+//
+//   BM_OpenHelpFirstTime   a fresh program process each time: start-up, the main window
+//                          shown, then the first click (the document read, the viewer's
+//                          first page rendered); the time is the click's, not the start-up's
+//   BM_OpenHelpAgain       the same window opened again and again at changing topics, as a
+//                          student does; every opening reloads the document
+//
+// The page counts as shown at the first paint of the viewer after the viewer has rendered
+// that page.
+
+#include "app/application.h"
+#include "app/start_up.h"
+#include "catalogue/caption_catalogue.h"
+#include "exercise/main_form.h"
+#include "help/help_form.h"
+#include "help/help_topics.h"
+#include "help/pdf_viewer.h"
+#include "ui/session_state.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
+#include <QPdfView>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Watches the help's viewer until it paints the page asked for, rendered.
+class PageShown : public QObject {
+public:
+    explicit PageShown(QtPdfViewer& viewer) : m_viewer(viewer) {
+        auto* renderer = viewer.View()->findChild<QPdfPageRenderer*>();
+        if (renderer) {
+            connect(renderer, &QPdfPageRenderer::pageRendered, this,
+                    [this](int page, QSize, const QImage&, QPdfDocumentRenderOptions, quint64) {
+                        if (page == m_page) {
+                            m_rendered = true;
+                        }
+                    });
+        }
+        m_usable = renderer != nullptr;
+        viewer.View()->viewport()->installEventFilter(this);
+    }
+    bool Usable() const { return m_usable; }
+
+    void Arm(int page) {
+        m_page = page - 1;
+        m_rendered = false;
+        m_shown = false;
+    }
+    // Runs the event loop until the page is shown; false after the time limit.
+    bool Wait(int milliseconds = 5000) {
+        QElapsedTimer limit;
+        limit.start();
+        while (!m_shown && limit.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        return m_shown;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_rendered &&
+            m_viewer.View()->pageNavigator()->currentPage() == m_page) {
+            m_shown = true;
+        }
+        return false;
+    }
+
+private:
+    QtPdfViewer& m_viewer;
+    int m_page = -1;
+    bool m_rendered = false;
+    bool m_shown = false;
+    bool m_usable = false;
+};
+
+// The probe process: the program's real start-up, the main window shown as after the
+// sign-in, one click on the help button of task 1. Prints the milliseconds, or -1.
+int Probe(int argc, char** argv) {
+    KalvorenApplication application(argc, argv);
+    StartUp(QStringList{QStringLiteral("kalvoren"), QStringLiteral("--seed"), QStringLiteral("3")});
+    QElapsedTimer wait;
+    wait.start();
+    while (!MainForm && wait.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (!MainForm) {
+        std::puts("-1");
+        return 0;
+    }
+    Session.TaskNumber = 1;
+    MainForm->show();
+    while (!MainForm->isVisible() && wait.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
+    PageShown shown(*viewer);
+    shown.Arm(HelpPageTable[1]);
+    const auto start = std::chrono::steady_clock::now();
+    MainForm->HelpButton->click();
+    const bool ok = shown.Usable() && shown.Wait();
+    const auto elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+    std::printf("%.3f\n", ok ? elapsed.count() : -1.0);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+std::string Self;
+
+// One probe run from the stage folder; milliseconds, or a negative value on failure.
+double RunProbe() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, KALVOREN_STAGE_DIR);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    char probe[] = "--probe";
+    char* argv[] = {Self.data(), probe, nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, Self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return -1;
+    }
+    std::string out;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out.empty() ? -1 : std::atof(out.c_str());
+}
+
+void BM_OpenHelpFirstTime(benchmark::State& state) {
+    double worst = 0;
+    for (auto _ : state) {
+        const double ms = RunProbe();
+        if (ms < 0) {
+            state.SkipWithError("the probe did not show the help page");
+            break;
+        }
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_OpenHelpFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The windows of the program in this process, from the stage folder.
+struct InProcess {
+    InProcess() {
+        QDir::setCurrent(QStringLiteral(KALVOREN_STAGE_DIR));
+        Captions.LoadFile(QStringLiteral(KALVOREN_STAGE_DIR "/res/captions_hu.txt"));
+        CreateHiddenWindows();
+        Session.TaskNumber = 1;
+        MainForm->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_OpenHelpAgain(benchmark::State& state) {
+    static InProcess windows;
+    auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
+    PageShown shown(*viewer);
+    if (!viewer || !shown.Usable()) {
+        state.SkipWithError("the help has no Qt PDF viewer to watch");
+        return;
+    }
+    const std::pair<QAction*, int> items[] = {{MainForm->N2feladat1, HelpPageTable[2]},
+                                              {MainForm->N3feladat1, HelpPageTable[3]},
+                                              {MainForm->Afeladatrl1, HelpPageTable[0]},
+                                              {MainForm->N1feladat1, HelpPageTable[1]}};
+    std::size_t next = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const auto& [item, page] = items[next++ % std::size(items)];
+        shown.Arm(page);
+        const auto start = std::chrono::steady_clock::now();
+        item->trigger();
+        if (!shown.Wait()) {
+            state.SkipWithError("the help page was not shown within 5 s");
+            break;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, seconds * 1000);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_OpenHelpAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--probe") == 0) {
+        return Probe(argc, argv);
+    }
+    Self = argv[0][0] == '/'
+               ? std::string(argv[0])
+               : QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[0])).toStdString();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform cannot raise a window and says so at every opening.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && !text.contains(QLatin1String("does not support"))) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        }
+    });
+    KalvorenApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,355 @@
+#include "help/pdf_viewer.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int BarHeight = 26;
+constexpr double MinimumZoom = 0.25;
+constexpr double MaximumZoom = 4.0;
+
+// The view tells when it has laid its pages out for a new size, so that a page asked for
+// while it was hidden can be shown once the layout is real.
+class PageView final : public QPdfView {
+public:
+    explicit PageView(QWidget* parent) : QPdfView(parent) {}
+    std::function<void()> OnLaidOut;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPdfView::resizeEvent(event);
+        if (OnLaidOut) {
+            OnLaidOut();
+        }
+    }
+};
+
+enum class Symbol { PreviousPage, NextPage, ZoomOut, ZoomIn, FitWidth };
+
+// The bar's buttons carry drawn symbols, no words.
+QIcon SymbolIcon(Symbol symbol) {
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(60, 66, 74);
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (symbol) {
+    case Symbol::PreviousPage:
+    case Symbol::NextPage: {
+        QPainterPath triangle;
+        if (symbol == Symbol::PreviousPage) {
+            triangle.moveTo(9, 4);
+            triangle.lineTo(15, 13);
+            triangle.lineTo(3, 13);
+        } else {
+            triangle.moveTo(9, 14);
+            triangle.lineTo(15, 5);
+            triangle.lineTo(3, 5);
+        }
+        triangle.closeSubpath();
+        p.setBrush(ink);
+        p.drawPath(triangle);
+        break;
+    }
+    case Symbol::ZoomOut:
+    case Symbol::ZoomIn:
+        p.drawEllipse(QRectF(2.5, 2.5, 10, 10));
+        p.drawLine(QPointF(11.5, 11.5), QPointF(16, 16));
+        p.drawLine(QPointF(5, 7.5), QPointF(10, 7.5));
+        if (symbol == Symbol::ZoomIn) {
+            p.drawLine(QPointF(7.5, 5), QPointF(7.5, 10));
+        }
+        break;
+    case Symbol::FitWidth:
+        p.drawRect(QRectF(5, 2.5, 8, 13));
+        p.drawLine(QPointF(1, 9), QPointF(17, 9));
+        p.drawLine(QPointF(1, 9), QPointF(3.5, 6.5));
+        p.drawLine(QPointF(1, 9), QPointF(3.5, 11.5));
+        p.drawLine(QPointF(17, 9), QPointF(14.5, 6.5));
+        p.drawLine(QPointF(17, 9), QPointF(14.5, 11.5));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* BarButton(QWidget* bar, Symbol symbol) {
+    auto* button = new QToolButton(bar);
+    button->setAutoRaise(true);
+    button->setIcon(SymbolIcon(symbol));
+    button->setIconSize(QSize(18, 18));
+    button->setFixedSize(24, 22);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QString Reason(QPdfDocument::Error error) {
+    switch (error) {
+    case QPdfDocument::Error::FileNotFound:
+        return QStringLiteral("The file does not exist or cannot be read.");
+    case QPdfDocument::Error::InvalidFileFormat:
+        return QStringLiteral("The file is not a PDF document, or it is damaged.");
+    case QPdfDocument::Error::IncorrectPassword:
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return QStringLiteral("The document is protected and cannot be shown.");
+    default:
+        return QStringLiteral("The document cannot be opened.");
+    }
+}
+
+} // namespace
+
+QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AcroPDF1"));
+    m_document = new QPdfDocument(this);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("ViewerBar"));
+    m_bar->setFixedHeight(BarHeight);
+    m_bar->setAutoFillBackground(true);
+    auto* barLayout = new QHBoxLayout(m_bar);
+    barLayout->setContentsMargins(6, 2, 6, 2);
+    barLayout->setSpacing(2);
+    m_previous = BarButton(m_bar, Symbol::PreviousPage);
+    m_next = BarButton(m_bar, Symbol::NextPage);
+    m_pageDisplay = new QLabel(m_bar);
+    m_pageDisplay->setObjectName(QStringLiteral("ViewerPage"));
+    m_pageDisplay->setMinimumWidth(64);
+    m_pageDisplay->setAlignment(Qt::AlignCenter);
+    QToolButton* zoomOut = BarButton(m_bar, Symbol::ZoomOut);
+    QToolButton* zoomIn = BarButton(m_bar, Symbol::ZoomIn);
+    QToolButton* fitWidth = BarButton(m_bar, Symbol::FitWidth);
+    barLayout->addWidget(m_previous);
+    barLayout->addWidget(m_next);
+    barLayout->addWidget(m_pageDisplay);
+    barLayout->addStretch(1);
+    barLayout->addWidget(zoomOut);
+    barLayout->addWidget(zoomIn);
+    barLayout->addWidget(fitWidth);
+
+    auto* view = new PageView(this);
+    m_view = view;
+    m_view->setObjectName(QStringLiteral("PdfView"));
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    view->OnLaidOut = [this] {
+        if (m_pendingPage >= 0) {
+            ScrollToPage(m_pendingPage);
+        }
+    };
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("ViewerMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->setTextFormat(Qt::RichText);
+    m_message->setAutoFillBackground(true);
+    m_message->setMargin(40);
+    {
+        QPalette palette = m_message->palette();
+        palette.setColor(QPalette::Window, QColor(250, 250, 248));
+        palette.setColor(QPalette::WindowText, QColor(40, 40, 40));
+        m_message->setPalette(palette);
+    }
+
+    m_pages = new QStackedLayout;
+    m_pages->setStackingMode(QStackedLayout::StackOne);
+    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_message);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addLayout(m_pages, 1);
+    setFocusProxy(m_view);
+
+    connect(m_previous, &QToolButton::clicked, this,
+            [this] { ScrollToPage(std::max(0, CurrentPage() - 2)); });
+    connect(m_next, &QToolButton::clicked, this,
+            [this] { ScrollToPage(std::min(m_document->pageCount() - 1, CurrentPage())); });
+    connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomBy(1 / 1.25); });
+    connect(zoomIn, &QToolButton::clicked, this, [this] { ZoomBy(1.25); });
+    connect(fitWidth, &QToolButton::clicked, this, &QtPdfViewer::FitToWidth);
+    connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            &QtPdfViewer::UpdatePageDisplay);
+    connect(m_document, &QPdfDocument::pageCountChanged, this, &QtPdfViewer::UpdatePageDisplay);
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+
+    // Until a document is loaded the area says that nothing is shown, rather than grey.
+    ShowMessage(QString(), QString());
+}
+
+QtPdfViewer::~QtPdfViewer() = default;
+
+bool QtPdfViewer::LoadFile(const QString& path) {
+    m_pendingPage = -1;
+    const QPdfDocument::Error error = m_document->load(path);
+    if (error != QPdfDocument::Error::None || m_document->pageCount() < 1) {
+        m_document->close();
+        ShowMessage(path, Reason(error == QPdfDocument::Error::None
+                                     ? QPdfDocument::Error::InvalidFileFormat
+                                     : error));
+        return false;
+    }
+    ShowPages();
+    return true;
+}
+
+void QtPdfViewer::setCurrentPage(int page) {
+    const int count = m_document->pageCount();
+    if (m_document->status() != QPdfDocument::Status::Ready || count < 1) {
+        return; // nothing loaded: the message stays
+    }
+    // Reader's page numbers from 1; the view counts from 0.
+    const int index = std::clamp(page - 1, 0, count - 1);
+    m_pendingPage = index;
+    ScrollToPage(index);
+}
+
+int QtPdfViewer::CurrentPage() const {
+    if (m_document->status() != QPdfDocument::Status::Ready) {
+        return 0;
+    }
+    return m_view->pageNavigator()->currentPage() + 1;
+}
+
+void QtPdfViewer::ScrollToPage(int index) {
+    QPdfPageNavigator* navigator = m_view->pageNavigator();
+    // The view scrolls when the navigator's page changes; when the navigator already
+    // holds the page (after a new layout or a new document) the move has to be made.
+    if (navigator->currentPage() == index) {
+        if (index == 0) {
+            m_view->verticalScrollBar()->setValue(0);
+        } else {
+            navigator->jump(index - 1, QPointF(), m_view->zoomFactor());
+        }
+    }
+    navigator->jump(index, QPointF(), m_view->zoomFactor());
+    // Once shown, the layout is the real one and the page stays where the reader scrolls.
+    if (m_view->isVisible() && m_view->viewport()->width() > 0) {
+        m_pendingPage = -1;
+    }
+    UpdatePageDisplay();
+}
+
+void QtPdfViewer::ZoomBy(double factor) {
+    if (m_document->status() != QPdfDocument::Status::Ready) {
+        return;
+    }
+    double current = m_view->zoomFactor();
+    if (m_view->zoomMode() == QPdfView::ZoomMode::FitToWidth) {
+        // The scale that fitting the width gives, as a custom zoom to start from.
+        const int page = std::max(0, CurrentPage() - 1);
+        const double pointWidth = m_document->pagePointSize(page).width();
+        const double dpi = QGuiApplication::primaryScreen()
+                               ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
+                               : 96.0;
+        if (pointWidth > 0) {
+            current = (m_view->viewport()->width() - 12) / (pointWidth * dpi / 72.0);
+        }
+    }
+    const int page = std::max(0, CurrentPage() - 1);
+    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setZoomFactor(std::clamp(current * factor, MinimumZoom, MaximumZoom));
+    ScrollToPage(page);
+}
+
+void QtPdfViewer::FitToWidth() {
+    const int page = std::max(0, CurrentPage() - 1);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setZoomFactor(1.0);
+    if (m_document->status() == QPdfDocument::Status::Ready) {
+        ScrollToPage(page);
+    }
+}
+
+bool QtPdfViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        if (control && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal)) {
+            ZoomBy(1.25);
+            return true;
+        }
+        if (control && key->key() == Qt::Key_Minus) {
+            ZoomBy(1 / 1.25);
+            return true;
+        }
+        if (control && key->key() == Qt::Key_0) {
+            FitToWidth();
+            return true;
+        }
+        if (key->key() == Qt::Key_Home) {
+            m_view->verticalScrollBar()->setValue(0);
+            return true;
+        }
+        if (key->key() == Qt::Key_End) {
+            m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());
+            return true;
+        }
+    } else if (event->type() == QEvent::Wheel && watched == m_view->viewport()) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            if (steps != 0) {
+                ZoomBy(steps > 0 ? 1.1 : 1 / 1.1);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QtPdfViewer::ShowMessage(const QString& path, const QString& reason) {
+    if (path.isEmpty()) {
+        m_message->setText(QString());
+    } else {
+        m_message->setText(QStringLiteral("<p style=\"font-size:15pt\"><b>File load error.</b></p>"
+                                          "<p>%1</p><p style=\"color:#555\">%2</p>")
+                               .arg(path.toHtmlEscaped(), reason.toHtmlEscaped()));
+    }
+    m_pages->setCurrentWidget(m_message);
+    m_bar->setEnabled(false);
+    UpdatePageDisplay();
+}
+
+void QtPdfViewer::ShowPages() {
+    m_pages->setCurrentWidget(m_view);
+    m_bar->setEnabled(true);
+    UpdatePageDisplay();
+}
+
+void QtPdfViewer::UpdatePageDisplay() {
+    const int count =
+        m_document->status() == QPdfDocument::Status::Ready ? m_document->pageCount() : 0;
+    if (count == 0) {
+        m_pageDisplay->clear();
+        return;
+    }
+    const int page = CurrentPage();
+    m_pageDisplay->setText(QStringLiteral("%1 / %2").arg(page).arg(count));
+    m_previous->setEnabled(page > 1);
+    m_next->setEnabled(page < count);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The help window's document viewer: the two operations the help needs, behind a small
+// interface so that tests can put a recorder in its place.
+//
+//   LoadFile(path)      opens the PDF file; false when it cannot be opened, in which case
+//                       the viewer itself says so in its area (the caller ignores the flag)
+//   setCurrentPage(n)   shows page n, counted from 1 as a reader counts them
+//
+// A failure of the viewer itself (not of the file) is thrown as PdfViewerError, which the
+// handler's error guard reports.
+
+#include <QWidget>
+
+#include <memory>
+#include <stdexcept>
+
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QStackedLayout;
+class QToolButton;
+
+class PdfViewerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PdfViewer {
+public:
+    virtual ~PdfViewer() = default;
+    // The control that the help window places at its top-left corner.
+    virtual QWidget* Widget() = 0;
+    virtual bool LoadFile(const QString& path) = 0;
+    virtual void setCurrentPage(int page) = 0;
+};
+
+// The viewer of the program: Qt PDF. Pages scroll one after the other and fit the width;
+// PageUp/PageDown, the arrow keys, Home/End and the mouse wheel scroll, Ctrl with the wheel
+// or with +/- zooms, Ctrl+0 fits the width again. A slim bar above the pages has the
+// same moves as buttons and shows the page number.
+class QtPdfViewer final : public QWidget, public PdfViewer {
+    Q_OBJECT
+
+public:
+    explicit QtPdfViewer(QWidget* parent = nullptr);
+    ~QtPdfViewer() override;
+
+    QWidget* Widget() override { return this; }
+    bool LoadFile(const QString& path) override;
+    void setCurrentPage(int page) override;
+
+    // For tests and the help benchmark.
+    QPdfView* View() const { return m_view; }
+    QPdfDocument* Document() const { return m_document; }
+    // The text shown in place of the pages when a file cannot be opened; hidden otherwise.
+    QLabel* Message() const { return m_message; }
+    // The page shown at the top of the view, from 1; 0 without a document.
+    int CurrentPage() const;
+
+    void ZoomBy(double factor);
+    void FitToWidth();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowMessage(const QString& path, const QString& reason);
+    void ShowPages();
+    void ScrollToPage(int index);
+    void UpdatePageDisplay();
+
+    QPdfDocument* m_document = nullptr;
+    QPdfView* m_view = nullptr;
+    QLabel* m_message = nullptr;
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_bar = nullptr;
+    QLabel* m_pageDisplay = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    // The page asked for, 0-based, until the view has a layout that can show it: a hidden
+    // view lays its pages out again when it is first shown or resized, which would
+    // otherwise leave it at the top of the document.
+    int m_pendingPage = -1;
+};

@@ -1,0 +1,392 @@
+// The help, about and video windows with a recording viewer in place of the PDF layer:
+// their places and frames, the topic and caption each help entry opens, the about window
+// locking the main window, the help window minimising itself, the English files, and a
+// failing viewer reported without showing the window.
+
+#include "help_stage.h"
+
+#include "ui/dialogs.h"
+#include "ui/fonts.h"
+#include "ui/session_state.h"
+#include "ui/window_placement.h"
+#include "exercise/edit_box.h"
+#include "exercise/main_form.h"
+#include "help/about_form.h"
+#include "help/help_form.h"
+#include "help/pdf_viewer.h"
+#include "help/video_help_form.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Records what the help asks of its viewer; can be told to fail like a broken control.
+class RecordingViewer final : public QWidget, public PdfViewer {
+public:
+    QWidget* Widget() override { return this; }
+    bool LoadFile(const QString& path) override {
+        calls << QStringLiteral("load ") + path;
+        if (failLoad) {
+            throw PdfViewerError("The viewer cannot load documents.");
+        }
+        return true;
+    }
+    void setCurrentPage(int page) override {
+        calls << QStringLiteral("page %1").arg(page);
+        if (failPage) {
+            throw PdfViewerError("The viewer cannot change the page.");
+        }
+    }
+    QStringList calls;
+    bool failLoad = false;
+    bool failPage = false;
+};
+
+struct DialogRecorder {
+    DialogRecorder() {
+        Dialogs::SetHandler([this](const Dialogs::Request& request) {
+            texts << request.text;
+            return Dialogs::Answer::Ok;
+        });
+    }
+    ~DialogRecorder() { Dialogs::SetHandler({}); }
+    QStringList texts;
+};
+
+QString HelpFile(const char* suffix) {
+    return QStringLiteral("load ") + QDir::currentPath() + QStringLiteral("/Help") +
+           QLatin1String(suffix) + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+class TestHelpWindows : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<HelpStage> m_stage;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    RecordingViewer* m_viewer = nullptr;
+
+    // The windows in the start-up's order, the help window with the recorder.
+    void CreateWindows() {
+        MainForm = new TMainForm;
+        AboutForm = new TAboutForm;
+        m_viewer = new RecordingViewer;
+        HelpForm = new THelpForm(m_viewer);
+        VideoHelpForm = new TVideoHelpForm;
+    }
+    void DeleteWindows() {
+        delete VideoHelpForm;
+        delete HelpForm;
+        delete AboutForm;
+        delete MainForm;
+        VideoHelpForm = nullptr;
+        HelpForm = nullptr;
+        AboutForm = nullptr;
+        MainForm = nullptr;
+        m_viewer = nullptr;
+    }
+    void Restage(HelpStage::Options options) {
+        DeleteWindows();
+        m_stage.reset();
+        m_stage = std::make_unique<HelpStage>(options);
+        m_dialogs->texts.clear();
+        CreateWindows();
+    }
+
+private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+
+    void init() {
+        Session = SessionState{};
+        m_stage = std::make_unique<HelpStage>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+        CreateWindows();
+        QVERIFY2(m_dialogs->texts.isEmpty(), qPrintable(m_dialogs->texts.join('\n')));
+    }
+
+    void cleanup() {
+        DeleteWindows();
+        SetFirstWindow(nullptr);
+        m_dialogs.reset();
+        m_stage.reset();
+    }
+
+    void helpWindowFrame() {
+        THelpForm& help = *HelpForm;
+        QVERIFY(help.isWindow());
+        QVERIFY(!help.isVisible());
+        QCOMPARE(help.windowTitle(), QStringLiteral("Help"));
+        QCOMPARE(help.size(), QSize(862, 606));
+        QCOMPARE(help.minimumSize(), help.maximumSize());
+        // The viewer control overlaps the client area by three pixels each way.
+        QCOMPARE(help.AcroPDF1, static_cast<QWidget*>(m_viewer));
+        QCOMPARE(help.AcroPDF1->geometry(), QRect(0, 0, 865, 609));
+        const Qt::WindowFlags flags = help.windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowStaysOnTopHint));
+    }
+
+    void aboutWindowFrame() {
+        TAboutForm& about = *AboutForm;
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.windowTitle(), QStringLiteral("About us"));
+        QCOMPARE(about.size(), QSize(570, 359));
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+        QCOMPARE(about.AboutImage->geometry(), QRect(0, 0, 570, 359));
+        QCOMPARE(about.AboutImage->pixmap().size(), QSize(570, 359));
+        QCOMPARE(about.AboutImage->pixmap().toImage().pixelColor(10, 10), QColor(12, 34, 56));
+        QCOMPARE(about.AboutImage->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        const Qt::WindowFlags flags = about.windowFlags();
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    void videoWindowFrame() {
+        TVideoHelpForm& video = *VideoHelpForm;
+        QVERIFY(!video.isVisible());
+        QCOMPARE(video.windowTitle(), QStringLiteral("VideoHelp"));
+        QCOMPARE(video.size(), QSize(717, 531));
+        QCOMPARE(video.pos(), QPoint(254, 245));
+        QCOMPARE(video.VideoEdit->geometry(), QRect(8, 8, 705, 19));
+        QVERIFY(video.VideoEdit->isReadOnly());
+        QCOMPARE(video.MediaPlayer1->geometry(), QRect(40, 408, 334, 25));
+        const QList<QToolButton*> buttons = video.MediaPlayer1->findChildren<QToolButton*>();
+        QCOMPARE(buttons.size(), 9);
+        for (QToolButton* button : buttons) {
+            QVERIFY(!button->isEnabled());
+        }
+        const Qt::WindowFlags flags = video.windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    }
+
+    void helpButtonOpensTheLoadedKind_data() {
+        QTest::addColumn<int>("taskNumber");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("page");
+        QTest::newRow("task 1") << 1 << 1 << 3;
+        QTest::newRow("task 2") << 2 << 2 << 4;
+        QTest::newRow("task 3") << 3 << 3 << 7;
+        QTest::newRow("task 5") << 5 << 2 << 4;
+        QTest::newRow("task 7") << 7 << 1 << 3;
+        QTest::newRow("task 9") << 9 << 3 << 7;
+    }
+    void helpButtonOpensTheLoadedKind() {
+        QFETCH(int, taskNumber);
+        QFETCH(int, kind);
+        QFETCH(int, page);
+        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        MainForm->show();
+        MainForm->HelpButton->click();
+        QCOMPARE(m_viewer->calls,
+                 QStringList({HelpFile("_hu"), QStringLiteral("page %1").arg(page)}));
+        QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help %1 page").arg(kind));
+        QVERIFY(HelpForm->isVisible());
+        QVERIFY(!HelpForm->isMinimized());
+        // Not modal: the main window stays usable.
+        QVERIFY(MainForm->isEnabled());
+        QVERIFY(!HelpForm->isModal());
+        QVERIFY(m_dialogs->texts.isEmpty());
+    }
+
+    void menuItemsChooseTheirTopic_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("task 1 item") << "N1feladat1" << 3 << "Help 1 page";
+        QTest::newRow("task 2 item") << "N2feladat1" << 4 << "Help 2 page";
+        QTest::newRow("task 3 item") << "N3feladat1" << 7 << "Help 3 page";
+        QTest::newRow("about the task") << "Afeladatrl1" << 1 << "About the task";
+    }
+    void menuItemsChooseTheirTopic() {
+        QFETCH(QString, item);
+        QFETCH(int, page);
+        QFETCH(QString, caption);
+        // Whatever kind is loaded, the item decides the topic.
+        Session.TaskNumber = 2;
+        MainForm->LoadExc(2);
+        auto* action = MainForm->findChild<QAction*>(item);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(m_viewer->calls,
+                 QStringList({HelpFile("_hu"), QStringLiteral("page %1").arg(page)}));
+        QCOMPARE(HelpForm->windowTitle(), caption);
+        QVERIFY(HelpForm->isVisible());
+        // The check mark stays with the loaded kind.
+        QVERIFY(MainForm->N2feladat1->isChecked());
+    }
+
+    void everyOpeningLoadsTheFile() {
+        Session.TaskNumber = 1;
+        MainForm->HelpButton->click();
+        MainForm->N3feladat1->trigger();
+        MainForm->HelpButton->click();
+        QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 3"),
+                                               HelpFile("_hu"), QStringLiteral("page 7"),
+                                               HelpFile("_hu"), QStringLiteral("page 3")}));
+        QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 1 page"));
+    }
+
+    void videoItemDoesNothing() {
+        QVERIFY(!MainForm->VideoHelp1->isEnabled());
+        MainForm->VideoHelp1Click();
+        QVERIFY(!VideoHelpForm->isVisible());
+        QVERIFY(m_viewer->calls.isEmpty());
+    }
+
+    void aboutLocksTheMainWindowUntilClosed() {
+        Session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        MainForm->Rlunk1->trigger();
+        QVERIFY(AboutForm->isVisible());
+        QVERIFY(!AboutForm->isModal());
+        QVERIFY(!MainForm->isEnabled());
+        QVERIFY(m_viewer->calls.isEmpty());
+        QVERIFY(!HelpForm->isVisible());
+
+        // No control of the main window reacts while it is locked.
+        TEditBox* field = MainForm->AnswerField(10);
+        QVERIFY(!field->isEnabled());
+        QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+        QVERIFY(m_viewer->calls.isEmpty());
+
+        QVERIFY(AboutForm->close());
+        QVERIFY(!AboutForm->isVisible());
+        QVERIFY(MainForm->isEnabled());
+        QVERIFY(field->isEnabled());
+        QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+        QCOMPARE(m_viewer->calls.size(), 2);
+
+        // It opens again, with its picture and caption from the start-up.
+        MainForm->Rlunk1->trigger();
+        QVERIFY(AboutForm->isVisible());
+        QVERIFY(!MainForm->isEnabled());
+        QCOMPARE(AboutForm->windowTitle(), QStringLiteral("About us"));
+        AboutForm->close();
+        QVERIFY(MainForm->isEnabled());
+    }
+
+    void missingAboutPictureKeepsTheDesignCaption() {
+        Restage({.suffix = "_hu", .aboutPicture = false});
+        QCOMPARE(m_dialogs->texts.size(), 1);
+        QVERIFY(m_dialogs->texts[0].contains(QStringLiteral("res/about_hu.bmp")));
+        QCOMPARE(AboutForm->windowTitle(), QString::fromUtf8("Rólunk"));
+        QVERIFY(AboutForm->AboutImage->pixmap().isNull());
+        // The start-up went on: the help still opens.
+        MainForm->HelpButton->click();
+        QVERIFY(HelpForm->isVisible());
+    }
+
+    void unreadableAboutPictureIsReported() {
+        Restage({.suffix = "_hu", .aboutPicture = false});
+        m_dialogs->texts.clear();
+        QFile broken(m_stage->AboutPicturePath());
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        TAboutForm about;
+        QCOMPARE(m_dialogs->texts.size(), 1);
+        QVERIFY(m_dialogs->texts[0].contains(QStringLiteral("cannot be read")));
+        QCOMPARE(about.windowTitle(), QString::fromUtf8("Rólunk"));
+    }
+
+    void englishCatalogueOpensTheEnglishFiles() {
+        Restage({.suffix = "_en", .aboutPicture = true});
+        QVERIFY2(m_dialogs->texts.isEmpty(), qPrintable(m_dialogs->texts.join('\n')));
+        QCOMPARE(AboutForm->AboutImage->pixmap().size(), QSize(570, 359));
+        Session.TaskNumber = 3;
+        MainForm->HelpButton->click();
+        QCOMPARE(m_viewer->calls, QStringList({HelpFile("_en"), QStringLiteral("page 7")}));
+    }
+
+    void deactivationMinimisesAndOpeningRestores() {
+        Session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        MainForm->HelpButton->click();
+        QVERIFY(QTest::qWaitForWindowActive(HelpForm));
+
+        // The student clicks into the main window.
+        MainForm->activateWindow();
+        QTRY_VERIFY(HelpForm->isMinimized());
+        QVERIFY(m_dialogs->texts.isEmpty());
+
+        // Opening help again brings it back, at the new topic's page.
+        MainForm->N2feladat1->trigger();
+        QVERIFY(!HelpForm->isMinimized());
+        QVERIFY(HelpForm->isVisible());
+        QCOMPARE(m_viewer->calls.last(), QStringLiteral("page 4"));
+        QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 2 page"));
+    }
+
+    void aHelpWindowThatWasNotActiveStaysAsItIs() {
+        Session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        MainForm->HelpButton->click();
+        QVERIFY(QTest::qWaitForWindowActive(HelpForm));
+        MainForm->activateWindow();
+        QTRY_VERIFY(HelpForm->isMinimized());
+        // Another window becoming active while the help is already away changes nothing.
+        AboutForm->show();
+        AboutForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(AboutForm));
+        QVERIFY(HelpForm->isMinimized());
+        AboutForm->close();
+    }
+
+    void viewerFailureIsReportedAndTheWindowStaysHidden_data() {
+        QTest::addColumn<bool>("atLoad");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("loading fails") << true << "The viewer cannot load documents.";
+        QTest::newRow("the page fails") << false << "The viewer cannot change the page.";
+    }
+    void viewerFailureIsReportedAndTheWindowStaysHidden() {
+        QFETCH(bool, atLoad);
+        QFETCH(QString, report);
+        // The page is not set when loading failed.
+        const QStringList calls = atLoad ? QStringList({HelpFile("_hu")})
+                                         : QStringList({HelpFile("_hu"), QStringLiteral("page 4")});
+        m_viewer->failLoad = atLoad;
+        m_viewer->failPage = !atLoad;
+        Session.TaskNumber = 2;
+        MainForm->HelpButton->click();
+        QCOMPARE(m_viewer->calls, calls);
+        QCOMPARE(m_dialogs->texts, QStringList({report}));
+        // The caption was set before the viewer failed; the window was not shown.
+        QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 2 page"));
+        QVERIFY(!HelpForm->isVisible());
+    }
+
+    void placedOverTheFirstWindow() {
+        QWidget first;
+        first.setWindowFlags(Qt::Window);
+        first.setGeometry(50, 40, 1000, 800);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        SetFirstWindow(&first);
+        MainForm->HelpButton->click();
+        QVERIFY(HelpForm->isVisible());
+        const QRect over = first.frameGeometry();
+        const QRect help = HelpForm->frameGeometry();
+        QCOMPARE(help.center(), over.center());
+        MainForm->Rlunk1->trigger();
+        QCOMPARE(AboutForm->frameGeometry().center(), over.center());
+        AboutForm->close();
+    }
+};
+
+QTEST_MAIN(TestHelpWindows)
+#include "test_help_windows.moc"

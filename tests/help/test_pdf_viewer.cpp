@@ -1,0 +1,168 @@
+// The Qt PDF layer of the help window with a generated help document: pages as a reader
+// counts them, kept in range, shown also when asked for while the window was hidden;
+// a file that cannot be opened shown as a message; the reader's keys.
+
+#include "help/pdf_viewer.h"
+
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString HelpDocument() {
+    return QDir::currentPath() + QStringLiteral("/Help_hu.pdf");
+}
+
+// The view has drawn text: more than a handful of colours in its area.
+int Colours(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+} // namespace
+
+class TestPdfViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo::exists(HelpDocument()),
+                 "the window tests run in the stage folder, with the help documents built");
+    }
+
+    void showsTheAskedPageOfAGeneratedDocument() {
+        QtPdfViewer viewer;
+        viewer.resize(865, 609);
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        // Asked for while hidden, as the help window does at its first opening.
+        viewer.setCurrentPage(4);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTRY_COMPARE(viewer.CurrentPage(), 4);
+        QCOMPARE(viewer.View()->pageNavigator()->currentPage(), 3);
+        QVERIFY(viewer.View()->isVisible());
+        QVERIFY(!viewer.Message()->isVisible());
+        QVERIFY(viewer.View()->verticalScrollBar()->value() > 0);
+        // The page is rendered, not a blank area.
+        QTRY_VERIFY(Colours(viewer.View()->viewport()) > 20);
+        // Still there once the event loop has run a while (no later layout moves it).
+        QTest::qWait(100);
+        QCOMPARE(viewer.CurrentPage(), 4);
+    }
+
+    void pagesAreKeptInRange_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("first") << 1 << 1;
+        QTest::newRow("topic 3") << 7 << 7;
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("negative") << -5 << 1;
+        QTest::newRow("past the end") << 99 << -1;
+    }
+    void pagesAreKeptInRange() {
+        QFETCH(int, asked);
+        QFETCH(int, shown);
+        QtPdfViewer viewer;
+        viewer.resize(865, 609);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        const int count = viewer.Document()->pageCount();
+        viewer.setCurrentPage(asked);
+        QTRY_COMPARE(viewer.CurrentPage(), shown > 0 ? shown : count);
+    }
+
+    void theSamePageAgainAfterScrolling() {
+        QtPdfViewer viewer;
+        viewer.resize(865, 609);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        viewer.setCurrentPage(3);
+        QTRY_COMPARE(viewer.CurrentPage(), 3);
+        const int top = viewer.View()->verticalScrollBar()->value();
+        viewer.View()->verticalScrollBar()->setValue(top + 200);
+        // Reloading and asking for the page it is on puts its top back in view.
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        viewer.setCurrentPage(3);
+        QTRY_COMPARE(viewer.View()->verticalScrollBar()->value(), top);
+    }
+
+    void aFileThatCannotBeOpenedShowsAMessage_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << "does not exist";
+        QTest::newRow("not a PDF") << QByteArray("this is no PDF document\n") << "not a PDF";
+    }
+    void aFileThatCannotBeOpenedShowsAMessage() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Help_hu.pdf"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QtPdfViewer viewer;
+        viewer.resize(865, 609);
+        QVERIFY(!viewer.LoadFile(path));
+        viewer.setCurrentPage(3); // the help goes on to set the page: nothing happens
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.Message()->isVisible());
+        QVERIFY(!viewer.View()->isVisible());
+        const QString text = viewer.Message()->text();
+        QVERIFY(text.contains(QStringLiteral("File load error.")));
+        QVERIFY(text.contains(path));
+        QVERIFY(text.contains(reason));
+        QCOMPARE(viewer.CurrentPage(), 0);
+
+        // A good file afterwards shows its pages again.
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        viewer.setCurrentPage(3);
+        QVERIFY(viewer.View()->isVisible());
+        QVERIFY(!viewer.Message()->isVisible());
+        QTRY_COMPARE(viewer.CurrentPage(), 3);
+    }
+
+    void readerKeys() {
+        QtPdfViewer viewer;
+        viewer.resize(865, 609);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        viewer.setCurrentPage(1);
+        QScrollBar* bar = viewer.View()->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), 0);
+        QTest::keyClick(viewer.View(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(viewer.View(), Qt::Key_End);
+        QCOMPARE(viewer.CurrentPage(), viewer.Document()->pageCount());
+        QTest::keyClick(viewer.View(), Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+
+        // Zoom in and back to the width of the page.
+        QTest::keyClick(viewer.View(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(viewer.View()->zoomMode(), QPdfView::ZoomMode::Custom);
+        const double zoomed = viewer.View()->zoomFactor();
+        QTest::keyClick(viewer.View(), Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(viewer.View()->zoomFactor() < zoomed);
+        QTest::keyClick(viewer.View(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(viewer.View()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    }
+};
+
+QTEST_MAIN(TestPdfViewer)
+#include "test_pdf_viewer.moc"

@@ -1,0 +1,160 @@
+// kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
+//
+// Situation k is the k-th situation of a program run started with `--seed S`, as for
+// `scenario`: page 2k - 1 is its worksheet, page 2k its solution sheet.
+
+#include "tools/kalvoren-tool/sheet.h"
+
+#include "assets/help/class_sheet.h"
+#include "sim/generation.h"
+#include "sim/random_source.h"
+
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+const char* const SheetHelpText =
+    "\n"
+    "Printable sheets:\n"
+    "  sheet      A printable PDF for a class: per situation a worksheet (the data as the\n"
+    "             program shows them, empty answer tables) and a solution sheet.\n"
+    "             --seed S        the seed the class starts the program with (required)\n"
+    "             --count N       how many situations, the first N of such a run (default 1,\n"
+    "                             at most 1000)\n"
+    "             --output FILE   the PDF file to write (required)\n"
+    "             --language L    hu (default) or en\n";
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int WriteError = 1;
+constexpr long long MaximumCount = 1000;
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "kalvoren-tool sheet: %s\n", message.c_str());
+    return UsageError;
+}
+
+template <class T> std::optional<T> Number(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct SheetOptions {
+    std::optional<std::uint64_t> seed;
+    long long count = 1;
+    std::string output;
+    HelpArt::Language language = HelpArt::Language::Hungarian;
+};
+
+// Empty message: the options are good.
+std::string Parse(int argc, char** argv, SheetOptions& options) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg != "--seed" && arg != "--count" && arg != "--output" && arg != "--language") {
+            return "unknown option '" + std::string(arg) + "' (see kalvoren-tool --help)";
+        }
+        if (i + 1 >= argc) {
+            return "option " + std::string(arg) + " needs a value";
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--seed") {
+            options.seed = Number<std::uint64_t>(value);
+            if (!options.seed) {
+                return "--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                       std::string(value) + "'";
+            }
+        } else if (arg == "--count") {
+            const auto count = Number<long long>(value);
+            if (!count || *count < 1 || *count > MaximumCount) {
+                return "--count needs a whole number from 1 to " + std::to_string(MaximumCount) +
+                       ", not '" + std::string(value) + "'";
+            }
+            options.count = *count;
+        } else if (arg == "--output") {
+            if (value.empty()) {
+                return "--output needs a file name";
+            }
+            options.output = std::string(value);
+        } else {
+            if (value == "hu") {
+                options.language = HelpArt::Language::Hungarian;
+            } else if (value == "en") {
+                options.language = HelpArt::Language::English;
+            } else {
+                return "--language is hu or en, not '" + std::string(value) + "'";
+            }
+        }
+    }
+    if (!options.seed) {
+        return "--seed is required: the sheets show the situations of a run with that seed";
+    }
+    if (options.output.empty()) {
+        return "--output is required";
+    }
+    return {};
+}
+
+} // namespace
+
+int RunSheet(int argc, char** argv) {
+    SheetOptions options;
+    if (const std::string problem = Parse(argc, argv, options); !problem.empty()) {
+        return Usage(problem);
+    }
+
+    // Drawing needs fonts, not a screen: without a display the offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The tool speaks only through its exit code and its own messages.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::fprintf(stderr, "kalvoren-tool sheet: %s\n", text.toLocal8Bit().constData());
+        }
+    });
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+
+    std::vector<HelpArt::SheetSituation> situations;
+    EngineRandomSource random(options.seed);
+    for (long long k = 1; k <= options.count; ++k) {
+        HelpArt::SheetSituation situation;
+        situation.index = k;
+        GenerateScenario(situation.scenario, situation.expected, random);
+        situations.push_back(situation);
+    }
+
+    // Written to a temporary file and renamed at the end: a failure leaves no torn file.
+    QSaveFile file(QString::fromLocal8Bit(options.output.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "kalvoren-tool sheet: cannot write %s: %s\n", options.output.c_str(),
+                     file.errorString().toLocal8Bit().constData());
+        return WriteError;
+    }
+    try {
+        HelpArt::WriteClassSheets(file, situations, options.language, options.seed);
+    } catch (const std::exception& error) {
+        file.cancelWriting();
+        std::fprintf(stderr, "kalvoren-tool sheet: %s\n", error.what());
+        return WriteError;
+    }
+    if (!file.commit()) {
+        std::fprintf(stderr, "kalvoren-tool sheet: cannot write %s: %s\n", options.output.c_str(),
+                     file.errorString().toLocal8Bit().constData());
+        return WriteError;
+    }
+    return 0;
+}
