@@ -10,14 +10,12 @@
 //   countdown.cpp        TimeCounterTimerTimer and the start of a block's time
 //   instructor_view.cpp  InstrukcioMemoKeyDown, CheckEditChange and the access code
 //   grid_painting.cpp    the cell painters
+//   help_request.cpp     HelpButtonClick: the help button and the help menu
 //
 // A typed answer goes: ValueTyped -> (sim) CheckTypedAnswer -> colour, and either the
 // unlock rules and the focus move, or Mistake -> at the limit a block restart
 // (LoadExc(1), DataGen). The Next button goes NextButtonClick -> block message and
 // countdown -> DataGen -> LoadExc, or EndOfRun after the last task.
-    // The help button and the help menu's items: sender tells them apart.
-    void HelpButtonClick(QObject* sender);
-    void VideoHelp1Click();
 
 #include <QByteArray>
 #include <QColor>

@@ -55,8 +55,8 @@ void Require(bool condition, const char* what) {
 
 } // namespace
 
-Tenths TenthsOf(float seconds) {
-    return std::llround(static_cast<double>(seconds) * 10);
+Tenths TenthsOf(::Tenths time) {
+    return time.Count();
 }
 
 std::string FormatTenths(Tenths t, char sep) {

@@ -25,7 +25,7 @@ using Tenths = long long;
 
 // A time of the model in tenths of a second. Every time of a situation is a whole number
 // of tenths; this is the one place that reads the model's representation of it.
-Tenths TenthsOf(float seconds);
+Tenths TenthsOf(::Tenths time);
 
 // A non-negative exact value num / den.
 struct Ratio {

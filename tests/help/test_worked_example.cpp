@@ -19,24 +19,30 @@ Q_DECLARE_METATYPE(HelpWork::Entry)
 
 namespace {
 
+// Seconds written in the test, as the tenths the help and the model count in.
+HelpWork::Tenths Tn(float seconds) {
+    return std::llround(static_cast<double>(seconds) * 10);
+}
+::Tenths ModelTime(float seconds) {
+    return ::Tenths(static_cast<std::int32_t>(Tn(seconds)));
+}
+
 // A scenario of class 4 (t_c 5.5, follow-ups 4.5, 3.9, 3.5, 3.2, 3.0) from its main-road
-// arrivals (the rest of the 16 come 20 s apart) and its five minor-road arrivals. Times in
-// halves of a second and the gaps 5.5 and 4.5 are exact in binary too, so the equal times
-// are equal for the model's floats as they are in tenths.
+// arrivals (the rest of the 16 come 20 s apart) and its five minor-road arrivals.
 Scenario Crafted(std::vector<float> main, std::vector<float> minor) {
     Scenario s;
     SetScenarioClass(s, 4);
-    s.MainArrivals[0] = 0;
+    s.MainArrivals[0] = ::Tenths(0);
     for (int i = 1; i <= 16; ++i) {
         s.MainArrivals[i] = i <= static_cast<int>(main.size())
-                                ? main[static_cast<std::size_t>(i - 1)]
-                                : s.MainArrivals[i - 1] + 20;
+                                ? ModelTime(main[static_cast<std::size_t>(i - 1)])
+                                : s.MainArrivals[i - 1] + ModelTime(20);
         s.MainHeadways[i] = s.MainArrivals[i] - s.MainArrivals[i - 1];
     }
-    s.MainArrivals[17] = 200;
-    s.MinorArrivals[0] = 1;
+    s.MainArrivals[17] = ModelTime(200);
+    s.MinorArrivals[0] = ModelTime(1);
     for (int j = 1; j <= 5; ++j) {
-        s.MinorArrivals[j] = minor[static_cast<std::size_t>(j - 1)];
+        s.MinorArrivals[j] = ModelTime(minor[static_cast<std::size_t>(j - 1)]);
     }
     return s;
 }
@@ -46,7 +52,7 @@ Working Worked(Scenario& s, ExpectedAnswerTable& expected) {
         throw std::runtime_error("the crafted situation does not fit");
     }
     DeriveReferenceResults(s, expected);
-    return WorkThrough(s, RoundedText(s.MinorFlow, 2, '.'));
+    return WorkThrough(s, ShownText(s.MinorFlow, 2, '.'));
 }
 
 QString Join(const std::vector<std::string>& lines) {
@@ -161,7 +167,7 @@ private slots:
         const Working& w = example.working;
         QCOMPARE(w.scenarioClass, 2);
         QCOMPARE(w.gap[1], 45LL);
-        const Tenths entries[] = {101, 244, 289, 326, 358};
+        const HelpWork::Tenths entries[] = {101, 244, 289, 326, 358};
         const Entry kinds[] = {Entry::OnArrival, Entry::LaterGap, Entry::Following,
                                Entry::Following, Entry::Following};
         for (int p = 1; p <= 5; ++p) {
@@ -179,12 +185,9 @@ private slots:
         }
     }
 
-    // The method the help teaches gives the model's values in the generated situations.
-    // Where the gap acceptance meets two equal times, the tie rules decide; those cases are
-    // checked one by one in equalTimes, on times that the model's floats hold exactly.
-    // Elsewhere the times must agree exactly and every typed answer must pass, with room
-    // for the model's float noise (1e-4 in a flow) and, in the saturation, for its taking
-    // the minor-road flow unrounded where the student takes it as shown (up to 0.5 / C).
+    // The method the help teaches gives the model's values in the generated situations:
+    // the same times, ties included (the model decides them exactly, as the help teaches),
+    // and every answer the help tells the student to type is marked correct.
     void methodAgreesWithTheModel() {
         EngineRandomSource random(20240601);
         const int count = 3000;
@@ -193,28 +196,26 @@ private slots:
             Scenario s;
             ExpectedAnswerTable expected;
             GenerateScenario(s, expected, random);
-            const Working w = WorkThrough(s, RoundedText(s.MinorFlow, 2, '.'));
-            if (w.ties > 0) {
-                ++tied;
-                continue;
-            }
+            CellTable cells;
+            WriteScenarioCells(s, cells, '.');
+            const std::string* flow = cells.Find(ScenarioGrid::Feladat3Felirat3Grid, 1, 0);
+            QVERIFY(flow);
+            const Working w = WorkThrough(s, *flow);
+            tied += w.ties > 0;
             const std::vector<std::string> faults = CompareTimesWithModel(w, s);
             QVERIFY2(faults.empty(),
                      qPrintable(QStringLiteral("situation %1:\n").arg(k) + Join(faults)));
             for (int tag : AnswerTags) {
-                const double typed = QString::fromStdString(TypedAnswer(w, tag)).toDouble();
-                const double scale = tag == 10 ? 1000 : 1;
-                const double room = tag == 42 ? 0.5 / s.Capacity + 1e-9 : 1e-4;
-                QVERIFY2(std::fabs(typed - expected[tag]) * scale <= 0.005 + room,
+                QVERIFY2(CheckTyped(tag, TypedAnswer(w, tag), expected[tag]) == Verdict::Correct,
                          qPrintable(QStringLiteral("situation %1, tag %2: %3 for %4")
                                         .arg(k)
                                         .arg(tag)
-                                        .arg(typed)
-                                        .arg(expected[tag], 0, 'g', 12)));
+                                        .arg(QString::fromStdString(TypedAnswer(w, tag)))
+                                        .arg(expected[tag], 0, 'g', 17)));
             }
         }
-        // Most situations have no tie at all.
-        QVERIFY2(tied < count / 3, qPrintable(QString::number(tied)));
+        // The ties are really met on the way.
+        QVERIFY2(tied > 0, qPrintable(QString::number(tied)));
     }
 
     void equalTimes_data() {
@@ -263,7 +264,7 @@ private slots:
                  qPrintable(Join(CompareTimesWithModel(w, s))));
         const VehicleWorking& v = w.vehicles[vehicle];
         QCOMPARE(v.entry, entry);
-        QCOMPARE(v.entryTime, TenthsOf(entryTime));
+        QCOMPARE(v.entryTime, Tn(entryTime));
         QCOMPARE(v.queue, queue);
     }
 
@@ -274,12 +275,12 @@ private slots:
         ExpectedAnswerTable expected;
         const Working w = Worked(s, expected);
         QVERIFY(CompareTimesWithModel(w, s).empty());
-        QCOMPARE(w.period, TenthsOf(94.5f));
+        QCOMPARE(w.period, Tn(94.5f));
         QCOMPARE(w.lastMain, 6);
         QCOMPARE(w.rest, 0LL);
         QCOMPARE(w.counts.front().vehicles, 0);
         QCOMPARE(w.counts.back().closingVehicle, 6);
-        QCOMPARE(w.counts.back().length, TenthsOf(20.0f));
+        QCOMPARE(w.counts.back().length, Tn(20.0f));
         QCOMPARE(w.entries, s.PossibleEntries);
         for (int tag : AnswerTags) {
             QCOMPARE(CheckTyped(tag, TypedAnswer(w, tag), expected[tag]), Verdict::Correct);
