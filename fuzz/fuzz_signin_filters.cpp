@@ -134,7 +134,7 @@ public:
                            : (lead >> 3) == 30 ? 4
                                                : 0;
         if (length > 1 && m_at + length <= m_size) {
-            const QString decoded =
+            QString decoded =
                 QString::fromUtf8(reinterpret_cast<const char*>(m_data + m_at), length);
             if (!decoded.contains(QChar::ReplacementCharacter)) {
                 m_at += length;
@@ -429,9 +429,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input = text;
             const bool shortcut = modifiers == Qt::ControlModifier ||
                                   modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
-            if (!open) {
-                expect = Expect::Unchanged;
-            } else if (key == Qt::Key_Return || key == Qt::Key_Tab) {
+            // Enter and Tab are no typed characters; a closed field takes none.
+            if (!open || key == Qt::Key_Return || key == Qt::Key_Tab) {
                 expect = Expect::Unchanged;
             } else if (shortcut) {
                 // Editing shortcuts act as Qt defines them; the invariants still hold.

@@ -71,7 +71,8 @@ namespace std {
 #define stderr tool_fuzz::err
 #define GenerateScenario tool_fuzz::CountedGeneration
 #define main ToolMain
-#include "tools/kalvoren-tool/main.cpp"
+// The tool's source itself is what is fuzzed.
+#include "tools/kalvoren-tool/main.cpp" // NOLINT(bugprone-suspicious-include)
 #undef main
 #undef GenerateScenario
 #undef stderr

@@ -33,6 +33,8 @@
 namespace {
 
 const char* const kChildCase = "KALVOREN_BAD_DATA_CASE";
+constexpr qsizetype kGarbageSize = qsizetype(64) * 1024;
+constexpr qsizetype kLongCatalogueSize = qsizetype(50) * 1024 * 1024;
 
 QString Res(const QString& dir, const QString& name) {
     return dir + QStringLiteral("/res/") + name;
@@ -190,7 +192,7 @@ const std::vector<Case>& Cases() {
         // Garbage with NUL bytes ends at the first of them, after a line or two.
         list.push_back({"catalogue of binary garbage",
                         [](const QString& dir) {
-                            const QByteArray garbage = Garbage(64 * 1024, true);
+                            const QByteArray garbage = Garbage(kGarbageSize, true);
                             WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), garbage);
                             QVERIFY(CaptionCatalogue::SplitLines(garbage).size() < 3);
                         },
@@ -204,7 +206,7 @@ const std::vector<Case>& Cases() {
         // the title picture's name too.
         list.push_back({"catalogue of binary garbage without NUL",
                         [](const QString& dir) {
-                            const QByteArray garbage = Garbage(64 * 1024, false);
+                            const QByteArray garbage = Garbage(kGarbageSize, false);
                             WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), garbage);
                             QVERIFY(CaptionCatalogue::SplitLines(garbage).size() > 89);
                         },
@@ -219,7 +221,7 @@ const std::vector<Case>& Cases() {
                             QList<QByteArray> lines = CatalogueLines(dir);
                             QByteArray bytes = lines.join("\r\n") + "\r\n";
                             const QByteArray filler(78, 'x');
-                            while (bytes.size() < 50 * 1024 * 1024) {
+                            while (bytes.size() < kLongCatalogueSize) {
                                 bytes += filler + "\r\n";
                             }
                             WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), bytes);
