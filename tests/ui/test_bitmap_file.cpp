@@ -29,7 +29,7 @@ QByteArray BmpBytes(const QImage& image) {
 }
 
 QString Write(const QTemporaryDir& dir, const QByteArray& bytes) {
-    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    QString path = dir.filePath(QStringLiteral("picture.bmp"));
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
