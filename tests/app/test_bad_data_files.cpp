@@ -399,8 +399,14 @@ void TestBadDataFiles::RunCase(const Case& c) {
     QVERIFY(QDir::setCurrent(dir.path()));
 
     QStringList boxes;
-    Dialogs::SetHandler([&boxes](const Dialogs::Request& request) {
+    // Every box of these failures is a simple one: OK alone, the application title of that
+    // moment as its caption.
+    QStringList wrongBoxes;
+    Dialogs::SetHandler([&boxes, &wrongBoxes](const Dialogs::Request& request) {
         boxes << request.text;
+        if (request.caption != ApplicationTitle() || request.buttons != Dialogs::Buttons::Ok) {
+            wrongBoxes << request.text;
+        }
         return Dialogs::Answer::Ok;
     });
     int quits = 0;
@@ -445,6 +451,7 @@ void TestBadDataFiles::RunCase(const Case& c) {
     }
     // Nothing asked the program to end.
     QCOMPARE(quits, 0);
+    QVERIFY2(wrongBoxes.isEmpty(), qPrintable(Describe(wrongBoxes)));
 }
 
 int main(int argc, char* argv[]) {
