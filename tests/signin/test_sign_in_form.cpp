@@ -88,11 +88,16 @@ bool WritePicture(const QString& folder) {
 }
 
 // Types the text as a student would: accented letters as their own key events (keyClicks
-// cannot send them), capitals with Shift, "\b" as Backspace and "\x1b" as Esc.
+// cannot send them), capitals with Shift, "\b" as Backspace, "\x1b" as Esc, "\x1a" as
+// Ctrl+Z (undo) and "\x19" as Ctrl+Shift+Z (redo).
 void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         if (c == QChar(8)) {
             QTest::keyClick(widget, Qt::Key_Backspace);
+        } else if (c == QChar(0x1a)) {
+            QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+        } else if (c == QChar(0x19)) {
+            QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         } else if (c == QChar(27)) {
             QTest::keyClick(widget, Qt::Key_Escape);
         } else {
@@ -480,6 +485,9 @@ void TestSignInForm::characterFilters_data() {
     QTest::newRow("name backspace edits") << "name"
                                           << "Annx\ba"
                                           << "Anna";
+    // Undo and redo after an emptying bring back nothing the student did not type.
+    QTest::newRow("name undo and redo after emptying")
+        << "name" << QStringLiteral("a-b\x1a\x1a\x19I") << "bI";
     QTest::newRow("name keeps 50 characters")
         << "name" << QString(55, QLatin1Char('a')) << QString(50, QLatin1Char('a'));
     QTest::newRow("neptun small letters become capitals") << "neptun"
