@@ -247,8 +247,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TSignInForm& form = *g_form;
     form.OraigyakorlatRButtonMouseDown();
-    form.Nev1Text->clear();
-    form.NeptunKodText->clear();
+    // Empty, and without the undo history of the input before.
+    form.Nev1Text->setText(QString());
+    form.NeptunKodText->setText(QString());
     form.Nev1Text->setFocus();
 
     const FieldRule nameRule{false, 50};
