@@ -19,7 +19,8 @@
 //     character the field ends as the characters after the last refused one would leave
 //     an empty field; otherwise, with nothing selected and no backspace in it, its accepted
 //     characters are inserted at the cursor as far as the field has room;
-//   - Enter, Tab and editing shortcuts type nothing; after the practice button both
+//   - Enter, Tab moving the focus and editing shortcuts type nothing; after the practice button
+//   both
 //     fields are empty and closed, and nothing reaches them until classroom is pressed.
 //
 // Script bytes: 'n'/'p' choose the name/Neptun field; 't' C types the character C
@@ -159,11 +160,10 @@ private:
     std::size_t m_at = 0;
 };
 
+// The press alone: the field does nothing on a release, and every event costs time.
 void SendKey(QWidget* field, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(field, &release);
 }
 
 // The key a keyboard sends for a typed character.
@@ -430,13 +430,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input = text;
             const bool shortcut = modifiers == Qt::ControlModifier ||
                                   modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
-            // Enter and Tab are no typed characters; a closed field takes none.
-            if (!open || key == Qt::Key_Return || key == Qt::Key_Tab) {
+            // Enter is no typed character, nor is Tab where it moves the focus (without
+            // Ctrl and Alt; with Alt it reaches the field as a control character). A
+            // closed field takes nothing.
+            const bool focusTab =
+                key == Qt::Key_Tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+            if (!open || key == Qt::Key_Return || focusTab) {
                 expect = Expect::Unchanged;
             } else if (shortcut) {
                 // Editing shortcuts act as Qt defines them; the invariants still hold.
             } else if (key == Qt::Key_Backspace) {
-                if (!selected) {
+                // With Ctrl among other modifiers Qt deletes a word; Backspace with Shift
+                // alone is the plain one.
+                if (!selected && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
                     expect = Expect::Exactly;
                     expected = cursor > 0 ? before.left(cursor - 1) + before.mid(cursor) : before;
                 }
