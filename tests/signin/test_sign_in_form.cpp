@@ -141,6 +141,8 @@ private slots:
     void characterFilters();
     void pastedTextIsFiltered_data();
     void pastedTextIsFiltered();
+    void formattingCharacterWithCtrl_data();
+    void formattingCharacterWithCtrl();
 
     void okButton_data();
     void okButton();
@@ -664,6 +666,42 @@ void TestSignInForm::pastedTextIsFiltered() {
     QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
                                             : Session.NeptunCode.text(),
              shown);
+}
+
+// Qt inserts an invisible formatting character that a key with Ctrl or Ctrl+Shift gives
+// (some keyboard layouts type them so); the filters must see it like any typed character.
+void TestSignInForm::formattingCharacterWithCtrl_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("character");
+    QTest::addColumn<bool>("withShift");
+    QTest::newRow("name, soft hyphen, Ctrl") << "name" << 0xAD << false;
+    QTest::newRow("name, zero-width non-joiner, Ctrl+Shift") << "name" << 0x200C << true;
+    QTest::newRow("name, right-to-left mark, Ctrl+Shift") << "name" << 0x200F << true;
+    QTest::newRow("neptun, zero-width joiner, Ctrl") << "neptun" << 0x200D << false;
+    QTest::newRow("neptun, soft hyphen, Ctrl+Shift") << "neptun" << 0xAD << true;
+}
+
+void TestSignInForm::formattingCharacterWithCtrl() {
+    QFETCH(QString, field);
+    QFETCH(int, character);
+    QFETCH(bool, withShift);
+    PressClassroom();
+    FilteredLineEdit* edit = Field(field);
+    Type(edit, QStringLiteral("ab1"));
+    const Qt::KeyboardModifiers modifiers =
+        withShift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown,
+                        QString(QChar(static_cast<char16_t>(character))), modifiers);
+    // Refused as any character outside the set: the field is emptied.
+    QCOMPARE(edit->text(), QString());
+    Type(edit, QStringLiteral("c"));
+    QCOMPARE(edit->text(),
+             field == QLatin1String("name") ? QStringLiteral("c") : QStringLiteral("C"));
+    // Editing shortcuts still work and insert nothing.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(edit->hasSelectedText());
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(edit->text().size(), 1);
 }
 
 void TestSignInForm::okButton_data() {
