@@ -428,8 +428,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int key = text.size() == 1 ? KeyFor(text[0]) : Qt::Key_unknown;
             SendKey(field, key, modifiers, text);
             input = text;
-            const bool shortcut = modifiers == Qt::ControlModifier ||
-                                  modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+            // A formatting character is typed even with Ctrl (Qt inserts it so).
+            const bool shortcut = (modifiers == Qt::ControlModifier ||
+                                   modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) &&
+                                  !(text.size() == 1 && text[0].category() == QChar::Other_Format);
             // Enter is no typed character, nor is Tab where it moves the focus (without
             // Ctrl and Alt; with Alt it reaches the field as a control character). A
             // closed field takes nothing.
