@@ -267,7 +267,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Guarded([this] { FormCreate(); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // QWidget's destructor deletes the fields after this part of the window is gone; the
+    // focus that leaves a field on the way must not call a handler of it.
+    for (TEditBox* field : m_answerFields) {
+        field->OnEnter = nullptr;
+        field->OnExit = nullptr;
+        field->OnKeyDown = nullptr;
+    }
+}
 
 void TMainForm::CreateMenu() {
     HelpMenu = menuBar()->addMenu(QStringLiteral("Help"));

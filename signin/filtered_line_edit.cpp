@@ -81,9 +81,22 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const QString text = event->text();
-    // Editing shortcuts (Ctrl+C, Ctrl+Z, Ctrl+arrows ...) insert nothing.
-    if (text.isEmpty() || shortcut) {
+    // Qt inserts the text of a key with Ctrl or Ctrl+Shift when it is a formatting
+    // character (soft hyphen, zero-width joiners, direction marks: some layouts type them
+    // so): such a key is a typed character like any other.
+    const bool typedWithCtrl =
+        shortcut && !text.isEmpty() && text.front().category() == QChar::Other_Format;
+    if (text.isEmpty()) {
         QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (shortcut && !typedWithCtrl) {
+        // Editing shortcuts (Ctrl+C, Ctrl+Z, Ctrl+arrows ...) act by key and modifiers; their
+        // text is kept from the field, so that nothing reaches it around the filter.
+        QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), QString(),
+                              event->isAutoRepeat(), event->count());
+        QLineEdit::keyPressEvent(&withoutText);
+        event->setAccepted(withoutText.isAccepted());
         return;
     }
     if (text.size() > 1) {

@@ -320,16 +320,20 @@ void TSignInForm::OraigyakorlatRButtonMouseDown() {
     SetFieldColour(NeptunKodText, DesktopColour(ColourRole::Highlight));
 }
 
+// A refused character empties the field and its undo history with it, as setting the text
+// of an edit box does. (Emptying with clear() keeps the history, and Qt's redo of it can
+// leave the cursor behind the end of the empty text, so that the next letter arrives
+// after a blank nobody typed.)
 void TSignInForm::Nev1TextKeyPress(QChar& key) {
     if (!NameAccepts(key)) {
-        Nev1Text->clear();
+        Nev1Text->setText(QString());
         key = QChar();
     }
 }
 
 void TSignInForm::NeptunKodTextKeyPress(QChar& key) {
     if (!NeptunAccepts(key)) {
-        NeptunKodText->clear();
+        NeptunKodText->setText(QString());
         key = QChar();
     }
 }

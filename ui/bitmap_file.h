@@ -5,5 +5,6 @@
 #include <QImage>
 #include <QString>
 
-// The picture, or a null image when the file cannot be read as a BMP picture.
+// The picture, or a null image when the file cannot be read as a BMP picture or holds
+// fewer rows than its header promises.
 QImage ReadBitmapFile(const QString& path);

@@ -93,11 +93,16 @@ bool WritePicture(const QString& folder) {
 }
 
 // Types the text as a student would: accented letters as their own key events (keyClicks
-// cannot send them), capitals with Shift, "\b" as Backspace and "\x1b" as Esc.
+// cannot send them), capitals with Shift, "\b" as Backspace, "\x1b" as Esc, "\x1a" as
+// Ctrl+Z (undo) and "\x19" as Ctrl+Shift+Z (redo).
 void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         if (c == QChar(8)) {
             QTest::keyClick(widget, Qt::Key_Backspace);
+        } else if (c == QChar(0x1a)) {
+            QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+        } else if (c == QChar(0x19)) {
+            QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         } else if (c == QChar(27)) {
             QTest::keyClick(widget, Qt::Key_Escape);
         } else {
@@ -141,6 +146,8 @@ private slots:
     void characterFilters();
     void pastedTextIsFiltered_data();
     void pastedTextIsFiltered();
+    void formattingCharacterWithCtrl_data();
+    void formattingCharacterWithCtrl();
 
     void okButton_data();
     void okButton();
@@ -490,6 +497,9 @@ void TestSignInForm::characterFilters_data() {
     QTest::newRow("name backspace edits") << "name"
                                           << "Annx\ba"
                                           << "Anna";
+    // Undo and redo after an emptying bring back nothing the student did not type.
+    QTest::newRow("name undo and redo after emptying")
+        << "name" << QStringLiteral("a-b\x1a\x1a\x19I") << "bI";
     QTest::newRow("name keeps 50 characters")
         << "name" << QString(55, QLatin1Char('a')) << QString(50, QLatin1Char('a'));
     QTest::newRow("neptun small letters become capitals") << "neptun"
@@ -666,6 +676,42 @@ void TestSignInForm::pastedTextIsFiltered() {
     QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
                                             : Session.NeptunCode.text(),
              shown);
+}
+
+// Qt inserts an invisible formatting character that a key with Ctrl or Ctrl+Shift gives
+// (some keyboard layouts type them so); the filters must see it like any typed character.
+void TestSignInForm::formattingCharacterWithCtrl_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("character");
+    QTest::addColumn<bool>("withShift");
+    QTest::newRow("name, soft hyphen, Ctrl") << "name" << 0xAD << false;
+    QTest::newRow("name, zero-width non-joiner, Ctrl+Shift") << "name" << 0x200C << true;
+    QTest::newRow("name, right-to-left mark, Ctrl+Shift") << "name" << 0x200F << true;
+    QTest::newRow("neptun, zero-width joiner, Ctrl") << "neptun" << 0x200D << false;
+    QTest::newRow("neptun, soft hyphen, Ctrl+Shift") << "neptun" << 0xAD << true;
+}
+
+void TestSignInForm::formattingCharacterWithCtrl() {
+    QFETCH(QString, field);
+    QFETCH(int, character);
+    QFETCH(bool, withShift);
+    PressClassroom();
+    FilteredLineEdit* edit = Field(field);
+    Type(edit, QStringLiteral("ab1"));
+    const Qt::KeyboardModifiers modifiers =
+        withShift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown,
+                        QString(QChar(static_cast<char16_t>(character))), modifiers);
+    // Refused as any character outside the set: the field is emptied.
+    QCOMPARE(edit->text(), QString());
+    Type(edit, QStringLiteral("c"));
+    QCOMPARE(edit->text(),
+             field == QLatin1String("name") ? QStringLiteral("c") : QStringLiteral("C"));
+    // Editing shortcuts still work and insert nothing.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(edit->hasSelectedText());
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(edit->text().size(), 1);
 }
 
 void TestSignInForm::okButton_data() {

@@ -61,6 +61,10 @@ void TestTool::badArguments_data() {
     QTest::newRow("count not a number") << QStringList{"scenario", "--count", "ten"};
     QTest::newRow("negative count") << QStringList{"scenario", "--count", "-3"};
     QTest::newRow("unknown format") << QStringList{"scenario", "--format", "xml"};
+    // The refused argument is quoted in the message; its line breaks must not break it.
+    QTest::newRow("line break in a value") << QStringList{"scenario", "--format", "js\non"};
+    QTest::newRow("carriage return in an option") << QStringList{"scenario", "--seed\r", "1"};
+    QTest::newRow("line break in the subcommand") << QStringList{"\nscenario"};
 }
 
 void TestTool::badArguments() {
@@ -70,6 +74,8 @@ void TestTool::badArguments() {
     QVERIFY(run.out.isEmpty());
     if (!arguments.isEmpty()) {
         QCOMPARE(run.err.count('\n'), 1); // one line
+        QVERIFY(run.err.endsWith('\n'));
+        QVERIFY(!run.err.contains('\r'));
         QVERIFY(run.err.startsWith("kalvoren-tool: "));
     }
 }

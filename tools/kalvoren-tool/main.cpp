@@ -45,8 +45,27 @@ const char* const HelpText =
     "Scenario 1 is the one the program shows in block 1; every new block and every block\n"
     "restarted after too many mistakes takes the next one.\n";
 
+// The message quotes the arguments it refuses; their control characters are written as
+// escapes, so the error stays one line whatever was typed.
 [[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "kalvoren-tool: %s\n", message.c_str());
+    std::string line;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            line += escape;
+        }
+    }
+    std::fprintf(stderr, "kalvoren-tool: %s\n", line.c_str());
     std::exit(UsageError);
 }
 

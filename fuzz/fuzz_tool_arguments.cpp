@@ -1,0 +1,247 @@
+// Fuzz target: the command line of kalvoren-tool.
+//
+// The input, cut at its NUL bytes, is the list of arguments after the program name. The
+// tool's own main() runs in this process (see below), with at most two scenarios
+// generated per input.
+//
+// Property, beyond no crash and no sanitizer finding:
+//   - the exit status is 0 or 2;
+//   - it is 0 exactly when a plain reading of the usage accepts the arguments: "--help",
+//     "-h" or "help" alone first; or "scenario" followed by options, each of --seed with a
+//     whole number 0..2^64-1 written in decimal digits, --count with a decimal whole number
+//     0..2^63-1 (a minus sign allowed before zero), --format with json or text, read from
+//     left to right until a --help;
+//   - status 0 writes nothing on the error stream;
+//   - status 2 writes nothing on the output stream and, unless there were no arguments at
+//     all (then the usage text), exactly one line on the error stream: "kalvoren-tool: "
+//     and a message, one LF at its end and no other control character in it, whatever
+//     bytes the arguments hold.
+//
+// The tool's main() is compiled into this target as it stands: it leaves through
+// std::exit() and writes to the standard streams. Before its source is included, exit()
+// is turned into a throw carrying the status, stdout and stderr into memory streams, and
+// GenerateScenario into a counted call, so an input is one call of its main().
+
+// Every header the tool's source includes comes first, untouched by the macros below.
+#include "sim/cell_texts.h"
+#include "sim/decimal_round.h"
+#include "sim/generation.h"
+#include "sim/random_source.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tool_fuzz {
+struct Exit {
+    int status;
+};
+struct GenerationLimit {};
+FILE* out = nullptr;
+FILE* err = nullptr;
+int generated = 0;
+constexpr int kMaxScenarios = 2;
+
+int CountedGeneration(Scenario& s, ExpectedAnswerTable& expected, RandomSource& random) {
+    if (++generated > kMaxScenarios) {
+        throw GenerationLimit{};
+    }
+    return GenerateScenario(s, expected, random);
+}
+} // namespace tool_fuzz
+
+namespace std {
+// Declared here so that the tool's std::exit(status) comes to this harness.
+[[noreturn]] void tool_fuzz_exit(int status) {
+    throw tool_fuzz::Exit{status};
+}
+} // namespace std
+
+#define exit tool_fuzz_exit
+#undef stdout
+#define stdout tool_fuzz::out
+#undef stderr
+#define stderr tool_fuzz::err
+#define GenerateScenario tool_fuzz::CountedGeneration
+#define main ToolMain
+// The tool's source itself is what is fuzzed.
+#include "tools/kalvoren-tool/main.cpp" // NOLINT(bugprone-suspicious-include)
+#undef main
+#undef GenerateScenario
+#undef stderr
+#define stderr stderr
+#undef stdout
+#define stdout stdout
+#undef exit
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::vector<std::string>& arguments,
+                       const std::string& out, const std::string& err) {
+    std::fprintf(stderr, "tool property broken: %s\narguments:", what.c_str());
+    for (const std::string& argument : arguments) {
+        std::fprintf(stderr, " [%s]", argument.c_str());
+    }
+    std::fprintf(stderr, "\nstdout: %.400s\nstderr: %.400s\n", out.c_str(), err.c_str());
+    std::abort();
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decimal digits whose value is at most the limit (leading zeros allowed).
+bool FitsDecimal(std::string_view digits, std::uint64_t limit) {
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
+        if (value > (limit - d) / 10) {
+            return false;
+        }
+        value = value * 10 + d;
+    }
+    return true;
+}
+
+bool ValidCount(std::string_view text) {
+    if (!text.empty() && text.front() == '-') {
+        // A minus sign is only whole with zero: "-0", "-000".
+        text.remove_prefix(1);
+        return AllDigits(text) && text.find_first_not_of('0') == std::string_view::npos;
+    }
+    return AllDigits(text) &&
+           FitsDecimal(text, static_cast<std::uint64_t>(std::numeric_limits<long long>::max()));
+}
+
+// The plain reading of the usage.
+bool Accepted(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return false;
+    }
+    const std::string& command = arguments[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        return true;
+    }
+    if (command != "scenario") {
+        return false;
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--help") {
+            return true;
+        }
+        if (option != "--seed" && option != "--count" && option != "--format") {
+            return false;
+        }
+        if (i + 1 >= arguments.size()) {
+            return false;
+        }
+        const std::string& value = arguments[++i];
+        if (option == "--seed" &&
+            !(AllDigits(value) && FitsDecimal(value, std::numeric_limits<std::uint64_t>::max()))) {
+            return false;
+        }
+        if (option == "--count" && !ValidCount(value)) {
+            return false;
+        }
+        if (option == "--format" && value != "json" && value != "text") {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments;
+    if (size > 0) {
+        std::string all(reinterpret_cast<const char*>(data), size);
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t nul = all.find('\0', start);
+            arguments.push_back(all.substr(start, nul - start));
+            if (nul == std::string::npos) {
+                break;
+            }
+            start = nul + 1;
+        }
+    }
+    std::vector<char*> argv;
+    std::string program = "kalvoren-tool";
+    argv.push_back(program.data());
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    char* outBuffer = nullptr;
+    char* errBuffer = nullptr;
+    std::size_t outSize = 0;
+    std::size_t errSize = 0;
+    tool_fuzz::out = open_memstream(&outBuffer, &outSize);
+    tool_fuzz::err = open_memstream(&errBuffer, &errSize);
+    tool_fuzz::generated = 0;
+    int status = -1;
+    try {
+        status = ToolMain(static_cast<int>(argv.size() - 1), argv.data());
+    } catch (const tool_fuzz::Exit& exit) {
+        status = exit.status;
+    } catch (const tool_fuzz::GenerationLimit&) {
+        status = 0; // the run had started generating: the arguments were taken
+    }
+    std::fclose(tool_fuzz::out);
+    std::fclose(tool_fuzz::err);
+    const std::string out(outBuffer, outSize);
+    const std::string err(errBuffer, errSize);
+    std::free(outBuffer);
+    std::free(errBuffer);
+
+    if (status != 0 && status != 2) {
+        Fail("exit status " + std::to_string(status), arguments, out, err);
+    }
+    if ((status == 0) != Accepted(arguments)) {
+        Fail("exit status " + std::to_string(status) + " disagrees with the usage", arguments, out,
+             err);
+    }
+    if (status == 0) {
+        if (!err.empty()) {
+            Fail("success with an error text", arguments, out, err);
+        }
+        return 0;
+    }
+    if (!out.empty()) {
+        Fail("an error with output", arguments, out, err);
+    }
+    if (arguments.empty()) {
+        if (err.rfind("Usage: ", 0) != 0) {
+            Fail("no arguments without the usage text", arguments, out, err);
+        }
+        return 0;
+    }
+    if (err.rfind("kalvoren-tool: ", 0) != 0 || err.size() < 17 || err.back() != '\n') {
+        Fail("the error is not one line of the tool", arguments, out, err);
+    }
+    for (std::size_t i = 0; i + 1 < err.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(err[i]);
+        if (c < 0x20 || c == 0x7f) {
+            Fail("a control character in the error line", arguments, out, err);
+        }
+    }
+    return 0;
+}
