@@ -246,6 +246,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TSignInForm& form = *g_form;
+    // What the event loop would have done since the input before (repaints, deferred
+    // deletions); left to pile up, the queue makes every later event slower.
+    QCoreApplication::sendPostedEvents();
     form.OraigyakorlatRButtonMouseDown();
     // Empty, and without the undo history of the input before.
     form.Nev1Text->setText(QString());
