@@ -44,6 +44,8 @@ struct Exit {
     int status;
 };
 struct GenerationLimit {};
+// The verify and sheet subcommands: reached, but not this target's business.
+struct OtherSubcommand {};
 FILE* out = nullptr;
 FILE* err = nullptr;
 int generated = 0;
@@ -80,6 +82,16 @@ namespace std {
 #undef stdout
 #define stdout stdout
 #undef exit
+
+// The verify subcommand has a target of its own for what it reads, and sheet writes files
+// wherever its arguments say: here reaching them ends the input.
+const char* const SheetHelpText = "  sheet      (not part of this target)\n";
+int RunVerify(int, char**) {
+    throw tool_fuzz::OtherSubcommand{};
+}
+int RunSheet(int, char**) {
+    throw tool_fuzz::OtherSubcommand{};
+}
 
 namespace {
 
@@ -204,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         status = exit.status;
     } catch (const tool_fuzz::GenerationLimit&) {
         status = 0; // the run had started generating: the arguments were taken
+    } catch (const tool_fuzz::OtherSubcommand&) {
+        status = -2;
     }
     std::fclose(tool_fuzz::out);
     std::fclose(tool_fuzz::err);
@@ -212,6 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::free(outBuffer);
     std::free(errBuffer);
 
+    if (status == -2) {
+        if (arguments.empty() || (arguments[0] != "verify" && arguments[0] != "sheet")) {
+            Fail("another subcommand reached", arguments, out, err);
+        }
+        return 0;
+    }
     if (status != 0 && status != 2) {
         Fail("exit status " + std::to_string(status), arguments, out, err);
     }

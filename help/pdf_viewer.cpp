@@ -201,7 +201,14 @@ QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
     ShowMessage(QString(), QString());
 }
 
-QtPdfViewer::~QtPdfViewer() = default;
+QtPdfViewer::~QtPdfViewer() {
+    // The view is torn down after this viewer's own part is gone; its page navigator still
+    // reports a page change then, which must not reach this half-destroyed viewer.
+    disconnect(m_view->pageNavigator(), nullptr, this, nullptr);
+    disconnect(m_document, nullptr, this, nullptr);
+    m_view->viewport()->removeEventFilter(this);
+    m_view->removeEventFilter(this);
+}
 
 bool QtPdfViewer::LoadFile(const QString& path) {
     m_pendingPage = -1;

@@ -36,7 +36,7 @@ void SetFirstWindow(QWidget* window) {
 }
 
 QWidget* FirstWindow() {
-    return First();
+    return First().data();
 }
 
 void CentreOverFirstWindow(QWidget* window) {

@@ -163,6 +163,10 @@ QString HelpMessage(const QString& reason) {
                           "Help_hu\\.pdf</p><p style=\"color:#555\">") +
            QRegularExpression::escape(reason) + QStringLiteral("</p>$");
 }
+// The about window's picture, named with line 2 like the title picture.
+QString AboutCannotOpen() {
+    return QStringLiteral("^Cannot open file \".*/res/about.*\\.bmp\"\\.$");
+}
 QString ExerciseUnreadable() {
     return QStringLiteral("^Cannot load the picture \".*/res/Feladat1\\.bmp\"\\.$");
 }
@@ -174,13 +178,14 @@ const std::vector<Case>& Cases() {
         const QString fileLoadError = Exactly(QStringLiteral("File load error."));
 
         // The catalogue cannot be read or holds nothing: the sign-in window keeps its
-        // design texts (stopped at line 2), the main window's creation stops at line 3 and
-        // OK stops before the main window is shown.
+        // design texts (stopped at line 2), the main window's creation stops at line 3, the
+        // about window's at line 2 (its picture's name), and OK stops before the main
+        // window is shown.
         list.push_back({"no res folder",
                         [](const QString& dir) {
                             QVERIFY(QDir(dir + QStringLiteral("/res")).removeRecursively());
                         },
-                        {fileLoadError, NoLine(2, 0), NoLine(3, 0)},
+                        {fileLoadError, NoLine(2, 0), NoLine(3, 0), NoLine(2, 0)},
                         false,
                         false,
                         {NoLine(5, 0)},
@@ -190,7 +195,7 @@ const std::vector<Case>& Cases() {
                         [](const QString& dir) {
                             WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), QByteArray());
                         },
-                        {NoLine(2, 0), NoLine(3, 0)},
+                        {NoLine(2, 0), NoLine(3, 0), NoLine(2, 0)},
                         false,
                         false,
                         {NoLine(5, 0)},
@@ -213,7 +218,7 @@ const std::vector<Case>& Cases() {
                             WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), garbage);
                             QVERIFY(CaptionCatalogue::SplitLines(garbage).size() < 3);
                         },
-                        {NoLineOfFew(2), NoLineOfFew(3)},
+                        {NoLineOfFew(2), NoLineOfFew(3), NoLineOfFew(2)},
                         false,
                         false,
                         {NoLineOfFew(5)},
@@ -227,7 +232,8 @@ const std::vector<Case>& Cases() {
                             WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), garbage);
                             QVERIFY(CaptionCatalogue::SplitLines(garbage).size() > 89);
                         },
-                        {QStringLiteral("^Cannot open file \".*/res/Titlekicsi.*\\.bmp\"\\.$")},
+                        {QStringLiteral("^Cannot open file \".*/res/Titlekicsi.*\\.bmp\"\\.$"),
+                         AboutCannotOpen()},
                         true,
                         true,
                         {},
@@ -268,7 +274,8 @@ const std::vector<Case>& Cases() {
         list.push_back(
             {"line 2 of 100 000 characters",
              [](const QString& dir) { ReplaceLine(dir, 2, QByteArray(100000, 'W')); },
-             {QStringLiteral("^Cannot open file \".*/res/TitlekicsiW{50000}W{50000}\\.bmp\"\\.$")},
+             {QStringLiteral("^Cannot open file \".*/res/TitlekicsiW{50000}W{50000}\\.bmp\"\\.$"),
+              QStringLiteral("^Cannot open file \".*/res/aboutW{50000}W{50000}\\.bmp\"\\.$")},
              true,
              true,
              {},
