@@ -101,7 +101,10 @@ bool Silent(std::string line, bool first) {
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) {
         line.erase(0, 3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(QByteArray::fromStdString(line));
     if (utf8.hasError()) {
         return false;
@@ -115,7 +118,7 @@ bool Readable(const std::string& line) {
     if (line.size() > static_cast<std::size_t>(kLineLimit)) {
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(QByteArray::fromStdString(line));
     (void)text; // the decoder works when its result is taken
     return !utf8.hasError();
