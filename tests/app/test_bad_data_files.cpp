@@ -557,7 +557,13 @@ void TestBadDataFiles::RunCase(const Case& c) {
             QVERIFY(viewer->Message()->isVisible());
             QVERIFY2(QRegularExpression(c.helpMessage).match(viewer->Message()->text()).hasMatch(),
                      qPrintable(viewer->Message()->text()));
-            QCOMPARE(viewer->Message()->size(), viewer->size());
+            // It takes the place of the pages, below the disabled tool bar.
+            QCOMPARE(viewer->Message()->width(), viewer->width());
+            QCOMPARE(viewer->Message()->geometry().bottom(), viewer->height() - 1);
+            QVERIFY(viewer->Message()->height() > viewer->height() * 3 / 4);
+            if (qEnvironmentVariableIsSet("KALVOREN_BAD_DATA_GRAB")) {
+                HelpForm->grab().save(qEnvironmentVariable("KALVOREN_BAD_DATA_GRAB"));
+            }
         }
         // The run goes on: the main window takes the focus back.
         MainForm->activateWindow();
