@@ -51,7 +51,7 @@ void Check(const QString& code) {
     if (!d.readable) {
         return;
     }
-    for (int block = 0; block < 3; ++block) {
+    for (std::size_t block = 0; block < 3; ++block) {
         const int sum =
             d.mistakes[block * 3] + d.mistakes[block * 3 + 1] + d.mistakes[block * 3 + 2];
         if (d.blockTotals[block] != sum) {
