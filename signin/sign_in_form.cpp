@@ -358,7 +358,7 @@ void TSignInForm::OkButtonClick() {
     if (OraigyakorlatRButton->isChecked() && !GyakorlasRButton->isChecked() &&
         NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7) {
         Session.IsPractice = false;
-        Session.RemainingSeconds = Checked16(BlockMinutes[1] * 60);
+        Session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[1]) * 60);
         SetEditColour(MainForm->TimeCounterEdit, FixedColour::Green);
         MainForm->TimeCounterEdit->setText(QString::asprintf("-00:%.2d:00", BlockMinutes[1]));
         MainForm->TimeCounterEdit->show();

@@ -7,7 +7,7 @@
 
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
+__extension__ using U128 = unsigned __int128;
 
 constexpr std::int64_t ExactInDouble = std::int64_t{1} << 53;
 

@@ -22,7 +22,7 @@ template <class T, int Lo, int Hi> class RangeArray {
 public:
     static constexpr int Low = Lo;
     static constexpr int High = Hi;
-    static constexpr std::size_t Size = static_cast<std::size_t>(Hi - Lo + 1);
+    static constexpr std::size_t Size = std::size_t{Hi - Lo + 1};
 
     constexpr T& operator[](int i) { return m_values[Offset(i)]; }
     constexpr const T& operator[](int i) const { return m_values[Offset(i)]; }

@@ -26,6 +26,9 @@ public:
         return *this;
     }
     friend constexpr bool operator==(Tenths, Tenths) = default;
+    // clang-tidy takes the defaulted comparison's literal 0 of its category type for a null
+    // pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     friend constexpr auto operator<=>(Tenths, Tenths) = default;
 
 private:

@@ -1,8 +1,10 @@
 // The real start-up in a working directory whose data files are broken: no res/ folder, a
 // catalogue that is empty, too short, binary garbage, 50 MB long or with a line of
-// 100 000 characters, and pictures that are missing, truncated, empty or not BMP files.
-// Every case must leave the program running: the boxes it shows are those expected, the
-// sign-in window is up, and a practice sign-in works as far as the catalogue allows.
+// 100 000 characters, pictures that are missing, truncated, empty or not BMP files, and a
+// help document that is missing, truncated or no PDF. Every case must leave the program
+// running: the boxes it shows are those expected, the sign-in window is up, a practice
+// sign-in works as far as the catalogue allows, and in the help cases the help button
+// opens the help window, which shows the document or says why it cannot.
 //
 // Each case runs in a process of its own (this program, started again for one row), so a
 // crash or a hang is that row's failure and the start-up runs on untouched globals, as
@@ -15,17 +17,22 @@
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/main_form.h"
+#include "help/help_form.h"
+#include "help/pdf_viewer.h"
 #include "signin/sign_in_form.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <functional>
@@ -123,6 +130,10 @@ struct Case {
     QStringList okBoxes;
     bool titlePicture;
     bool exercisePicture;
+    // The help button is pressed in the main window of the practice run; the help window's
+    // message, as a pattern, or empty when it shows the document's pages.
+    bool opensHelp = false;
+    QString helpMessage = {};
 };
 
 QString Exactly(const QString& text) {
@@ -145,6 +156,12 @@ QString TitleCannotOpen() {
 }
 QString TitleUnreadable() {
     return QStringLiteral("^The picture \".*/res/Titlekicsi_hu\\.bmp\" cannot be read\\.$");
+}
+// The help window's message for the document of the Hungarian run.
+QString HelpMessage(const QString& reason) {
+    return QStringLiteral("^<p style=\"font-size:15pt\"><b>File load error\\.</b></p><p>.*/"
+                          "Help_hu\\.pdf</p><p style=\"color:#555\">") +
+           QRegularExpression::escape(reason) + QStringLiteral("</p>$");
 }
 // The about window's picture, named with line 2 like the title picture.
 QString AboutCannotOpen() {
@@ -298,6 +315,64 @@ const std::vector<Case>& Cases() {
                             true,
                             false});
         }
+
+        // The help document, read only when the help button is pressed.
+        const QString helpPath = QStringLiteral("Help_hu.pdf");
+        list.push_back({"help document as shipped",
+                        [](const QString&) {},
+                        {},
+                        true,
+                        true,
+                        {},
+                        true,
+                        true,
+                        true,
+                        QString()});
+        list.push_back(
+            {"help document missing",
+             [helpPath](const QString& dir) { QVERIFY(QFile::remove(dir + u'/' + helpPath)); },
+             {},
+             true,
+             true,
+             {},
+             true,
+             true,
+             true,
+             HelpMessage(QStringLiteral("The file does not exist or cannot be read."))});
+        list.push_back({"help document truncated",
+                        [helpPath](const QString& dir) {
+                            // The header and the first objects stay; the pages' contents,
+                            // the cross-reference table and the trailer are cut off.
+                            const QString path = dir + u'/' + helpPath;
+                            const QByteArray bytes = ReadAll(path);
+                            QVERIFY(bytes.startsWith("%PDF-") && bytes.size() > 4096);
+                            WriteAll(path, bytes.left(bytes.size() / 3));
+                        },
+                        {},
+                        true,
+                        true,
+                        {},
+                        true,
+                        true,
+                        true,
+                        HelpMessage(QStringLiteral("The file is not a PDF document, or it is "
+                                                   "damaged."))});
+        list.push_back({"help document not a PDF",
+                        [helpPath](const QString& dir) {
+                            // A picture of the program under the document's name.
+                            const QString path = dir + u'/' + helpPath;
+                            QVERIFY(QFile::remove(path));
+                            QVERIFY(QFile::copy(Res(dir, QStringLiteral("Feladat1.bmp")), path));
+                        },
+                        {},
+                        true,
+                        true,
+                        {},
+                        true,
+                        true,
+                        true,
+                        HelpMessage(QStringLiteral("The file is not a PDF document, or it is "
+                                                   "damaged."))});
         return list;
     }();
     return cases;
@@ -455,6 +530,45 @@ void TestBadDataFiles::RunCase(const Case& c) {
     if (c.practiceSignsIn) {
         QCOMPARE(MainForm->NextButton->text(), Captions.Line(76));
         QVERIFY(!MainForm->NextButton->isEnabled());
+    }
+    if (c.opensHelp) {
+        QVERIFY(c.practiceSignsIn);
+        boxes.clear();
+        QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(HelpForm);
+        QTRY_VERIFY(HelpForm->isVisible());
+        auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
+        QVERIFY(viewer);
+        const bool pages = viewer->View()->isVisible();
+        qInfo().noquote() << "shows: help window" << HelpForm->windowTitle() << "/"
+                          << (pages ? QStringLiteral("%1 pages of the document")
+                                          .arg(viewer->Document()->pageCount())
+                                    : QStringLiteral("the message ") + viewer->Message()->text())
+                          << "/ boxes" << Describe(boxes);
+        QVERIFY2(boxes.isEmpty(), qPrintable(Describe(boxes)));
+        if (c.helpMessage.isEmpty()) {
+            QVERIFY(pages);
+            QVERIFY(viewer->Document()->pageCount() > 0);
+            QVERIFY(!viewer->Message()->isVisible());
+        } else {
+            // Never a blank grey area: the message fills the viewer.
+            QVERIFY(!pages);
+            QVERIFY(viewer->Message()->isVisible());
+            QVERIFY2(QRegularExpression(c.helpMessage).match(viewer->Message()->text()).hasMatch(),
+                     qPrintable(viewer->Message()->text()));
+            // It takes the place of the pages, below the disabled tool bar.
+            QCOMPARE(viewer->Message()->width(), viewer->width());
+            QCOMPARE(viewer->Message()->geometry().bottom(), viewer->height() - 1);
+            QVERIFY(viewer->Message()->height() > viewer->height() * 3 / 4);
+            if (qEnvironmentVariableIsSet("KALVOREN_BAD_DATA_GRAB")) {
+                HelpForm->grab().save(qEnvironmentVariable("KALVOREN_BAD_DATA_GRAB"));
+            }
+        }
+        // The run goes on: the main window takes the focus back.
+        MainForm->activateWindow();
+        QVERIFY(MainForm->isVisible());
+        QCOMPARE(MainForm->NextButton->text(), Captions.Line(76));
     }
     // Nothing asked the program to end.
     QCOMPARE(quits, 0);

@@ -176,7 +176,7 @@ void TestCompletionCode::completionCode() {
         QCOMPARE(decoded.secondWord, secondWord);
         QCOMPARE(decoded.neptunStart, neptun.left(2));
         QCOMPARE(decoded.mistakes, mistakes);
-        for (int b = 0; b < 3; ++b) {
+        for (std::size_t b = 0; b < 3; ++b) {
             QCOMPARE(decoded.blockTotals[b],
                      mistakes[b * 3] + mistakes[b * 3 + 1] + mistakes[b * 3 + 2]);
         }

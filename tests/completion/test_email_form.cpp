@@ -489,7 +489,7 @@ void TestEMailForm::bothLanguages() {
     QLocale::setDefault(QLocale(locale));
     ClassroomSession(name, QStringLiteral("WQ7MM3"), {9, 15, 5, 3, 0, 1, 0, 11, 0});
     // The widest time a run is likely to show.
-    Clock::SetFixedSteady(Session.SteadyStart + 23 * 3'600'000LL + 58 * 60'000 + 48'000);
+    Clock::SetFixedSteady(Session.SteadyStart + 23 * 3'600'000LL + 58 * 60'000LL + 48'000);
 
     EndOfRun();
     TEMailForm& form = *EMailForm;

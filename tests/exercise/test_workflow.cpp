@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -636,6 +638,98 @@ private slots:
         QCOMPARE(form.BlokkText->text(), StageFixture::Line(66) + " " + StageFixture::Line(22));
         QVERIFY(!(CurrentScenario == old));
         QCOMPARE(Session.MistakeCounts[3], std::int16_t(0));
+    }
+
+    // Ten hours of a classroom block's countdown, the ticks given one by one as the timer
+    // gives them, with a mistake every 1000 seconds (each tenth restarts the block) and a
+    // block change near the end: after every tick the display reads the remaining time,
+    // green while time is left and red from zero on; minutes are never carried into hours,
+    // and the 16-bit counter stops at "+00:546:08" and stays there.
+    void tenHoursOfTicks() {
+        TMainForm& form = Form();
+        form.TimeCounterEdit->show();
+        AtTask(1);
+        int expected = BlockMinutes[1] * 60;
+        Session.RemainingSeconds = std::int16_t(expected);
+        form.TimeCounterEdit->setText(CountdownText(expected));
+        SetEditColour(form.TimeCounterEdit, FixedColour::Green);
+        form.TimeCounterTimer->stop(); // the ticks are this test's own
+
+        constexpr int kTicks = 10 * 3600;
+        constexpr int kBlockChange = 35500;
+        const std::map<int, QString> shown = {{1, "-00:34:59"},
+                                              {2099, "-00:00:01"},
+                                              {2100, "+00:00:00"},
+                                              {2101, "+00:00:01"},
+                                              {2100 + 3600, "+00:60:00"},
+                                              {2100 + 6000, "+00:100:00"},
+                                              {34867, "+00:546:07"},
+                                              {34868, "+00:546:08"},
+                                              {kBlockChange, "+00:546:08"},
+                                              {kBlockChange + 1, "-00:29:59"},
+                                              {kTicks, "-00:21:40"}};
+        std::size_t boxes = 0;
+        int mistakes = 0;
+        int restarts = 0;
+        for (int tick = 1; tick <= kTicks; ++tick) {
+            if (tick == kBlockChange + 1) {
+                AtTask(3);
+                form.NextButtonClick();
+                ++boxes;
+                QCOMPARE(m_dialogs->requests.size(), boxes);
+                QCOMPARE(m_dialogs->requests.back().text, StageFixture::Line(67));
+                QCOMPARE(Session.TaskNumber, std::int16_t(4));
+                expected = BlockMinutes[2] * 60;
+                QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
+                QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:30:00"));
+                QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
+                QVERIFY(form.TimeCounterTimer->isActive());
+                form.TimeCounterTimer->stop();
+                mistakes = 0;
+            }
+            form.TimeCounterTimerTimer();
+            expected = std::max(expected - 1, -32768);
+            QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
+            if (form.TimeCounterEdit->text() != CountdownText(expected)) {
+                QFAIL(qPrintable(QStringLiteral("tick %1: %2 shown for %3 seconds")
+                                     .arg(tick)
+                                     .arg(form.TimeCounterEdit->text())
+                                     .arg(expected)));
+            }
+            if (EditColour(form.TimeCounterEdit) !=
+                (expected > 0 ? FixedColour::Green : FixedColour::Red)) {
+                QFAIL(qPrintable(QStringLiteral("tick %1: the wrong colour").arg(tick)));
+            }
+            if (const auto it = shown.find(tick); it != shown.end()) {
+                QCOMPARE(form.TimeCounterEdit->text(), it->second);
+            }
+
+            if (tick % 1000 == 500) {
+                const QString before = form.TimeCounterEdit->text();
+                const int task = Session.TaskNumber;
+                WrongAnswer(10);
+                ++mistakes;
+                if (mistakes == 10) {
+                    // The limit of kind 1: the block restarts at its first task, its time
+                    // running on.
+                    ++boxes;
+                    ++restarts;
+                    mistakes = 0;
+                    QCOMPARE(m_dialogs->requests.size(), boxes);
+                    QCOMPARE(m_dialogs->requests.back().text, StageFixture::Line(71));
+                    QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+                }
+                QCOMPARE(m_dialogs->requests.size(), boxes);
+                QCOMPARE(Session.MistakeCounts[Session.TaskNumber], std::int16_t(mistakes));
+                QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
+                QCOMPARE(form.TimeCounterEdit->text(), before);
+                QCOMPARE(EditColour(form.TimeCounterEdit),
+                         expected > 0 ? FixedColour::Green : FixedColour::Red);
+                form.TimeCounterTimer->stop();
+            }
+        }
+        QCOMPARE(restarts, 3);
+        QCOMPARE(m_dialogs->requests.size(), std::size_t(4));
     }
 
     // The countdown keeps ticking while a real restart message is open.

@@ -61,6 +61,7 @@ inline int MainDrawFor(int c, double headway) {
 inline std::vector<int> AttemptDraws(int c, const std::vector<double>& headways,
                                      const std::vector<int>& minorTenths) {
     std::vector<int> draws;
+    draws.reserve(headways.size() + minorTenths.size());
     for (double h : headways) {
         draws.push_back(MainDrawFor(c, h));
     }

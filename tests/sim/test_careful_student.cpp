@@ -244,9 +244,9 @@ public:
         I64 sumW = 0, sumW2 = 0, sumQ = 0, sumQ2 = 0;
         for (int p = 1; p <= 5; ++p) {
             sumW += W[p];
-            sumW2 += W[p] * W[p];
+            sumW2 += static_cast<I64>(W[p]) * W[p];
             sumQ += Q[p];
-            sumQ2 += Q[p] * Q[p];
+            sumQ2 += static_cast<I64>(Q[p]) * Q[p];
         }
         // Means: (sum of tenths) / 5 is a whole number of hundredths; queues likewise.
         answers.push_back({35, Decimal(sumW * 2, 2), false, {}});

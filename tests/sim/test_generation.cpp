@@ -493,10 +493,10 @@ void TestGeneration::referenceValuesAreExact_data() {
     const QList<int> shownFlow{2,  51, 33, 95, 71, 76, 41, 68, 56, 89, 23, 38,
                                70, 31, 42, 41, 56, 9,  26, 79, 75, 53, 30};
     QTest::newRow("saturation from the shown flow: 124.63")
-        << shownFlow << 42 << qint64{45918 * 684} << qint64{36000 * 7} << "124.63"
+        << shownFlow << 42 << qint64{45918} * 684 << qint64{36000} * 7 << "124.63"
         << "correct";
     QTest::newRow("saturation from the shown flow: 124.64")
-        << shownFlow << 42 << qint64{45918 * 684} << qint64{36000 * 7} << "124.64"
+        << shownFlow << 42 << qint64{45918} * 684 << qint64{36000} * 7 << "124.64"
         << "wrong";
 }
 

@@ -331,19 +331,24 @@ void TestToolVerify::rosterLinesThatCannotBeRead() {
                                               "Vég Elek;VE12\n"
                                               ";NN0000\n"
                                               "Sz\xE9p Ilona;SI0001\n"
-                                              "Kiss Anna;KA0001\n");
+                                              "Kiss Anna;KA0001\n"
+                                              // A sequence cut off at the line's end,
+                                              // before a CR too (found by fuzzing).
+                                              "Nagy \xC3\xA9va;NE0001\xC3\n"
+                                              "\xEF\r\n");
     const Run run = Tool({"--format", "json", CodeOf("Kiss Anna", "KA0001"),
                           "41A621045266005803103", "--roster", roster});
     // A bad roster line is reported; the codes decide the exit status.
     QCOMPARE(run.exitCode, 1);
     const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
-    QCOMPARE(errors, (QStringList{
-                         at + "3: no tab, \";\" or \",\" between name and Neptun code; skipped",
-                         at + "4: the name 'Ωmega Alfa' has characters that code page 1250 "
-                              "cannot hold, so the program could not have taken it; skipped",
-                         at + "5: 'VE12' is not a Neptun code (6 letters or digits); skipped",
-                         at + "6: the name is empty; skipped", at + "7: not UTF-8 text; skipped"}));
+    QCOMPARE(errors,
+             (QStringList{at + "3: no tab, \";\" or \",\" between name and Neptun code; skipped",
+                          at + "4: the name 'Ωmega Alfa' has characters that code page 1250 "
+                               "cannot hold, so the program could not have taken it; skipped",
+                          at + "5: 'VE12' is not a Neptun code (6 letters or digits); skipped",
+                          at + "6: the name is empty; skipped", at + "7: not UTF-8 text; skipped",
+                          at + "9: not UTF-8 text; skipped", at + "10: not UTF-8 text; skipped"}));
     const QList<QJsonObject> rows = JsonLines(run.out);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(Students(rows[0]), QStringList{"Kiss Anna (KA0001)"});

@@ -321,7 +321,8 @@ QList<Student> ReadRoster(const QString& path) {
             skip(QStringLiteral("longer than %1 bytes").arg(kLineLimit));
             continue;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
+        // Stateless: a sequence cut off at the line's end is an error, not held back.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = utf8.decode(line.bytes);
         if (utf8.hasError()) {
             skip(QStringLiteral("not UTF-8 text"));
