@@ -9,30 +9,15 @@
 # ./kalvoren, so the installed launcher can be driven the same way.
 set -euo pipefail
 
-if [ "${1:-}" != "--inner" ]; then
-    for tool in xvfb-run xdotool import convert; do
-        command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
-fi
+# The helpers of the real-window tests: xvfb-run, failures, waiting for windows, pixels.
+. "$(dirname "$0")/lib.sh"
+e2e_start_xvfb "$@"
 shift
 stage=$(cd "$1" && pwd)
 out=$2
 shift 2
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-wait_window() {
-    local id=""
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 # The number of colours in a part of a screenshot: a rendered page has many, a blank or
 # grey area a few.

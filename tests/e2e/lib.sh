@@ -14,7 +14,7 @@ set -euo pipefail
 # Runs the calling script again inside xvfb-run; call first thing with "$@".
 e2e_start_xvfb() {
     if [ "${1:-}" != "--inner" ]; then
-        for tool in xvfb-run xdotool import convert python3 iconv; do
+        for tool in xvfb-run xdotool xprop import convert python3 iconv; do
             command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
         done
         exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
@@ -92,7 +92,7 @@ access_digest=$(printf '%s' "$access_code" | sha256sum | cut -d' ' -f1)
 # The first visible window whose name matches the pattern, waited for.
 wait_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 150); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1

@@ -6,36 +6,15 @@
 #   real_window.sh <stage-folder> <output-folder> [program arguments...]
 set -euo pipefail
 
-if [ "${1:-}" != "--inner" ]; then
-    for tool in xvfb-run xdotool xprop import convert; do
-        command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-    done
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
-fi
+# The helpers of the real-window tests: xvfb-run, failures, waiting for windows, pixels.
+. "$(dirname "$0")/lib.sh"
+e2e_start_xvfb "$@"
 shift
 stage=$(cd "$1" && pwd)
 out=$2
 shift 2
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-# r,g,b of one pixel of a screenshot.
-pixel() {
-    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-# The first visible top-level window whose name matches, after waiting for it.
-wait_window() {
-    local id=""
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 cd "$stage"
 QT_QPA_PLATFORM=xcb ./kalvoren "$@" >"$out/program.log" 2>&1 &
