@@ -1,83 +1,40 @@
-// Fuzz target: the class-list reader of kalvoren-tool verify (--roster FILE).
-//
-// The input is the whole file. The tool's verify source is compiled into this target as it
-// stands, as in the tool-arguments target: exit() becomes a throw carrying the status and
-// the error stream goes into memory; the file lives in an anonymous memory file.
+// Fuzz target: what kalvoren-tool verify reads from a --roster FILE: the line reader and
+// the class-list reader, on any bytes as the whole file.
 //
 // Property, beyond no crash and no sanitizer finding:
-//   - the reader never ends the tool: no input this short is a file it refuses;
+//   - the line reader gives the file's lines, cut at LF, in order and numbered from 1: each
+//     the first kLineLimit bytes of the line with its length, a CR before LF and a
+//     byte-order mark before the first line dropped; no input this short is refused;
 //   - every student comes from a line within the file, in order, each line at most once;
 //     its name is non-empty, with single blanks only inside, and code page 1250 holds it;
 //     its Neptun code is six capital letters or digits; its six characters are those the
 //     program's completion code would carry for that name and Neptun code;
-//   - every line of the error stream is "kalvoren-tool: roster <file> line N: ...; skipped"
-//     with N a line of the file that is no student's, in order, or, last and only when no
-//     student was read, "kalvoren-tool: roster <file> holds no students";
+//   - every warning is "roster <file> line N: ...; skipped" with N a line of the file that
+//     is no student's, in order, or, last and only when no student was read, "roster
+//     <file> holds no students";
 //   - every line the reader passes over without a word is blank or a comment ("#") once
 //     read as UTF-8, or the first entry of the file (a header).
 
-// Every header the verify source includes comes first, untouched by the macros below.
-#include "catalogue/caption_catalogue.h"
-#include "completion/completion_code.h"
-#include "tools/kalvoren-tool/verify.h"
+#include "tools/kalvoren-tool/verify_input.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QList>
-#include <QRegularExpression>
-#include <QString>
+#include <QBuffer>
+#include <QByteArray>
 #include <QStringDecoder>
-#include <QStringList>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <optional>
-#include <set>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
-
-namespace roster_fuzz {
-struct Exit {
-    int status;
-};
-FILE* err = nullptr;
-} // namespace roster_fuzz
-
-namespace std {
-// Declared here so that the reader's std::exit(status) comes to this harness.
-[[noreturn]] void roster_fuzz_exit(int status) {
-    throw roster_fuzz::Exit{status};
-}
-} // namespace std
-
-#define exit roster_fuzz_exit
-#undef stderr
-#define stderr roster_fuzz::err
-// The tool's source itself is what is fuzzed.
-#include "tools/kalvoren-tool/verify.cpp" // NOLINT(bugprone-suspicious-include)
-#undef stderr
-#define stderr stderr
-#undef exit
 
 namespace {
 
+using namespace VerifyInput;
+
 [[noreturn]] void Fail(const std::string& what, const std::string& file, const std::string& err) {
-    std::fprintf(stderr, "roster property broken: %s\nfile (hex): %s\nstderr: %.600s\n",
+    std::fprintf(stderr, "roster property broken: %s\nfile (hex): %s\nwarnings: %.600s\n",
                  what.c_str(), QByteArray::fromStdString(file).toHex(' ').constData(), err.c_str());
     std::abort();
-}
-
-int MemoryFile() {
-    static const int fd = memfd_create("roster", 0);
-    return fd;
 }
 
 // The lines of the file as the reader counts them: cut at LF, a last line without one.
@@ -127,34 +84,49 @@ bool Readable(const std::string& line) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int fd = MemoryFile();
-    if (fd < 0 || ftruncate(fd, 0) != 0 ||
-        pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
-        std::perror("memory file");
-        std::abort();
-    }
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                               static_cast<qsizetype>(size));
     const std::string file(reinterpret_cast<const char*>(data), size);
-
-    char* errBuffer = nullptr;
-    std::size_t errSize = 0;
-    roster_fuzz::err = open_memstream(&errBuffer, &errSize);
-    QList<Student> students;
-    std::optional<int> status;
-    try {
-        students = ReadRoster(path);
-    } catch (const roster_fuzz::Exit& exit) {
-        status = exit.status;
-    }
-    std::fclose(roster_fuzz::err);
-    const std::string err(errBuffer, errSize);
-    std::free(errBuffer);
-
-    if (status) {
-        Fail("the reader ended the tool with status " + std::to_string(*status), file, err);
-    }
     const std::vector<std::string> lines = LinesOf(file);
     const auto count = static_cast<int>(lines.size());
+
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    const Lines read = ReadLines(device);
+    if (read.error != LinesError::None) {
+        Fail("the line reader refused the file", file, {});
+    }
+    if (read.lines.size() != count) {
+        Fail("the line reader gave " + std::to_string(read.lines.size()) + " lines", file, {});
+    }
+    for (int n = 1; n <= count; ++n) {
+        const Line& line = read.lines[n - 1];
+        std::string expected = lines[n - 1];
+        const auto length = static_cast<qint64>(expected.size());
+        if (length > kLineLimit) {
+            expected.resize(static_cast<std::size_t>(kLineLimit));
+        }
+        if (n == 1 && expected.rfind("\xEF\xBB\xBF", 0) == 0) {
+            expected.erase(0, 3);
+        }
+        if (length <= kLineLimit && !expected.empty() && expected.back() == '\r') {
+            expected.pop_back();
+        }
+        if (line.number != n || line.length != length || line.bytes.toStdString() != expected) {
+            Fail("line " + std::to_string(n) + " read as line " + std::to_string(line.number) +
+                     " of " + std::to_string(line.length) + " bytes: " +
+                     line.bytes.left(80).toHex(' ').toStdString(),
+                 file, {});
+        }
+    }
+
+    const QString label = QStringLiteral("fuzz");
+    const Roster roster = ReadRoster(read.lines, label);
+    const QList<Student>& students = roster.students;
+    std::string err;
+    for (const QString& warning : roster.warnings) {
+        err += warning.toStdString() + '\n';
+    }
     std::vector<int> said(lines.size() + 1, 0); // 1 student, 2 warning
 
     int last = 0;
@@ -177,12 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::string prefix = "kalvoren-tool: roster " + path.toStdString() + " ";
+    const std::string prefix = "roster " + label.toStdString() + " ";
     const std::string none = prefix + "holds no students";
     std::vector<std::string> errLines = LinesOf(err);
-    if (!err.empty() && err.back() != '\n') {
-        Fail("the error stream does not end with a line end", file, err);
-    }
     if (students.isEmpty()) {
         if (errLines.empty() || errLines.back() != none) {
             Fail("no students without saying so", file, err);
@@ -194,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string start = prefix + "line ";
         if (line.rfind(start, 0) != 0 || line.size() < 10 ||
             line.compare(line.size() - 9, 9, "; skipped") != 0) {
-            Fail("an error line that is not a skipped line: " + line, file, err);
+            Fail("a warning that is not a skipped line: " + line, file, err);
         }
         const int number = std::atoi(line.c_str() + start.size());
         if (number < 1 || number > count || number <= last || said[number] != 0) {

@@ -6,6 +6,7 @@
 //   roster file --> students with their six characters ----^ (match, candidates, none)
 
 #include "verify.h"
+#include "verify_input.h"
 
 #include "catalogue/caption_catalogue.h"
 #include "completion/completion_code.h"
@@ -16,9 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -27,20 +26,22 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
+
+using VerifyInput::KeyOf;
+using VerifyInput::kLinesLimit;
+using VerifyInput::Line;
+using VerifyInput::Lines;
+using VerifyInput::LinesError;
+using VerifyInput::Roster;
+using VerifyInput::Shown;
+using VerifyInput::Student;
 
 constexpr int AllValid = 0;
 constexpr int SomeInvalid = 1;
 constexpr int UsageError = 2;
-
-// Lines are kept up to this many bytes; a completion code has 21.
-constexpr qsizetype kLineLimit = 4096;
-// A file may hold this many lines: a class list or a term's codes are far fewer, and the
-// limit keeps a file that is no such list from filling the memory.
-constexpr qsizetype kLinesLimit = 1'000'000;
-// An invalid code is echoed up to this many characters.
-constexpr qsizetype kShownLimit = 40;
 
 const char* const VerifyHelp =
     "Usage: kalvoren-tool verify [CODE...] [--codes FILE] [--roster FILE]\n"
@@ -75,18 +76,6 @@ const char* const VerifyHelp =
     "\n"
     "Exit status: 0 when every code is valid, 1 when any is invalid, 2 for bad arguments or\n"
     "a file that cannot be read.\n";
-
-// Text shown back to the reader: control characters replaced, long text cut.
-QString Shown(const QString& text) {
-    QString shown;
-    for (const QChar c : text.left(kShownLimit)) {
-        shown += (c.isPrint() || c == u' ') ? c : QChar(u'?');
-    }
-    if (text.size() > kShownLimit) {
-        shown += QStringLiteral("...");
-    }
-    return shown;
-}
 
 [[noreturn]] void Fail(const QString& message) {
     std::fprintf(stderr, "kalvoren-tool: %s\n", message.toLocal8Bit().constData());
@@ -156,19 +145,12 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-struct Line {
-    int number = 0;
-    QByteArray bytes;  // at most kLineLimit bytes, without the line end
-    qint64 length = 0; // the whole line's length in bytes
-    bool TooLong() const { return length > kLineLimit; }
-};
-
 QString FileLabel(const QString& path) {
     return path == QLatin1String("-") ? QStringLiteral("standard input") : path;
 }
 
-// The lines of a file ("-" for standard input), each kept to kLineLimit bytes so that no
-// input, however large or binary, can exhaust memory. Fails for a file that cannot be read.
+// The lines of a file ("-" for standard input). Fails for a file that cannot be read or
+// holds more lines than any list of codes or students.
 QList<Line> ReadLines(const QString& path) {
     QFile file;
     bool opened = false;
@@ -184,192 +166,28 @@ QList<Line> ReadLines(const QString& path) {
     if (!opened) {
         Fail(QStringLiteral("cannot read %1: %2").arg(FileLabel(path), file.errorString()));
     }
-    QList<Line> lines;
-    Line current;
-    bool pending = false;
-    for (;;) {
-        QByteArray chunk = file.readLine(kLineLimit);
-        if (chunk.isEmpty()) {
-            break;
-        }
-        pending = true;
-        const bool ends = chunk.endsWith('\n');
-        if (ends) {
-            chunk.chop(1);
-        }
-        current.length += chunk.size();
-        if (current.bytes.size() < kLineLimit) {
-            current.bytes += chunk.left(kLineLimit - current.bytes.size());
-        }
-        if (ends) {
-            current.number = static_cast<int>(lines.size()) + 1;
-            lines.append(current);
-            current = Line{};
-            pending = false;
-            if (lines.size() > kLinesLimit) {
-                Fail(QStringLiteral("%1 has more than %2 lines; is it a list of codes or "
-                                    "students?")
-                         .arg(FileLabel(path))
-                         .arg(kLinesLimit));
-            }
-        }
-    }
-    if (file.error() != QFileDevice::NoError) {
+    Lines read = VerifyInput::ReadLines(file);
+    switch (read.error) {
+    case LinesError::None:
+        break;
+    case LinesError::TooManyLines:
+        Fail(QStringLiteral("%1 has more than %2 lines; is it a list of codes or students?")
+                 .arg(FileLabel(path))
+                 .arg(kLinesLimit));
+    case LinesError::ReadFailed:
         Fail(QStringLiteral("cannot read %1: %2").arg(FileLabel(path), file.errorString()));
     }
-    if (pending) {
-        current.number = static_cast<int>(lines.size()) + 1;
-        lines.append(current);
-    }
-    if (!lines.isEmpty()) {
-        // A byte-order mark is no part of the first line.
-        QByteArray& first = lines.front().bytes;
-        if (first.startsWith("\xEF\xBB\xBF")) {
-            first.remove(0, 3);
-        }
-    }
-    for (Line& line : lines) {
-        if (line.bytes.endsWith('\r') && !line.TooLong()) {
-            line.bytes.chop(1);
-        }
-    }
-    return lines;
+    return std::move(read.lines);
 }
 
 // ---- the class list ----
 
-struct Student {
-    int line = 0;
-    QString name;
-    QString neptun;
-    QString key; // the six characters, a null character where one is missing
-};
-
-QString KeyOf(const Completion::IdentityCodes& identity) {
-    QString key;
-    for (const unsigned char code : identity) {
-        key += code == 0 ? QChar() : CaptionCatalogue::Decode(QByteArray(1, char(code))).front();
-    }
-    return key;
-}
-
-bool IsNeptunCode(const QString& text) {
-    if (text.size() != 6) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The line cut at the separator, outside double quotes: a tab if the line has one, else
-// ";", else ",". Fields are trimmed and lose their surrounding quotes ("" is a quote).
-QStringList SplitRosterLine(const QString& line) {
-    QChar separator;
-    for (const QChar candidate : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
-        bool quoted = false;
-        for (const QChar c : line) {
-            if (c == u'"') {
-                quoted = !quoted;
-            } else if (c == candidate && !quoted) {
-                separator = candidate;
-                break;
-            }
-        }
-        if (!separator.isNull()) {
-            break;
-        }
-    }
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == u'"') {
-            if (quoted && i + 1 < line.size() && line.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == separator && !quoted) {
-            fields.append(field.trimmed());
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields.append(field.trimmed());
-    return fields;
-}
-
 QList<Student> ReadRoster(const QString& path) {
-    const QString label = FileLabel(path);
-    QList<Student> students;
-    bool firstEntry = true;
-    for (const Line& line : ReadLines(path)) {
-        auto skip = [&](const QString& why) {
-            Warn(QStringLiteral("roster %1 line %2: %3; skipped")
-                     .arg(label)
-                     .arg(line.number)
-                     .arg(why));
-        };
-        if (line.TooLong()) {
-            skip(QStringLiteral("longer than %1 bytes").arg(kLineLimit));
-            continue;
-        }
-        // Stateless: a sequence cut off at the line's end is an error, not held back.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(line.bytes);
-        if (utf8.hasError()) {
-            skip(QStringLiteral("not UTF-8 text"));
-            continue;
-        }
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#')) {
-            continue;
-        }
-        const QStringList fields = SplitRosterLine(text);
-        // The first entry may be a header ("Name;Neptun code"): it is skipped quietly when
-        // no digit stands where the Neptun code would and it is no student's line (a Neptun
-        // code of letters alone stays a student; a column named "Neptun" does not).
-        const bool header =
-            firstEntry &&
-            (fields.size() < 2 || !fields[1].contains(QRegularExpression(QStringLiteral("[0-9]"))));
-        firstEntry = false;
-        const QString neptun = fields.size() < 2 ? QString() : fields[1].toUpper();
-        if (header && (!IsNeptunCode(neptun) || neptun == QLatin1String("NEPTUN"))) {
-            continue;
-        }
-        if (fields.size() < 2) {
-            skip(QStringLiteral("no tab, \";\" or \",\" between name and Neptun code"));
-            continue;
-        }
-        const QString name = fields[0].simplified();
-        if (!IsNeptunCode(neptun)) {
-            skip(QStringLiteral("'%1' is not a Neptun code (6 letters or digits)")
-                     .arg(Shown(fields[1])));
-            continue;
-        }
-        if (name.isEmpty()) {
-            skip(QStringLiteral("the name is empty"));
-            continue;
-        }
-        if (!Completion::FitsCodePage1250(name)) {
-            skip(QStringLiteral("the name '%1' has characters that code page 1250 cannot hold, "
-                                "so the program could not have taken it")
-                     .arg(Shown(name)));
-            continue;
-        }
-        students.append({line.number, name, neptun, KeyOf(Completion::IdentityOf(name, neptun))});
+    const Roster roster = VerifyInput::ReadRoster(ReadLines(path), FileLabel(path));
+    for (const QString& warning : roster.warnings) {
+        Warn(warning);
     }
-    if (students.isEmpty()) {
-        Warn(QStringLiteral("roster %1 holds no students").arg(label));
-    }
-    return students;
+    return roster.students;
 }
 
 enum class MatchKind { Match, Candidates, NoMatch };
