@@ -148,6 +148,7 @@ double RunProbe() {
         }
     }
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) {
         envp.push_back(e.data());
     }
@@ -204,8 +205,12 @@ struct InProcess {
 void BM_OpenHelpAgain(benchmark::State& state) {
     static InProcess windows;
     auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
+    if (!viewer) {
+        state.SkipWithError("the help has no Qt PDF viewer to watch");
+        return;
+    }
     PageShown shown(*viewer);
-    if (!viewer || !shown.Usable()) {
+    if (!shown.Usable()) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
     }

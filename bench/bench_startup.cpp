@@ -27,6 +27,7 @@ long RunOnce(const char* program) {
         }
     }
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) {
         envp.push_back(e.data());
     }

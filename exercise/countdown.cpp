@@ -35,7 +35,7 @@ void TMainForm::TimeCounterTimerTimer() {
 }
 
 void TMainForm::SetBlockTime(int block) {
-    Session.RemainingSeconds = Checked16(BlockMinutes[block] * 60);
+    Session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[block]) * 60);
     TimeCounterEdit->setText(QString::asprintf("-00:%.2d:00", BlockMinutes[block]));
 }
 

@@ -235,6 +235,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     gaps.rows.push_back({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")});
     std::vector<QString> gapRow;
+    gapRow.reserve(6);
     for (int k = 0; k < 6; ++k) {
         gapRow.push_back(Cell(cells, G::HataridokozGrid, k, 0));
     }

@@ -68,7 +68,7 @@ struct Scale {
     double left = 0;
     double right = 0;
     Tenths end = 0; // tenths at the right end
-    double X(Tenths t) const { return left + (right - left) * static_cast<double>(t) / end; }
+    double X(Tenths t) const { return left + (right - left) * static_cast<double>(t) / static_cast<double>(end); }
 };
 
 Tenths RoundUp(Tenths t, Tenths step) {
@@ -80,7 +80,7 @@ void DrawAxis(QPainter& p, const Scale& s, double y, const DiagramTexts& texts) 
     p.setPen(QPen(Text, 0.7));
     p.drawLine(QPointF(s.left, y), QPointF(s.right + 6, y));
     Art::DrawArrowHead(p, QPointF(s.right + 9, y), 0, 4, Text);
-    const double perSecond = (s.right - s.left) / (s.end / 10.0);
+    const double perSecond = (s.right - s.left) / (static_cast<double>(s.end) / 10.0);
     const int labelEvery = perSecond * 5 < 18 ? 10 : 5;
     for (Tenths t = 0; t <= s.end; t += 10) {
         const bool major = (t / 10) % labelEvery == 0;

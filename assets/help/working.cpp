@@ -12,7 +12,7 @@ namespace HelpWork {
 namespace {
 
 // Products of the exact fractions can pass 64 bits (a square root to 7 decimals).
-__extension__ typedef __int128 Wide;
+__extension__ using Wide = __int128;
 
 Wide PowerOfTen(int d) {
     Wide p = 1;
@@ -192,8 +192,8 @@ Working DataOf(const Scenario& s, const std::string& shownMinorFlow) {
     }
     w.mainMean = {w.main[16], 160};
     w.minorMean = {w.minor[5], 50};
-    w.mainFlow = {3600 * 160, w.main[16]};
-    w.minorFlow = {3600 * 50, w.minor[5]};
+    w.mainFlow = {Tenths{3600} * 160, w.main[16]};
+    w.minorFlow = {Tenths{3600} * 50, w.minor[5]};
     w.shownMinorFlow = shownMinorFlow;
     w.minorFlowHundredths = ParseHundredths(shownMinorFlow);
     return w;

@@ -40,10 +40,10 @@ std::vector<Run> ParseFormula(const QString& markup) {
             runs.push_back(plain);
         plain = Run{};
     };
-    int i = 0;
+    qsizetype i = 0;
     while (i < markup.size()) {
         Run group;
-        int open = -1;
+        qsizetype open = -1;
         if (markup.mid(i, 2) == QLatin1String("_{")) {
             group.sub = true;
             open = i + 1;
@@ -58,7 +58,10 @@ std::vector<Run> ParseFormula(const QString& markup) {
             plain.text += markup[i++];
             continue;
         }
-        const int close = markup.indexOf(QLatin1Char('}'), open);
+        qsizetype close = markup.indexOf(QLatin1Char('}'), open);
+        if (close < 0) {
+            close = markup.size(); // an unclosed group runs to the end
+        }
         flush();
         group.text = markup.mid(open + 1, close - open - 1);
         runs.push_back(group);

@@ -192,7 +192,7 @@ private slots:
         QTest::addColumn<QList<int>>("shape"); // columns, rows, fixed rows, width, height
         QTest::addColumn<int>("lines");
         using L = GridLines;
-        auto row = [](const char* name, int tag, QRect r, QList<int> shape, L lines) {
+        auto row = [](const char* name, int tag, QRect r, const QList<int>& shape, L lines) {
             QTest::newRow(name) << name << tag << r << shape << int(lines);
         };
         row("StringGrid1", 0, {80, 192, 202, 26}, {1, 16, 2, 200, 24}, L::Horizontal);

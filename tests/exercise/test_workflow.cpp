@@ -263,7 +263,7 @@ private slots:
         QTest::addColumn<TagList>("confirmed");
         QTest::addColumn<QString>("open"); // every enabled field afterwards
         QTest::addColumn<bool>("next");
-        auto row = [](const char* name, int task, TagList confirmed, std::set<int> open,
+        auto row = [](const char* name, int task, const TagList& confirmed, const std::set<int>& open,
                       bool next) {
             QTest::newRow(name) << task << confirmed << Names(open) << next;
         };
@@ -328,7 +328,7 @@ private slots:
         QTest::addColumn<bool>("classroom");
         QTest::addColumn<TagList>("confirmed");
         QTest::addColumn<QString>("focus");
-        auto row = [](const char* name, int task, bool classroom, TagList confirmed,
+        auto row = [](const char* name, int task, bool classroom, const TagList& confirmed,
                       const char* focus) {
             QTest::newRow(name) << task << classroom << confirmed << focus;
         };

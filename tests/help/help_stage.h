@@ -22,7 +22,7 @@ class HelpStage {
 public:
     using Options = HelpStageOptions;
 
-    explicit HelpStage(Options options = Options{})
+    explicit HelpStage(const Options& options = Options{})
         : m_options(options), m_previous(QDir::currentPath()) {
         QDir(m_dir.path()).mkpath(QStringLiteral("res"));
         QByteArray bytes;

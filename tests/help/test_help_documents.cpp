@@ -38,6 +38,7 @@ QStringList Tokens(const QString& text) {
 
 std::vector<int> TopicPages() {
     std::vector<int> pages;
+    pages.reserve(HelpTopicCount);
     for (int k = 0; k < HelpTopicCount; ++k) {
         pages.push_back(HelpPageTable[k]);
     }

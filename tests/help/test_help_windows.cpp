@@ -93,7 +93,7 @@ private:
         MainForm = nullptr;
         m_viewer = nullptr;
     }
-    void Restage(HelpStage::Options options) {
+    void Restage(const HelpStage::Options& options) {
         DeleteWindows();
         m_stage.reset();
         m_stage = std::make_unique<HelpStage>(options);

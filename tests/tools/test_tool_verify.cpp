@@ -50,7 +50,7 @@ QString CodeOf(const QString& name, const QString& neptun,
 // The students of a roster row, as "Name (NEPTUN)".
 QStringList Students(const QJsonObject& row) {
     QStringList students;
-    for (const QJsonValue& s : row["roster"]["students"].toArray()) {
+    for (const QJsonValue s : row["roster"]["students"].toArray()) {
         students << s["name"].toString() + " (" + s["neptun"].toString() + ")";
     }
     return students;
@@ -66,7 +66,7 @@ class TestToolVerify : public QObject {
 private:
     QTemporaryDir m_dir;
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             qFatal("cannot write the fixture file");

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     try {
         const HelpArt::Situation example = HelpArt::HelpExampleSituation();
         std::vector<int> topicPages;
+        topicPages.reserve(HelpTopicCount);
         for (int k = 0; k < HelpTopicCount; ++k) {
             topicPages.push_back(HelpPageTable[k]);
         }
