@@ -9,7 +9,7 @@
 # ./kalvoren, so the installed launcher can be driven the same way.
 set -euo pipefail
 
-# The helpers of the real-window tests: xvfb-run, failures, waiting for windows, pixels.
+# The helpers of the real-window tests: Xvfb, failures, waiting for windows, pixels.
 . "$(dirname "$0")/lib.sh"
 e2e_start_xvfb "$@"
 shift

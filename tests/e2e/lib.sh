@@ -11,13 +11,34 @@
 
 set -euo pipefail
 
-# Runs the calling script again inside xvfb-run; call first thing with "$@".
+# Runs the calling script again with a display of its own; call first thing with "$@".
+# Xvfb picks a free display number itself and writes it when it is ready (-displayfd):
+# tests run side by side, and a number chosen by looking for a free one (xvfb-run -a) can
+# be taken by another test's server before this one is up.
 e2e_start_xvfb() {
     if [ "${1:-}" != "--inner" ]; then
-        for tool in xvfb-run xdotool xprop import convert python3 iconv; do
+        for tool in Xvfb xdotool xprop import convert python3 iconv; do
             command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
         done
-        exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inner "$@"
+        local ready server status=0 tries=0
+        ready=$(mktemp)
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>"$ready.log" &
+        server=$!
+        until [ -s "$ready" ]; do
+            if ! kill -0 "$server" 2>/dev/null || [ $((tries += 1)) -gt 300 ]; then
+                cat "$ready.log"
+                echo "FAIL: Xvfb did not start"
+                kill "$server" 2>/dev/null || true
+                rm -f "$ready" "$ready.log"
+                exit 1
+            fi
+            sleep 0.1
+        done
+        DISPLAY=":$(head -n 1 "$ready")" "$0" --inner "$@" || status=$?
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+        rm -f "$ready" "$ready.log"
+        exit "$status"
     fi
 }
 

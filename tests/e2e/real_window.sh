@@ -6,7 +6,7 @@
 #   real_window.sh <stage-folder> <output-folder> [program arguments...]
 set -euo pipefail
 
-# The helpers of the real-window tests: xvfb-run, failures, waiting for windows, pixels.
+# The helpers of the real-window tests: Xvfb, failures, waiting for windows, pixels.
 . "$(dirname "$0")/lib.sh"
 e2e_start_xvfb "$@"
 shift
