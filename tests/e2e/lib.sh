@@ -14,7 +14,9 @@ set -euo pipefail
 # Runs the calling script again with a display of its own; call first thing with "$@".
 # Xvfb picks a free display number itself and writes it when it is ready (-displayfd):
 # tests run side by side, and a number chosen by looking for a free one (xvfb-run -a) can
-# be taken by another test's server before this one is up.
+# be taken by another test's server before this one is up. -noreset: the server would
+# otherwise reset whenever its last client leaves, and the program connecting at that moment
+# (while the test polls for its window with short-lived xdotool calls) is refused.
 e2e_start_xvfb() {
     if [ "${1:-}" != "--inner" ]; then
         for tool in Xvfb xdotool xprop import convert python3 iconv; do
@@ -22,7 +24,7 @@ e2e_start_xvfb() {
         done
         local ready server status=0 tries=0
         ready=$(mktemp)
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>"$ready.log" &
+        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>"$ready.log" &
         server=$!
         until [ -s "$ready" ]; do
             if ! kill -0 "$server" 2>/dev/null || [ $((tries += 1)) -gt 300 ]; then
@@ -35,7 +37,13 @@ e2e_start_xvfb() {
             sleep 0.1
         done
         DISPLAY=":$(head -n 1 "$ready")" "$0" --inner "$@" || status=$?
-        kill "$server" 2>/dev/null || true
+        if ! kill "$server" 2>/dev/null; then
+            echo "Xvfb had ended before the test did:"
+            cat "$ready.log"
+        elif [ "$status" != 0 ]; then
+            echo "Xvfb's log:"
+            cat "$ready.log"
+        fi
         wait "$server" 2>/dev/null || true
         rm -f "$ready" "$ready.log"
         exit "$status"
