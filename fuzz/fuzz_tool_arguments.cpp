@@ -1,7 +1,7 @@
 // Fuzz target: the command line of kalvoren-tool.
 //
 // The input, cut at its NUL bytes, is the list of arguments after the program name. The
-// tool's own main() runs in this process (see below), with at most two scenarios
+// tool's command line runs in this process (see below), with at most two scenarios
 // generated per input.
 //
 // Property, beyond no crash and no sanitizer finding:
@@ -17,83 +17,26 @@
 //     and a message, one LF at its end and no other control character in it, whatever
 //     bytes the arguments hold.
 //
-// The tool's main() is compiled into this target as it stands: it leaves through
-// std::exit() and writes to the standard streams. Before its source is included, exit()
-// is turned into a throw carrying the status, stdout and stderr into memory streams, and
-// GenerateScenario into a counted call, so an input is one call of its main().
+// The command line runs through the tool's own RunTool, with the output and error streams
+// in memory, the generation counted and the verify and sheet subcommands replaced: verify
+// has a target of its own for what it reads, and sheet writes files wherever its arguments
+// say, so reaching either ends the input.
 
-// Every header the tool's source includes comes first, untouched by the macros below.
-#include "sim/cell_texts.h"
-#include "sim/decimal_round.h"
-#include "sim/generation.h"
-#include "sim/random_source.h"
+#include "tools/kalvoren-tool/command_line.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tool_fuzz {
-struct Exit {
-    int status;
-};
-struct GenerationLimit {};
-// The verify and sheet subcommands: reached, but not this target's business.
-struct OtherSubcommand {};
-FILE* out = nullptr;
-FILE* err = nullptr;
-int generated = 0;
-constexpr int kMaxScenarios = 2;
-
-int CountedGeneration(Scenario& s, ExpectedAnswerTable& expected, RandomSource& random) {
-    if (++generated > kMaxScenarios) {
-        throw GenerationLimit{};
-    }
-    return GenerateScenario(s, expected, random);
-}
-} // namespace tool_fuzz
-
-namespace std {
-// Declared here so that the tool's std::exit(status) comes to this harness.
-[[noreturn]] void tool_fuzz_exit(int status) {
-    throw tool_fuzz::Exit{status};
-}
-} // namespace std
-
-#define exit tool_fuzz_exit
-#undef stdout
-#define stdout tool_fuzz::out
-#undef stderr
-#define stderr tool_fuzz::err
-#define GenerateScenario tool_fuzz::CountedGeneration
-#define main ToolMain
-// The tool's source itself is what is fuzzed.
-#include "tools/kalvoren-tool/main.cpp" // NOLINT(bugprone-suspicious-include)
-#undef main
-#undef GenerateScenario
-#undef stderr
-#define stderr stderr
-#undef stdout
-#define stdout stdout
-#undef exit
-
-// The verify subcommand has a target of its own for what it reads, and sheet writes files
-// wherever its arguments say: here reaching them ends the input.
-const char* const SheetHelpText = "  sheet      (not part of this target)\n";
-int RunVerify(int, char**) {
-    throw tool_fuzz::OtherSubcommand{};
-}
-int RunSheet(int, char**) {
-    throw tool_fuzz::OtherSubcommand{};
-}
-
 namespace {
+
+struct GenerationLimit {};
+struct OtherSubcommand {};
+constexpr int kMaxScenarios = 2;
 
 [[noreturn]] void Fail(const std::string& what, const std::vector<std::string>& arguments,
                        const std::string& out, const std::string& err) {
@@ -206,21 +149,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* errBuffer = nullptr;
     std::size_t outSize = 0;
     std::size_t errSize = 0;
-    tool_fuzz::out = open_memstream(&outBuffer, &outSize);
-    tool_fuzz::err = open_memstream(&errBuffer, &errSize);
-    tool_fuzz::generated = 0;
+    ToolEnvironment environment;
+    environment.out = open_memstream(&outBuffer, &outSize);
+    environment.err = open_memstream(&errBuffer, &errSize);
+    int generated = 0;
+    environment.generate = [&generated](Scenario& s, ExpectedAnswerTable& expected,
+                                        RandomSource& random) {
+        if (++generated > kMaxScenarios) {
+            throw GenerationLimit{};
+        }
+        return GenerateScenario(s, expected, random);
+    };
+    environment.verify = [](int, char**) -> int { throw OtherSubcommand{}; };
+    environment.sheet = [](int, char**) -> int { throw OtherSubcommand{}; };
+    environment.sheetHelp = "  sheet      (not part of this target)\n";
     int status = -1;
     try {
-        status = ToolMain(static_cast<int>(argv.size() - 1), argv.data());
-    } catch (const tool_fuzz::Exit& exit) {
-        status = exit.status;
-    } catch (const tool_fuzz::GenerationLimit&) {
+        status = RunTool(static_cast<int>(argv.size() - 1), argv.data(), environment);
+    } catch (const GenerationLimit&) {
         status = 0; // the run had started generating: the arguments were taken
-    } catch (const tool_fuzz::OtherSubcommand&) {
+    } catch (const OtherSubcommand&) {
         status = -2;
     }
-    std::fclose(tool_fuzz::out);
-    std::fclose(tool_fuzz::err);
+    std::fclose(environment.out);
+    std::fclose(environment.err);
     const std::string out(outBuffer, outSize);
     const std::string err(errBuffer, errSize);
     std::free(outBuffer);

@@ -1,0 +1,347 @@
+// kalvoren-tool's command line, as RunTool reads it.
+
+#include "command_line.h"
+
+#include "sim/cell_texts.h"
+#include "sim/decimal_round.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int UsageError = 2;
+
+const char* const HelpText =
+    "Usage: kalvoren-tool <subcommand> [options]\n"
+    "\n"
+    "Subcommands:\n"
+    "  scenario   Generate traffic situations exactly as the program generates them.\n"
+    "             --seed S        the seed the program was started with (kalvoren --seed S);\n"
+    "                             without it the clock seeds every scenario\n"
+    "             --count N       how many scenarios, the first N of such a run (default 1)\n"
+    "             --format F      text: a worksheet and its solution sheet per scenario\n"
+    "                             (default); json: one JSON object a line with every\n"
+    "                             stored value and the expected answers by field tag\n"
+    "  verify     Decode and check students' completion codes, match them to a class list\n"
+    "             (kalvoren-tool verify --help).\n"
+    "  --help     Show this text.\n"
+    "\n"
+    "Scenario 1 is the one the program shows in block 1; every new block and every block\n"
+    "restarted after too many mistakes takes the next one.\n";
+
+// An argument refused: the message quotes it as given.
+struct Refusal {
+    std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) {
+    throw Refusal{std::move(message)};
+}
+
+// The message as one line: the control characters of the arguments it quotes are written
+// as escapes, whatever was typed.
+std::string OneLine(const std::string& message) {
+    std::string line;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            line += escape;
+        }
+    }
+    return line;
+}
+
+template <class T> std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Options {
+    std::optional<std::uint64_t> seed;
+    long long count = 1;
+    bool json = false;
+    bool help = false; // --help: the options after it are not read
+};
+
+Options ParseScenarioOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::string_view {
+            if (i + 1 >= argc) {
+                Fail("option " + std::string(arg) + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--seed") {
+            const auto text = value();
+            const auto seed = ParseNumber<std::uint64_t>(text);
+            if (!seed) {
+                Fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                     std::string(text) + "'");
+            }
+            options.seed = seed;
+        } else if (arg == "--count") {
+            const auto text = value();
+            const auto count = ParseNumber<long long>(text);
+            if (!count) {
+                Fail("--count needs a whole number, not '" + std::string(text) + "'");
+            }
+            if (*count < 0) {
+                Fail("--count must not be negative");
+            }
+            options.count = *count;
+        } else if (arg == "--format") {
+            const auto text = value();
+            if (text == "json") {
+                options.json = true;
+            } else if (text == "text") {
+                options.json = false;
+            } else {
+                Fail("--format is json or text, not '" + std::string(text) + "'");
+            }
+        } else if (arg == "--help") {
+            options.help = true;
+            return options;
+        } else {
+            Fail("unknown option '" + std::string(arg) + "' (see --help)");
+        }
+    }
+    return options;
+}
+
+// Output in large blocks: a hundred thousand scenarios are some hundred megabytes.
+class Output {
+public:
+    explicit Output(std::FILE* file) : m_file(file) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() { Flush(); }
+    Output& operator<<(std::string_view text) {
+        m_buffer.append(text);
+        if (m_buffer.size() > (1 << 20)) {
+            Flush();
+        }
+        return *this;
+    }
+    // The shortest text that reads back as the same double.
+    Output& Number(double value) {
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text, value);
+        return *this << std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+    }
+    Output& Number(long long value) { return *this << std::to_string(value); }
+    void Flush() {
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
+        m_buffer.clear();
+    }
+
+private:
+    std::FILE* m_file;
+    std::string m_buffer;
+};
+
+template <class Array>
+void JsonArray(Output& out, std::string_view key, const Array& values, int from, int to) {
+    out << ",\"" << key << "\":[";
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            out << ",";
+        }
+        out.Number(static_cast<double>(values[i]));
+    }
+    out << "]";
+}
+
+void JsonField(Output& out, std::string_view key, double value) {
+    out << ",\"" << key << "\":";
+    out.Number(value);
+}
+
+void WriteJson(Output& out, long long index, int attempts, const Scenario& s,
+               const ExpectedAnswerTable& expected) {
+    out << "{\"index\":";
+    out.Number(index);
+    out << ",\"attempts\":";
+    out.Number(static_cast<long long>(attempts));
+    out << ",\"scenarioClass\":";
+    out.Number(static_cast<long long>(s.ScenarioClass));
+    JsonArray(out, "criticalGaps", s.CriticalGaps, 1, 6);
+    JsonArray(out, "cumulativeGaps", s.CumulativeGaps, 0, 20);
+    JsonArray(out, "mainArrivals", s.MainArrivals, 0, 17);
+    JsonArray(out, "mainHeadways", s.MainHeadways, 1, 16);
+    JsonArray(out, "minorArrivals", s.MinorArrivals, 0, 5);
+    JsonArray(out, "entryTimes", s.EntryTimes, 1, 5);
+    JsonArray(out, "exitTimes", s.ExitTimes, 0, 5);
+    JsonArray(out, "waitTimes", s.WaitTimes, 1, 5);
+    JsonArray(out, "queueLengths", s.QueueLengths, 1, 5);
+    JsonField(out, "mainMeanHeadway", s.MainMeanHeadway);
+    JsonField(out, "minorMeanInterval", s.MinorMeanInterval);
+    JsonField(out, "mainFlow", s.MainFlow);
+    JsonField(out, "minorFlow", s.MinorFlow);
+    JsonField(out, "meanWait", s.MeanWait);
+    JsonField(out, "meanQueue", s.MeanQueue);
+    JsonField(out, "waitDeviation", s.WaitDeviation);
+    JsonField(out, "queueDeviation", s.QueueDeviation);
+    JsonField(out, "lastGapRemainder", s.LastGapRemainder.Seconds());
+    JsonField(out, "possibleEntries", s.PossibleEntries);
+    JsonField(out, "capacity", s.Capacity);
+    JsonField(out, "saturation", s.Saturation);
+    out << ",\"expectedAnswers\":{";
+    bool first = true;
+    for (int tag : AnswerTags) {
+        out << (first ? "\"" : ",\"") << std::to_string(tag) << "\":";
+        out.Number(expected[tag]);
+        first = false;
+    }
+    out << "}}\n";
+}
+
+std::string Pad(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+void WriteText(Output& out, long long index, const Scenario& s,
+               const std::optional<std::uint64_t>& seed) {
+    // The cells exactly as the program's grids show them.
+    CellTable cells;
+    WriteScenarioCells(s, cells, '.');
+    auto cell = [&cells](ScenarioGrid grid, int col, int row) {
+        const std::string* text = cells.Find(grid, col, row);
+        return text ? *text : std::string();
+    };
+    using G = ScenarioGrid;
+
+    out << "==== Scenario " << std::to_string(index);
+    if (seed) {
+        out << " of seed " << std::to_string(*seed);
+    }
+    out << " (class " << std::to_string(s.ScenarioClass) << ") ====\n\n";
+    out << "WORKSHEET\n";
+    out << "Critical gap and follow-up gaps [s]:";
+    for (int k = 0; k < 6; ++k) {
+        out << "  " << cell(G::HataridokozGrid, k, 0);
+    }
+    out << "\nCumulative gaps of n vehicles [s]:\n  n    ";
+    for (int n = 0; n < 8; ++n) {
+        out << Pad(cell(G::Feladat3Felirat5Grid, n, 0), 7);
+    }
+    out << "\n  gap  ";
+    for (int n = 0; n < 8; ++n) {
+        out << Pad(cell(G::Feladat3Felirat6Grid, n, 0), 7);
+    }
+    out << "\n\nMain road           Minor road\n";
+    out << "  #  arrival  headway   #  arrival [s]\n";
+    for (int i = 0; i < 16; ++i) {
+        out << "  " << Pad(std::to_string(i + 1), 3) << Pad(cell(G::FoiranyAdatokGrid, 0, i), 9)
+            << Pad(cell(G::FoiranyAdatokGrid, 1, i), 10);
+        if (i < 5) {
+            out << Pad(std::to_string(i + 1), 3) << cell(G::MellekAdatokGrid, 0, i);
+        }
+        out << "\n";
+    }
+    out << "\nData of exercise 3: exit time of minor vehicle 5 "
+        << cell(G::Feladat3Felirat3Grid, 0, 0) << " s, minor-road flow "
+        << cell(G::Feladat3Felirat3Grid, 1, 0) << " veh/h\n\n";
+
+    out << "SOLUTION\n";
+    out << "Exercise 1  mean headway: main " << cell(G::CheckGrid, 0, 7) << " s, minor "
+        << cell(G::CheckGrid, 0, 8) << " s; flow: main " << cell(G::CheckGrid, 0, 9)
+        << " veh/h, minor " << cell(G::CheckGrid, 0, 10) << " veh/h\n";
+    out << "Exercise 2  vehicle  entry    wait     queue    exit\n";
+    for (int p = 1; p <= 5; ++p) {
+        out << "            " << Pad(std::to_string(p), 9);
+        for (int col = 0; col < 4; ++col) {
+            out << Pad(cell(G::CheckGrid, col, p), 9);
+        }
+        out << "\n";
+    }
+    out << "            waiting time: mean " << cell(G::CheckGrid, 1, 7) << " s, deviation "
+        << cell(G::CheckGrid, 1, 8) << " s; queue: mean " << cell(G::CheckGrid, 2, 7)
+        << ", deviation " << cell(G::CheckGrid, 2, 8) << "\n";
+    out << "Exercise 3  rest of the last gap " << cell(G::CheckGrid, 3, 7)
+        << " s; possible entries " << cell(G::CheckGrid, 3, 8) << "; capacity "
+        << cell(G::CheckGrid, 3, 9) << " veh/h; saturation " << cell(G::CheckGrid, 3, 10)
+        << " %\n\n";
+}
+
+void WriteHelp(std::FILE* file, const ToolEnvironment& environment) {
+    std::fputs(HelpText, file);
+    std::fputs(environment.sheetHelp, file);
+}
+
+int RunScenario(int argc, char** argv, const ToolEnvironment& environment) {
+    const Options options = ParseScenarioOptions(argc, argv);
+    if (options.help) {
+        WriteHelp(environment.out, environment);
+        return 0;
+    }
+    EngineRandomSource random(options.seed);
+    Scenario s;
+    ExpectedAnswerTable expected;
+    Output out(environment.out);
+    for (long long k = 1; k <= options.count; ++k) {
+        const int attempts = environment.generate(s, expected, random);
+        if (options.json) {
+            WriteJson(out, k, attempts, s, expected);
+        } else {
+            WriteText(out, k, s, options.seed);
+        }
+    }
+    return 0;
+}
+
+int Dispatch(int argc, char** argv, const ToolEnvironment& environment) {
+    const std::string_view command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        WriteHelp(environment.out, environment);
+        return 0;
+    }
+    if (command == "scenario") {
+        return RunScenario(argc, argv, environment);
+    }
+    if (command == "verify" && environment.verify) {
+        return environment.verify(argc, argv);
+    }
+    if (command == "sheet" && environment.sheet) {
+        return environment.sheet(argc, argv);
+    }
+    Fail("unknown subcommand '" + std::string(command) + "' (see --help)");
+}
+
+} // namespace
+
+int RunTool(int argc, char** argv, const ToolEnvironment& environment) {
+    if (argc < 2) {
+        WriteHelp(environment.err, environment);
+        return UsageError;
+    }
+    try {
+        return Dispatch(argc, argv, environment);
+    } catch (const Refusal& refusal) {
+        std::fprintf(environment.err, "kalvoren-tool: %s\n", OneLine(refusal.message).c_str());
+        return UsageError;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// kalvoren-tool's command line as a function: the tool's main() and the fuzz target of its
+// arguments both call RunTool. Nothing here ends the process: every path returns the exit
+// status, having written to the streams it was given.
+
+#include "sim/generation.h"
+#include "sim/random_source.h"
+
+#include <cstdio>
+#include <functional>
+
+struct ToolEnvironment {
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    // One scenario generation; the tool's is GenerateScenario.
+    std::function<int(Scenario&, ExpectedAnswerTable&, RandomSource&)> generate = GenerateScenario;
+    // The subcommands with options of their own: called with the tool's arguments (argv[1]
+    // is their name), they return the exit status. A missing one is an unknown subcommand.
+    std::function<int(int, char**)> verify;
+    std::function<int(int, char**)> sheet;
+    // The sheet subcommand's lines of the tool's help text.
+    const char* sheetHelp = "";
+};
+
+// 0 done, 2 bad arguments (one line "kalvoren-tool: ..." on err, or the usage when there
+// are none); the subcommands give their own statuses.
+int RunTool(int argc, char** argv, const ToolEnvironment& environment);
