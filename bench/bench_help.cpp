@@ -28,6 +28,8 @@
 #include <QPdfView>
 #include <QToolButton>
 
+#include "offscreen_environment.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -40,8 +42,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -141,22 +141,11 @@ double RunProbe() {
     posix_spawn_file_actions_addchdir_np(&actions, KALVOREN_STAGE_DIR);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) {
-            env.emplace_back(*e);
-        }
-    }
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
+    OffscreenEnvironment environment;
     char probe[] = "--probe";
     char* argv[] = {Self.data(), probe, nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, Self.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, Self.c_str(), &actions, nullptr, argv, environment.Data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {

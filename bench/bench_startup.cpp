@@ -2,6 +2,8 @@
 // empty QWidget, both under the offscreen platform, started from the stage folder. Wall
 // time per start (real time) and the peak resident memory of the child.
 
+#include "offscreen_environment.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -12,29 +14,16 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 long RunOnce(const char* program) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, KALVOREN_STAGE_DIR);
-    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) {
-            env.emplace_back(*e);
-        }
-    }
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
+    OffscreenEnvironment environment;
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, environment.Data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return -1;
     }

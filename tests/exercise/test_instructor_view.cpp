@@ -2,6 +2,7 @@
 // and the mistake list through their states, and the access-code setting kept as a
 // SHA-256 digest in the environment.
 
+#include "dialog_recorder.h"
 #include "stage_fixture.h"
 
 #include "ui/dialogs.h"
@@ -30,17 +31,6 @@ const QString kTestCode = QStringLiteral("Próba-7");
 QByteArray Hex(const QString& code) {
     return QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
-
-struct DialogRecorder {
-    DialogRecorder() {
-        Dialogs::SetHandler([this](const Dialogs::Request& request) {
-            requests.push_back(request);
-            return Dialogs::Answer::Ok;
-        });
-    }
-    ~DialogRecorder() { Dialogs::SetHandler({}); }
-    std::vector<Dialogs::Request> requests;
-};
 
 // Types the text into the widget one key at a time, accented letters included.
 void Type(QWidget* widget, const QString& text) {

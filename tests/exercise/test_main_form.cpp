@@ -2,6 +2,7 @@
 // creation set-up, the first scenario in the grids, preparing an exercise kind, the
 // focus frame and the close confirmation.
 
+#include "dialog_recorder.h"
 #include "stage_fixture.h"
 
 #include "ui/desktop_colours.h"
@@ -53,17 +54,6 @@ ScriptedRandomSource* UseScript(std::vector<int> draws) {
     SetScenarioRandom(std::move(source));
     return handle;
 }
-
-struct DialogRecorder {
-    explicit DialogRecorder(Dialogs::Answer answer = Dialogs::Answer::Ok) {
-        Dialogs::SetHandler([this, answer](const Dialogs::Request& request) {
-            requests.push_back(request);
-            return answer;
-        });
-    }
-    ~DialogRecorder() { Dialogs::SetHandler({}); }
-    std::vector<Dialogs::Request> requests;
-};
 
 QColor Highlight() {
     return DesktopColour(ColourRole::Highlight);

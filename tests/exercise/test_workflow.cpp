@@ -3,6 +3,7 @@
 // the block restart at the limit, the Next button with the block changes, and the
 // countdown's ticks.
 
+#include "dialog_recorder.h"
 #include "stage_fixture.h"
 
 #include "ui/application_title.h"
@@ -39,23 +40,6 @@
 namespace {
 
 using TagList = QList<int>;
-
-// Answers every box with OK and remembers what it showed; `onShow` sees the window as
-// it is while the box is open.
-struct DialogRecorder {
-    DialogRecorder() {
-        Dialogs::SetHandler([this](const Dialogs::Request& request) {
-            requests.push_back(request);
-            if (onShow) {
-                onShow(request);
-            }
-            return Dialogs::Answer::Ok;
-        });
-    }
-    ~DialogRecorder() { Dialogs::SetHandler({}); }
-    std::vector<Dialogs::Request> requests;
-    std::function<void(const Dialogs::Request&)> onShow;
-};
 
 QColor Highlight() {
     return DesktopColour(ColourRole::Highlight);
