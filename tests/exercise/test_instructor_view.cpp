@@ -2,8 +2,7 @@
 // and the mistake list through their states, and the access-code setting kept as a
 // SHA-256 digest in the environment.
 
-#include "dialog_recorder.h"
-#include "stage_fixture.h"
+#include "main_form_test.h"
 
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
@@ -41,21 +40,10 @@ void Type(QWidget* widget, const QString& text) {
 
 } // namespace
 
-class TestInstructorView : public QObject {
+class TestInstructorView : public MainFormTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StageFixture> m_stage;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
-
-    TMainForm& Form() {
-        if (!m_form) {
-            m_form = std::make_unique<TMainForm>();
-        }
-        return *m_form;
-    }
-
     void Esc() { QTest::keyClick(Form().InstrukcioMemo, Qt::Key_Escape); }
 
     // Closed, Prompt or Open, read from the three controls.
@@ -77,18 +65,13 @@ private slots:
     void initTestCase() { InstallFontSubstitutes(); }
 
     void init() {
-        Session = SessionState{};
-        m_stage = std::make_unique<StageFixture>();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        StartStage();
         SetScenarioRandom(std::make_unique<EngineRandomSource>(11));
         qputenv(AccessCode::EnvironmentVariable, Hex(kTestCode));
     }
 
     void cleanup() {
-        m_form.reset();
-        m_dialogs.reset();
-        m_stage.reset();
-        SetScenarioRandom(nullptr);
+        EndStage();
         qunsetenv(AccessCode::EnvironmentVariable);
     }
 

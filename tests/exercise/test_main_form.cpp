@@ -2,8 +2,7 @@
 // creation set-up, the first scenario in the grids, preparing an exercise kind, the
 // focus frame and the close confirmation.
 
-#include "dialog_recorder.h"
-#include "stage_fixture.h"
+#include "main_form_test.h"
 
 #include "ui/desktop_colours.h"
 #include "ui/dialogs.h"
@@ -61,38 +60,23 @@ QColor Highlight() {
 
 } // namespace
 
-class TestMainForm : public QObject {
+class TestMainForm : public MainFormTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StageFixture> m_stage;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
     ScriptedRandomSource* m_random = nullptr;
-
-    TMainForm& Form() {
-        if (!m_form) {
-            m_form = std::make_unique<TMainForm>();
-        }
-        return *m_form;
-    }
 
 private slots:
     void initTestCase() { InstallFontSubstitutes(); }
 
     void init() {
         QLocale::setDefault(QLocale::c());
-        Session = SessionState{};
-        m_stage = std::make_unique<StageFixture>();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        StartStage();
         m_random = UseScript(ClassOneScript());
     }
 
     void cleanup() {
-        m_form.reset();
-        m_dialogs.reset();
-        m_stage.reset();
-        SetScenarioRandom(nullptr);
+        EndStage();
         QLocale::setDefault(QLocale::c());
     }
 

@@ -3,8 +3,7 @@
 // the block restart at the limit, the Next button with the block changes, and the
 // countdown's ticks.
 
-#include "dialog_recorder.h"
-#include "stage_fixture.h"
+#include "main_form_test.h"
 
 #include "ui/application_title.h"
 #include "ui/desktop_colours.h"
@@ -83,21 +82,10 @@ QString Names(const std::set<int>& tags) {
 
 } // namespace
 
-class TestWorkflow : public QObject {
+class TestWorkflow : public MainFormTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StageFixture> m_stage;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<TMainForm> m_form;
-
-    TMainForm& Form() {
-        if (!m_form) {
-            m_form = std::make_unique<TMainForm>();
-        }
-        return *m_form;
-    }
-
     // Types the text over the field's contents as a student would, then presses Enter.
     static void Answer(TEditBox* field, const QString& text) {
         field->selectAll();
@@ -132,18 +120,13 @@ private slots:
 
     void init() {
         QLocale::setDefault(QLocale::c());
-        Session = SessionState{};
-        m_stage = std::make_unique<StageFixture>();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        StartStage();
         SetScenarioRandom(std::make_unique<EngineRandomSource>(2024));
         SetApplicationTitle(QStringLiteral("Title of the program"));
     }
 
     void cleanup() {
-        m_form.reset();
-        m_dialogs.reset();
-        m_stage.reset();
-        SetScenarioRandom(nullptr);
+        EndStage();
         QLocale::setDefault(QLocale::c());
     }
 

@@ -7,7 +7,9 @@
 #include <QFileDevice>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace VerifyInput {
 

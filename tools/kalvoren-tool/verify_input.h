@@ -18,7 +18,8 @@ constexpr qsizetype kLineLimit = 4096;
 // A file may hold this many lines: a class list or a term's codes are far fewer, and the
 // limit keeps a file that is no such list from filling the memory.
 constexpr qsizetype kLinesLimit = 1'000'000;
-// Text from a file is echoed up to this many characters.
+// Text given to the tool (a refused code, field or option) is echoed up to this many
+// characters.
 constexpr qsizetype kShownLimit = 40;
 
 struct Line {

@@ -1,0 +1,44 @@
+#pragma once
+// The base of the main-window test classes: every test function gets a working directory of
+// its own, its message boxes recorded, a fresh session, and the main window made on first
+// use. init() calls StartStage() and cleanup() EndStage(); what a class sets up beyond
+// that (locale, scenario random, environment) stays in its own init() and cleanup().
+
+#include "dialog_recorder.h"
+#include "stage_fixture.h"
+
+#include "exercise/main_form.h"
+#include "ui/scenario_random.h"
+#include "ui/session_state.h"
+
+#include <QObject>
+
+#include <memory>
+
+class MainFormTest : public QObject {
+protected:
+    std::unique_ptr<StageFixture> m_stage;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<TMainForm> m_form;
+
+    TMainForm& Form() {
+        if (!m_form) {
+            m_form = std::make_unique<TMainForm>();
+        }
+        return *m_form;
+    }
+
+    void StartStage() {
+        Session = SessionState{};
+        m_stage = std::make_unique<StageFixture>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+    }
+
+    // The window goes before the recorder and the stage it uses.
+    void EndStage() {
+        m_form.reset();
+        m_dialogs.reset();
+        m_stage.reset();
+        SetScenarioRandom(nullptr);
+    }
+};
