@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object. Every handler of the windows runs inside Guarded(); notify()
 // is the safety net for an exception that still reaches the event loop: it is reported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's start-up: the application title, the stand-in fonts, the random stream,
 // then the six windows in their fixed order, each assigned to its global pointer. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole generation (class draw, gaps, attempts until one fits, reference results)
 // per iteration, with a fixed-seed engine as the program uses with --seed.
 

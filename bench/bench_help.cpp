@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the help: from the click on the help button (or a help menu item) until the help
 // window shows the page of the topic, rendered, under the offscreen platform with the
 // generated help documents of the stage folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory over a long session: the resident size of the process after 1 000 and after
 // 100 000 scenario generations must be the same. Each generation is the main window's
 // DataGen, as a block start or a restart after too many mistakes runs it: new scenario,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as a whole process: the program up to its first sign-in frame against a single
 // empty QWidget, both under the offscreen platform, started from the stage folder. Wall
 // time per start (real time) and the peak resident memory of the child.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The environment for a benchmark's child process: this process's own, with Qt's platform
 // set to offscreen. Data() is the array posix_spawn takes; it lives as long as the object.

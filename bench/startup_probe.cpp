@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe: the program's real start-up up to the first showing of the sign-in
 // window, then quit. Built three times: as the program (KALVOREN_PROBE_PROGRAM), as the
 // baseline, a single empty QWidget shown the same way, and as a single label with one word

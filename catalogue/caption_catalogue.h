@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface texts: the lines of one language file, looked up by 0-based line number.
 // The file holds code page 1250 bytes; they are kept as read and decoded for display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "completion/completion_code.h"
 
 #include "catalogue/caption_catalogue.h"

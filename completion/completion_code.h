@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the end of a run, as pure functions of the session's values: the mistake
 // summary, the letters after the name's first blank, the completion code and its decoding.

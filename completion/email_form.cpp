@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "completion/email_form.h"
 
 #include "ui/desktop_colours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The finish window of a classroom run: the congratulation, the completion code that the
 // student writes down, the time taken and the exit button. Created hidden at start-up;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "completion/end_of_run.h"
 
 #include "ui/clock.h"

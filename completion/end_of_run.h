@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end of a run, entered from the Next button on the last task: the mistake summary,
 // the time taken since the accepted sign-in, and then the practice ending (the summary and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time a run took, written as the user's locale writes a time in its long format, but
 // as a duration: no time zone, no AM/PM marker, hours counted from 0 (and on beyond 24

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a confirmed answer field opens, and which field must then be green for the Next
 // button, by tag 10..49. A zero is an empty entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one-line edit boxes of the main window: a chosen background colour that stays
 // when the box is disabled, a flat one-pixel border, a sunken border or none, and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help button and the help menu: the help window at the page of a help topic, or the
 // about window over the locked main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/instructor_view.h"
 
 #include "exercise/main_form.h"

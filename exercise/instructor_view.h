@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The access code of the instructor view is kept only as its SHA-256 digest, so the code
 // itself stands nowhere in the program. An instructor sets another code by putting the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the exercise tables, the answer fields, the instruction and the
 // navigation. One class; its implementation is split by concern across exercise/:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/main_form.h"
 
 #include "ui/bitmap_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small display-only string grid. Cells are laid out column by column and row by row
 // with a one-pixel line between them where the line style asks for one, inside a flat

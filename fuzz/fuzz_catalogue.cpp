@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a caption catalogue file.
 //
 // Property, beyond no crash and no sanitizer finding: the bytes are written to a file and

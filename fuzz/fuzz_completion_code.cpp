@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the decoder of completion codes, as kalvoren-tool verify uses it.
 //
 // The input is read as UTF-8 (a malformed sequence becomes U+FFFD, as a code file's line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: what kalvoren-tool verify reads from a --roster FILE: the line reader and
 // the class-list reader, on any bytes as the whole file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the character filters of the sign-in window's name and Neptun code fields.
 //
 // The real sign-in window is built once (offscreen); classroom mode is pressed, so both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the command line of kalvoren-tool.
 //
 // The input, cut at its NUL bytes, is the list of arguments after the program name. The

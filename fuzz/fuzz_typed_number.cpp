@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the reading of a typed answer and its judgement against the reference.
 //
 // The input's first byte picks the field's tag (0..15), the next eight are the reference

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short, reproducible fuzz run for CTest:
 #   run_short.sh <fuzzer> <work folder> <seed corpus> [libFuzzer options...]
 # The inputs it finds go to a fresh corpus in the work folder, so every run starts from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about window: a picture over the main window, which takes no input while it is open.
 // It stays on top of the program's other windows; closing it hides it and enables the

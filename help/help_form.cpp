@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_form.h"
 
 #include "ui/error_guard.h"

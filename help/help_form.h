@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: the help document in a viewer that fills the window. The main window's
 // help button and help menu open it at the page of a help topic (TMainForm's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help topics: 0 is the exercise as a whole, 1 to 3 the exercise kinds. Each topic opens
 // the help document at its page, counted from 1 as a reader counts them. The help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window's document viewer: the two operations the help needs, behind a small
 // interface so that tests can put a recorder in its place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/video_help_form.h"
 
 #include "ui/desktop_colours.h"

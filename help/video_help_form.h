@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video help window: it exists, nothing opens it. A read-only strip where a video
 // would play and a row of player buttons; no media is set, so the buttons do nothing.

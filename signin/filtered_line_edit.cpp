@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signin/filtered_line_edit.h"
 
 #include <QAction>

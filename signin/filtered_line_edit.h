@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line field whose characters all pass one key filter before they are inserted,
 // however they arrive: typed, pasted (keyboard, context menu, middle button), dropped or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signin/sign_in_form.h"
 
 #include "ui/application_title.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in window: the title of the exercise, the choice between practice and
 // classroom mode, and in classroom mode the student's name and Neptun code. Its creation

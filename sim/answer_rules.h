@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pure rules of the answer check: how a typed answer is read as a number, and how the
 // number is judged against the reference value of its field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts that the generation writes into the main window's grids, from the finished
 // scenario. The window implements CellSink; the instructor tool prints the same cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The double nearest to an exact value that is a quotient of whole numbers, or the square
 // root of one: each reference value is computed exactly and rounded once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random source of the scenario generation: reseeded from the clock at every
 // generation, draws uniform integers 0..n-1. A fixed seed keeps one stream for the

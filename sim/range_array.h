@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed array indexed Lo..Hi, so code reads with the indices the traffic model uses
 // (MainArrivals[1..16], CriticalGaps[1..6]). Out-of-range access throws: a wrong index

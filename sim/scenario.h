@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One generated traffic situation at the junction with its simulation results and
 // statistics. Times are exact whole tenths of a second from the start of observation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A time or gap of the traffic model. Every time in the model is a whole number of tenths
 // of a second by construction (the class table's gaps, the drawn headway and interval steps,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application title: the caption of simple message boxes. Kept here rather than in
 // QGuiApplication::applicationDisplayName, which Qt appends to every window title on Linux.

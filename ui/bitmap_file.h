@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's pictures are BMP files. Reading them as BMP straight away spares the
 // image reader its search through the installed image plugins, which costs start-up time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours by role. On Windows the desktop's system colours; elsewhere the application
 // palette where Qt has the role, and the classic Windows defaults where it has none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal message box of the program goes through here, so tests can answer them
 // without a nested event loop.

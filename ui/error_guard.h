@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An error inside a creation or event handler abandons the rest of that handler; its
 // text is shown in a simple message box and the program goes on. Every handler runs

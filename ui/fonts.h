@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts by face name and character height in pixels. Where Verdana, MS Sans Serif or
 // Courier New are missing, the fonts of the build's font packages stand in.

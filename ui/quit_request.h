@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A quit request to the application object: the event loop ends after the current event,
 // without asking the windows to close (a window that refuses a close cannot hold it up).

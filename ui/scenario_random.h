@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random source of the run's scenario generation. By default it reseeds from the
 // clock at every generation; `--seed N` anywhere on the command line fixes one stream for the run.

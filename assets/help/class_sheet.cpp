@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/help/class_sheet.h"
 
 #include "assets/help/diagrams.h"

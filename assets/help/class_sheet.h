@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printable sheets for a class: for each situation a worksheet (the data as the program's
 // grids show them and empty answer tables) and a solution sheet (every reference value as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/help/diagrams.h"
 
 #include "assets/help/formula.h"

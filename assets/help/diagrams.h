@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The diagrams of the help documents and the class sheets, drawn to scale from a worked
 // situation: a time axis in seconds with the main-road vehicles and their gaps, and

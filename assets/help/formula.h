@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small formula setter for the help documents and sheets. The markup is a little TeX:
 //

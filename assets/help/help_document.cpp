@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/help/help_document.h"
 
 #include "assets/help/diagrams.h"
@@ -738,6 +739,31 @@ QFont BodyFont() {
     return font;
 }
 
+// The document's XMP metadata: its title, the program that wrote it, and its licence,
+// which is the program's.
+QByteArray DocumentMetadata(const QString& title) {
+    const QString xmp =
+        QStringLiteral(
+            "<?xpacket begin='\uFEFF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+            "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+            "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+            " xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+            " xmlns:xmpRights='http://ns.adobe.com/xap/1.0/rights/'>\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:rights><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:rights>\n"
+            "<xmpRights:Marked>True</xmpRights:Marked>\n"
+            "<xmpRights:WebStatement>https://www.gnu.org/licenses/gpl-3.0.html"
+            "</xmpRights:WebStatement>\n"
+            "<xmp:CreatorTool>Kalvoren %3</xmp:CreatorTool>\n"
+            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+            .arg(title.toHtmlEscaped(),
+                 QStringLiteral("GNU General Public License, version 3 or later "
+                                "(GPL-3.0-or-later)"),
+                 QStringLiteral(KALVOREN_VERSION));
+    return xmp.toUtf8();
+}
+
 } // namespace
 
 std::map<QString, QString> ReadPhrases(const QString& sourceText) {
@@ -925,6 +951,7 @@ void HelpDocument::Write(const QString& path, const QString& title) const {
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Kalvoren"));
+    writer.setDocumentXmpMetadata(DocumentMetadata(title));
     QPainter painter;
     if (!painter.begin(&writer)) {
         Fail(QStringLiteral("cannot write \"%1\"").arg(path));

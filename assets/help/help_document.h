@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help document of one language, from its source in assets/help: an HTML text in
 // which the generator fills in the worked situation and the catalogue's captions, lays

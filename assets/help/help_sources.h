@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sources of the help documents and sheets, compiled into the library: the HTML text
 // and the sheet texts of each language, the catalogues, and the worked situation.

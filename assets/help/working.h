@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The method of the three exercise kinds, worked through for one situation the way a
 // careful student works it from the numbers on the screen: times in whole tenths of a

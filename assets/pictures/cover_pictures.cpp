@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/pictures/cover_pictures.h"
 
 #include <QFontMetricsF>
@@ -201,7 +202,8 @@ QImage DrawAboutPicture(Language language) {
 
     p.setPen(Ink::Navy);
     p.setFont(Sans(13, true));
-    p.drawText(QPointF(30, 288), hu ? QStringLiteral("Verzió 0.1") : QStringLiteral("Version 0.1"));
+    p.drawText(QPointF(30, 288), (hu ? QStringLiteral("Verzió ") : QStringLiteral("Version ")) +
+                                     QStringLiteral(KALVOREN_VERSION));
     p.setPen(QPen(QColor(190, 186, 176), 1));
     p.drawLine(QPointF(30, 308.5), QPointF(540, 308.5));
     p.setPen(Ink::Maroon);

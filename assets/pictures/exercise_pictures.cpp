@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/pictures/exercise_pictures.h"
 
 #include "assets/pictures/picture_kit.h"

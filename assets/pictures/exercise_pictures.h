@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures beneath the main window's controls, one per exercise kind. They are drawn in
 // window coordinates: the picture's top-left pixel lies at window point (-1, 144), so window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared drawing pieces of the program's pictures: the paper background, the palette, the
 // road and vehicle motifs and a small formula writer for the labels of the diagrams.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/pictures/picture_set.h"
 
 #include "assets/pictures/cover_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/pictures/program_icon.h"
 
 #include "assets/pictures/picture_kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon for the desktop: the junction seen from above, a main-road car
 // passing and a minor-road car waiting at the give-way line, on a rounded tile.

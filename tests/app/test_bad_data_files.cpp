@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real start-up in a working directory whose data files are broken: no res/ folder, a
 // catalogue that is empty, too short, binary garbage, 50 MB long or with a line of
 // 100 000 characters, pictures that are missing, truncated, empty or not BMP files, and a

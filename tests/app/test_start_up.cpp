@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the application object: the choices the command line makes, the six
 // windows and what is visible after start-up, the caption of simple boxes, the safety net
 // for exceptions that reach the event loop, which ways of leaving the sign-in window end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption catalogue: which file is chosen, how its bytes are cut into lines, what a
 // missing file or line does, and that both shipped language files are complete and decode.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of both language files must fit the control that shows it, measured in the
 // control's own font. A translation that runs past its cell fails here, not on screen.
 

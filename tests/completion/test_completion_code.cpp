@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the end of a run without any window: the mistake summary, the letters after
 // the name's first blank, the completion code with its decoding, and the time text.
 

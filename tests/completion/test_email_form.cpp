@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a run in the windows: the finish window's controls, the practice ending with
 // its message and quit, the classroom ending with the stopped countdown and the code, the
 // time taken on the steady clock from the accepted sign-in, the exit button, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2e_answer_check: the program's own answer check on given texts, for the real-window tests
 // to know in advance how a text they mean to type will be judged.
 //

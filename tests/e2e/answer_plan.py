@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the real-window tests type: for scenarios 1..N of a run started with --seed S, the
 answer a student types into every field, a borderline and a wrong answer, written as bash
 assignments to source.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole classroom run in a real X window, typed as a new student types it: the classroom
 # sign-in with the mouse and the keyboard (name and Neptun code), the nine tasks answered
 # with real key events from the answers of `kalvoren-tool scenario` for the same seed (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help in a real X window: the program started from its folder under Xvfb, signed in for
 # practice, then the help button and the help menu's items; each time the help window must
 # appear with its caption and show a rendered page. Screenshots land in the output folder.

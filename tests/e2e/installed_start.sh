@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program: `cmake --install` into an empty prefix, the layout and the desktop
 # entries checked, then the launcher started from an unrelated directory under Xvfb in both
 # languages (sign-in, help button and menu, as help_window.sh drives them), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-keepseed: the program as the real-window tests run it, built beside it and never
 // installed. Two differences from the program:
 //   - a fixed --seed is kept in classroom mode too, so a known classroom run can be replayed

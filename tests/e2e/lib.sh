@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2034
 # Shared by the real-window run tests (practice_run.sh, classroom_run.sh): the program is
 # started under Xvfb with the xcb platform, driven with real mouse and key events through

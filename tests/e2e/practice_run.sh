@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole practice run in a real X window, typed as a student types it: sign-in for
 # practice with the mouse, the nine tasks answered with real key events from the answers of
 # `kalvoren-tool scenario` for the same seed, wrong and borderline answers on the way (their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program in a real X window: started from its stage folder under Xvfb with the
 # xcb platform, signed in for practice with real mouse events, and the main window checked
 # by the colours of a few controls in a screenshot.

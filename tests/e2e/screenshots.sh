@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of whole runs in both languages: runs the practice and the classroom run tests
 # in Hungarian and in English and gathers their screenshots, named after the run and the
 # language, in one folder:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Takes the program's message boxes while it lives: each request is recorded, onShow (when
 // set) sees it as the box would be on screen, and every box is answered with the given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the main-window test classes: every test function gets a working directory of
 // its own, its message boxes recorded, a fresh session, and the main window made on first

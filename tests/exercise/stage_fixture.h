@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A working directory of its own for a window test: res/ with a generated catalogue
 // (line n reads "C<n>", line 21 "K# f") and three small exercise pictures. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell painting of the main window's grids: the number reading that decides which
 // cells count as text, the placement arithmetic, and what a painted grid looks like.
 

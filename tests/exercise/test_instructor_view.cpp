@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden instructor view: Esc in the instruction text, the access-code box, the grid
 // and the mistake list through their states, and the access-code setting kept as a
 // SHA-256 digest in the environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window after its creation: places, tags and looks of its controls, the
 // creation set-up, the first scenario in the grids, preparing an exercise kind, the
 // focus frame and the close confirmation.

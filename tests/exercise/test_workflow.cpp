@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the student does in the main window: answers checked on Enter with their colours,
 // the fields each confirmed answer opens and the Next rule, the focus move, mistakes and
 // the block restart at the limit, the Next button with the block changes, and the

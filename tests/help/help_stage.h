@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A working directory of its own for the help window tests: res/ with a generated
 // catalogue (line n reads "C<n>"; line 2 the language suffix, 21 "K# f", 72 "Help # page",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated help documents read back as a reader's viewer reads them: their names,
 // page count, each topic's heading at the top of its page, the worked example's numbers
 // where the method is taught, proper Hungarian; and the generator's refusal of a text that
@@ -86,6 +87,30 @@ private slots:
             // It begins there, and not on the page before.
             QVERIFY(!PageText(document, HelpPageTable[k] - 1).startsWith(heading));
         }
+    }
+
+    // The documents carry the program's licence in their metadata, as the copyright file says.
+    void licenceInTheMetadata_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("Hungarian") << Language::Hungarian;
+        QTest::newRow("English") << Language::English;
+    }
+    void licenceInTheMetadata() {
+        QFETCH(Language, language);
+        QFile file(QDir::currentPath() + QLatin1Char('/') + HelpArt::HelpFileName(language));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype begin = bytes.indexOf("<x:xmpmeta");
+        const qsizetype end = bytes.indexOf("</x:xmpmeta>");
+        QVERIFY(begin >= 0 && end > begin);
+        const QString xmp = QString::fromUtf8(bytes.mid(begin, end - begin));
+        QVERIFY2(xmp.contains(QStringLiteral("<dc:rights><rdf:Alt><rdf:li xml:lang='x-default'>"
+                                             "GNU General Public License, version 3 or later "
+                                             "(GPL-3.0-or-later)</rdf:li>")),
+                 qPrintable(xmp));
+        QVERIFY(xmp.contains(QStringLiteral("<xmpRights:Marked>True</xmpRights:Marked>")));
+        QVERIFY(xmp.contains(HelpArt::LanguageCaptions(language).Line(3).toHtmlEscaped()));
+        QVERIFY(xmp.contains(QStringLiteral("<xmp:CreatorTool>Kalvoren " KALVOREN_VERSION)));
     }
 
     void workedExampleWhereTheMethodIsTaught_data() {

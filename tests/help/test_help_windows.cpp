@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help, about and video windows with a recording viewer in place of the PDF layer:
 // their places and frames, the topic and caption each help entry opens, the about window
 // locking the main window, the help window minimising itself, the English files, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt PDF layer of the help window with a generated help document: pages as a reader
 // counts them, kept in range, shown also when asked for while the window was hidden;
 // a file that cannot be opened shown as a message; the reader's keys.

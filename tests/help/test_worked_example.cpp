@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working that the help documents and sheets print: exact rounding, the answer check's
 // test, the help's situation as the model makes it, the method against the model over many
 // generated situations, and the equal-time cases of the gap acceptance.

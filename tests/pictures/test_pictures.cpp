@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture generator: every file the program reads from res/ is written as a 24-bit BMP
 // of the size its window expects, and the exercise pictures leave the places of their kind's
 // controls as plain paper, so that nothing of the drawing peeks out beside a grid or a field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in window: its layout, the label placement, the mode choice on the mouse press,
 // the character filters of both fields (typed and arriving any other way), the OK rules
 // and what the window keeps when the catalogue or the title picture is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cross-check of the traffic model against a second, independent implementation.
 
 kalvoren-tool prints the generated scenarios as JSON lines. This script rebuilds every stored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a typed answer and judging it against the reference value of its field.
 
 #include "sim/answer_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The careful student: reads the situation from the cell texts that the grids show,
 // computes every answer with exact integer arithmetic by the method that the instructions
 // teach, rounds as they ask (half up at the second decimal, the mean headways unrounded),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario generation, the gap-acceptance simulation and the reference results,
 // through scripted draws and hand-built scenarios.
 

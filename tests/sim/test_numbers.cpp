@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecimalRound, the exact quotients and square roots, the general number format and the
 // random source.
 

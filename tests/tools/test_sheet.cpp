@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool sheet as an instructor runs it: two pages per situation, the situation's
 // numbers on its pages (read back as a PDF viewer reads them), no answer on a worksheet,
 // and bad arguments or an output that cannot be written refused with one line.

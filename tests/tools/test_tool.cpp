@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool as an instructor runs it: arguments, exit status, and output that agrees
 // with the program's own generation.
 

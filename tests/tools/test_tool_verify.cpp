@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool verify as an instructor runs it: codes from the command line, files and
 // standard input, the class list match, the three output formats, the reasons on bad rows
 // and the exit status, and inputs that must never bring the tool down.

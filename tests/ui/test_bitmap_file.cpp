@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the program's BMP pictures: whole files of the depths Qt writes read back as
 // they were; a file cut short anywhere, even by one byte, reads as no picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the help documents, one per language, into the folder given on the command line:
 // the worked situation comes from the traffic model, the texts from assets/help, and every
 // help topic must begin on its page, or nothing is written and the build fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of the program into the folder given on the command line, as 24-bit
 // BMP files. With --overlay DIR it also writes PNG copies into DIR, the exercise pictures
 // with the controls of their kind outlined, for checking the drawing by eye. With

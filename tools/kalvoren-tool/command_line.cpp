@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool's command line, as RunTool reads it.
 
 #include "command_line.h"
@@ -32,6 +33,7 @@ const char* const HelpText =
     "  verify     Decode and check students' completion codes, match them to a class list\n"
     "             (kalvoren-tool verify --help).\n"
     "  --help     Show this text.\n"
+    "  --version  Show the version.\n"
     "\n"
     "Scenario 1 is the one the program shows in block 1; every new block and every block\n"
     "restarted after too many mistakes takes the next one.\n";
@@ -317,6 +319,10 @@ int Dispatch(int argc, char** argv, const ToolEnvironment& environment) {
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         WriteHelp(environment.out, environment);
+        return 0;
+    }
+    if (command == "--version") {
+        std::fputs("kalvoren-tool " KALVOREN_VERSION "\n", environment.out);
         return 0;
     }
     if (command == "scenario") {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // kalvoren-tool's command line as a function: the tool's main() and the fuzz target of its
 // arguments both call RunTool. Nothing here ends the process: every path returns the exit

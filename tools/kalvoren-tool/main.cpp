@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool: the instructor's command line.
 //
 //   kalvoren-tool scenario [--seed S] [--count N] [--format json|text]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
 //
 // Situation k is the k-th situation of a program run started with `--seed S`, as for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // kalvoren-tool sheet: printable worksheets and solution sheets for a class.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool verify: decodes the completion codes that students show at the end of a
 // classroom run, checks that the program can have built them, and matches them to the
 // class list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the files kalvoren-tool verify reads, and the class list read from them.
 
 #include "verify_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text files kalvoren-tool verify reads: a list of codes or a class list, cut into
 // lines within fixed limits, and the class list read into students. Nothing here writes or

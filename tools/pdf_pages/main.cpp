@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders pages of a PDF file to PNG pictures, for looking at the generated documents:
 //
 //   kalvoren-pdf-pages FILE.pdf OUTPUT_DIR [--width PIXELS] [PAGE ...]

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package as scripts/package builds it, checked as a distribution checks it:
+# the build left out every test, benchmark and fuzz target; lintian reports no error and
+# no warning; the AppStream metadata and the desktop entries validate; the manual pages of
+# both languages render without a warning; both programs and every document name the
+# project's version.
+#
+#   tests/package/check_package.sh [build-folder]    default build-package
+set -euo pipefail
+build=${1:-build-package}
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+cache="$build/CMakeCache.txt"
+[ -f "$cache" ] || { echo "FAIL: $build is not a configured build"; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")
+grep -qx 'KALVOREN_TESTS:BOOL=OFF' "$cache" || fail "$build is not configured with -DKALVOREN_TESTS=OFF"
+
+# Nothing of the tests is configured: no test, benchmark, fuzz or viewing target, no CTest,
+# no Qt Test.
+targets=$(ninja -C "$build" -t targets all | cut -d: -f1)
+extra=$(grep -E '(^|/)(test_[a-z_]+|bench_[a-z_]+|fuzz_[a-z_]+|startup_probe[a-z_]*|e2e_[a-z_]+|kalvoren-keepseed|kalvoren-pdf-pages|test|Experimental[A-Za-z]*|Nightly[A-Za-z]*|Continuous[A-Za-z]*)$' <<<"$targets" || true)
+[ -z "$extra" ] || fail "targets of the tests in a build without them: $(echo $extra)"
+[ ! -e "$build/CTestTestfile.cmake" ] || fail "CTest is configured in a build without tests"
+! grep -q 'Qt6Test\|libbenchmark' "$build/build.ninja" || fail "the build links Qt Test or Google Benchmark"
+
+mapfile -t debs < <(ls "$build"/kalvoren_*.deb 2>/dev/null)
+[ ${#debs[@]} -eq 1 ] || { echo "FAIL: expected one package in $build, found ${#debs[@]}"; exit 1; }
+deb=${debs[0]}
+echo "package: $deb"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
+
+# Errors and warnings fail; an override would be committed beside the package's files with
+# its reason (there is none).
+report=$(lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+if [ -n "$report" ] || ! lintian --fail-on error,warning "$deb" >/dev/null 2>&1; then
+    echo "$report"
+    fail "lintian"
+fi
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+share="$root/usr/share"
+
+for file in doc/kalvoren/copyright doc/kalvoren/changelog.gz man/man1/kalvoren.1.gz \
+    man/man1/kalvoren-tool.1.gz man/hu/man1/kalvoren.1.gz man/hu/man1/kalvoren-tool.1.gz \
+    metainfo/org.example.kalvoren.metainfo.xml; do
+    [ -s "$share/$file" ] || fail "usr/share/$file is missing"
+done
+head -1 "$share/doc/kalvoren/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable"
+zcat "$share/doc/kalvoren/changelog.gz" | head -1 | grep -q "^kalvoren ($version) " ||
+    fail "the changelog does not begin with $version"
+
+# AppStream: the file alone, strictly, and the installed tree with its desktop entries.
+appstreamcli validate --no-net --pedantic "$share/metainfo/org.example.kalvoren.metainfo.xml" ||
+    fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+grep -q "<release version=\"$version\"" "$share/metainfo/org.example.kalvoren.metainfo.xml" ||
+    fail "the AppStream releases lack $version"
+# Hints count: a desktop entry in two main categories appears twice in the menu.
+desktop=$(desktop-file-validate "$share"/applications/*.desktop 2>&1 || echo "exit status $?")
+[ -z "$desktop" ] || { echo "$desktop"; fail "desktop-file-validate"; }
+
+# Every manual page renders without a warning of groff or man, names the version, and
+# man finds the Hungarian ones by their language.
+for page in "$share"/man/man1/*.1.gz "$share"/man/hu/man1/*.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "$warnings"; fail "manual page ${page#$root}"; }
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | tail -1 | grep -q "Kalvoren $version" ||
+        fail "manual page ${page#$root} does not name $version"
+done
+for subcommand in scenario sheet verify; do
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/kalvoren-tool.1.gz" 2>/dev/null |
+        grep -q "^   $subcommand\$" || fail "kalvoren-tool(1) has no section on $subcommand"
+done
+LC_ALL=C.UTF-8 MANPATH="$share/man" man -L hu kalvoren-tool 2>/dev/null | grep -q '^ALPARANCSOK' ||
+    fail "man -L hu kalvoren-tool does not show the Hungarian page"
+LC_ALL=C.UTF-8 MANPATH="$share/man" man -L C kalvoren 2>/dev/null | grep -q '^SYNOPSIS' ||
+    fail "man kalvoren does not show the English page"
+
+# The programs of the package name the same version.
+[ "$("$root/usr/bin/kalvoren-tool" --version)" = "kalvoren-tool $version" ] || fail "kalvoren-tool --version"
+[ "$(env -u DISPLAY "$root/usr/lib/kalvoren/kalvoren" --version)" = "kalvoren $version" ] || fail "kalvoren --version"
+
+if [ $failures -ne 0 ]; then
+    echo "FAIL: $failures checks of the package"
+    exit 1
+fi
+echo "PASS: $deb: lintian, AppStream, desktop entries, manual pages and versions"
