@@ -126,15 +126,18 @@ bool ReadCode(bool terminal, const char* prompt, QByteArray& code) {
     if (!terminal) {
         return ReadLine(code);
     }
+#ifndef _WIN32
+    // Echo goes off before the prompt shows, so nothing typed after it is ever shown.
+    const bool quiet = EchoOff();
     std::fputs(prompt, stderr);
     std::fflush(stderr);
-#ifndef _WIN32
-    const bool quiet = EchoOff();
     const bool read = ReadLine(code);
     if (quiet) {
         RestoreEcho();
     }
 #else
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     const bool read = ReadLine(code);
 #endif
     std::fputs("\n", stderr);
