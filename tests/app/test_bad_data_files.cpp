@@ -182,6 +182,15 @@ QString ExercisePicture(PictureFault fault) {
     return fault == PictureFault::Missing ? CannotOpen(path) : Unreadable(path);
 }
 
+// Where a program started here looked for its data: this folder, the program's own, the
+// installed data folder beside that one.
+QString LookedIn() {
+    return QStringLiteral("^A program adatfájljai \\(a res mappa a feliratokkal és a képekkel\\) "
+                          "nem találhatók\\. A program ezekben a mappákban kereste őket:\n"
+                          "[^\n]*/test_bad_data_files-[^\n]*\n[^\n]*/tests/app\n"
+                          "[^\n]*/share/kalvoren$");
+}
+
 // The one table of cases.
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = [] {
@@ -192,11 +201,13 @@ const std::vector<Case>& Cases() {
         // design texts (stopped at line 2), the main window's creation stops at line 3, the
         // about window's at line 2 (its picture's name), and OK stops before the main
         // window is shown.
+        // Nor is there one beside this program or in an installed data folder: the program
+        // says once where it looked, then goes on as without a catalogue.
         list.push_back({"no res folder",
                         [](const QString& dir) {
                             QVERIFY(QDir(dir + QStringLiteral("/res")).removeRecursively());
                         },
-                        {fileLoadError, NoLine(2, 0), NoLine(3, 0), NoLine(2, 0)},
+                        {LookedIn(), fileLoadError, NoLine(2, 0), NoLine(3, 0), NoLine(2, 0)},
                         false,
                         false,
                         {NoLine(5, 0)},
