@@ -201,7 +201,8 @@ std::string Replace(const QString& path, const QByteArray& line) {
     } else if (::geteuid() == 0 && ::fchown(fd, 0, 0) != 0) {
         problem = "cannot give " + temporary.toStdString() + " to root: " + std::strerror(errno);
     } else if (::fsync(fd) != 0) {
-        problem = "cannot write " + temporary.toStdString() + ": " + std::strerror(errno);
+        problem =
+            "cannot keep " + temporary.toStdString() + " on the disk: " + std::strerror(errno);
     }
     ::close(fd);
     if (problem.empty() && ::rename(temporary.constData(), target.constData()) != 0) {
