@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start_up.h"
 
+#include "app/data_folder.h"
+
 #include "ui/application_title.h"
 #include "ui/fonts.h"
 #include "ui/scenario_random.h"
 #include "ui/window_placement.h"
+#include "catalogue/program_texts.h"
 #include "completion/email_form.h"
 #include "exercise/main_form.h"
 #include "help/about_form.h"
@@ -12,8 +15,11 @@
 #include "help/video_help_form.h"
 #include "signin/sign_in_form.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
@@ -35,11 +41,30 @@ public:
         return false;
     }
 };
+// Qt's own texts (the buttons of the message boxes, the answer fields' context menu) in the
+// run's language: Qt speaks English unless given its Hungarian translation.
+void InstallQtTranslations(RunLanguage language) {
+    if (language != RunLanguage::Hungarian) {
+        return;
+    }
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_hu"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 } // namespace
 
 void StartUp(const QStringList& arguments) {
     SetApplicationTitle(InitialApplicationTitle);
     InstallFontSubstitutes();
+    // What the program says before the catalogue is loaded is in the run's language too.
+    SetRunLanguage(LanguageOf(arguments));
+    InstallQtTranslations(CurrentRunLanguage());
+    EnterDataFolder(arguments);
     // A fixed seed makes the whole run reproducible; it must be in place before the main
     // window's creation generates the first scenario.
     if (const auto seed = SeedFromArguments(arguments)) {

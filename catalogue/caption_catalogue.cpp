@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/caption_catalogue.h"
 
+#include "catalogue/program_texts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -11,7 +13,6 @@
 #endif
 
 #include <stdexcept>
-#include <string>
 
 CaptionCatalogue Captions;
 
@@ -52,10 +53,9 @@ QByteArray EncodeWithWindows(const QString& text) {
 } // namespace
 
 QString CaptionCatalogue::FileFor(const QStringList& arguments, const QString& currentDirectory) {
-    const QString first = arguments.size() > 1 ? arguments.at(1) : QString();
-    // The comparison is exact: "english" or "ENGLISH" get the Hungarian texts.
-    const QString name = first == QLatin1String("English") ? QStringLiteral("captions_en.txt")
-                                                           : QStringLiteral("captions_hu.txt");
+    const QString name = LanguageOf(arguments) == RunLanguage::English
+                             ? QStringLiteral("captions_en.txt")
+                             : QStringLiteral("captions_hu.txt");
     QString directory = currentDirectory;
     while (directory.endsWith(QLatin1Char('/')) || directory.endsWith(QLatin1Char('\\'))) {
         directory.chop(1);
@@ -88,6 +88,8 @@ QList<QByteArray> CaptionCatalogue::SplitLines(const QByteArray& bytes) {
 }
 
 bool CaptionCatalogue::Load(const QStringList& arguments) {
+    // The program's own texts follow the catalogue's language, loaded or not.
+    SetRunLanguage(LanguageOf(arguments));
     return LoadFile(FileFor(arguments, QDir::currentPath()));
 }
 
@@ -107,9 +109,11 @@ bool CaptionCatalogue::LoadFile(const QString& path) {
 
 const QByteArray& CaptionCatalogue::Bytes(int line) const {
     if (line < 0 || line >= m_lines.size()) {
-        throw std::out_of_range("Caption line " + std::to_string(line) +
-                                " does not exist (the caption catalogue holds " +
-                                std::to_string(m_lines.size()) + " lines).");
+        throw std::out_of_range(Text(ProgramText::CaptionLineMissing)
+                                    .arg(line)
+                                    .arg(m_lines.size())
+                                    .toLocal8Bit()
+                                    .toStdString());
     }
     return m_lines[line];
 }

@@ -7,6 +7,7 @@
 #include "ui/session_state.h"
 #include "ui/window_placement.h"
 #include "catalogue/caption_catalogue.h"
+#include "catalogue/program_texts.h"
 #include "completion/completion_code.h"
 #include "completion/email_form.h"
 #include "completion/time_text.h"
@@ -37,7 +38,7 @@ void PracticeEnding(const QString& timeText) {
 
 void ClassroomEnding(TEMailForm& form, const QString& timeText) {
     if (!MainForm) {
-        throw std::logic_error("The main window does not exist.");
+        throw std::logic_error(Text(ProgramText::WindowsNotCreated).toLocal8Bit().toStdString());
     }
     MainForm->TimeCounterTimer->stop();
     Session.SecondWordLetters = Completion::SecondWordLetters(Session.StudentName);
@@ -67,7 +68,7 @@ void ClassroomEnding(TEMailForm& form, const QString& timeText) {
 
 void EndOfRun() {
     if (!EMailForm) {
-        throw std::logic_error("The finish window does not exist.");
+        throw std::logic_error(Text(ProgramText::WindowsNotCreated).toLocal8Bit().toStdString());
     }
     Session.MistakeSummary =
         Completion::MistakeSummary(Captions.Line(88), Captions.Line(23), SessionMistakes());

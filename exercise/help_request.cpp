@@ -6,6 +6,7 @@
 
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
+#include "catalogue/program_texts.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/help_topics.h"
@@ -20,7 +21,7 @@ void TMainForm::HelpButtonClick(QObject* sender) {
     // The start-up creates both windows with the main window; without them (a main window
     // built on its own) the click is reported, not followed.
     if (!HelpForm || !AboutForm) {
-        throw std::logic_error("The help windows have not been created.");
+        throw std::logic_error(Text(ProgramText::WindowsNotCreated).toLocal8Bit().toStdString());
     }
     const QString suffix = Captions.Line(2);
 

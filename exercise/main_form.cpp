@@ -9,7 +9,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
-#include "exercise/instructor_view.h"
+#include "exercise/access_code.h"
 #include "exercise/string_grid.h"
 
 #include <QAction>
@@ -264,7 +264,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Wire();
     // The client area is the central widget; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    m_accessCodeDigest = AccessCode::FromEnvironment();
+    m_accessCodeDigest = AccessCode::SystemSetting().digest;
     Guarded([this] { FormCreate(); });
 }
 

@@ -73,8 +73,9 @@ public:
     // field either way.
     void ValueTyped(TEditBox* Sender, int Key);
 
-    // The SHA-256 digest the access code is compared with, read when the window is
-    // created (see instructor_view.h).
+    // The SHA-256 digest the access code is compared with, read from the system's access
+    // code file when the window is created (see access_code.h); empty when that file
+    // locks the view.
     const QByteArray& AccessCodeDigest() const { return m_accessCodeDigest; }
     // The help button and the help menu's items: sender tells them apart.
     void HelpButtonClick(QObject* sender);

@@ -69,7 +69,8 @@ void TMainForm::LoadExc(int k) {
     // the new scenario of a restart) are not lost with it.
     const QString picture = QDir::currentPath() + QStringLiteral("/res/Feladat") +
                             QString::number(k) + QStringLiteral(".bmp");
-    const QImage image = ReadBitmapFile(picture);
+    QString problem;
+    const QImage image = ReadPicture(picture, problem);
     const bool loaded = !image.isNull();
     if (loaded) {
         MainImage->setPixmap(QPixmap::fromImage(image));
@@ -82,10 +83,7 @@ void TMainForm::LoadExc(int k) {
     NextButton->setEnabled(false);
 
     if (!loaded) {
-        ErrorGuard::Report(std::runtime_error(QStringLiteral("Cannot load the picture \"%1\".")
-                                                  .arg(picture)
-                                                  .toLocal8Bit()
-                                                  .toStdString()));
+        ErrorGuard::Report(std::runtime_error(problem.toLocal8Bit().toStdString()));
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QShowEvent>
@@ -34,16 +33,10 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
 void TAboutForm::FormCreate() {
     const QString path = QDir::currentPath() + QStringLiteral("/res/about") + Captions.Line(2) +
                          QStringLiteral(".bmp");
-    if (!QFileInfo::exists(path)) {
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\".").arg(path).toLocal8Bit().toStdString());
-    }
-    const QImage picture = ReadBitmapFile(path);
+    QString problem;
+    const QImage picture = ReadPicture(path, problem);
     if (picture.isNull()) {
-        throw std::runtime_error(QStringLiteral("The picture \"%1\" cannot be read.")
-                                     .arg(path)
-                                     .toLocal8Bit()
-                                     .toStdString());
+        throw std::runtime_error(problem.toLocal8Bit().toStdString());
     }
     AboutImage->setPixmap(QPixmap::fromImage(picture));
     setWindowTitle(Captions.Line(77));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/pdf_viewer.h"
 
+#include "catalogue/program_texts.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -105,14 +107,14 @@ QToolButton* BarButton(QWidget* bar, Symbol symbol) {
 QString Reason(QPdfDocument::Error error) {
     switch (error) {
     case QPdfDocument::Error::FileNotFound:
-        return QStringLiteral("The file does not exist or cannot be read.");
+        return Text(ProgramText::HelpFileNotFound);
     case QPdfDocument::Error::InvalidFileFormat:
-        return QStringLiteral("The file is not a PDF document, or it is damaged.");
+        return Text(ProgramText::HelpNotPdf);
     case QPdfDocument::Error::IncorrectPassword:
     case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("The document is protected and cannot be shown.");
+        return Text(ProgramText::HelpProtected);
     default:
-        return QStringLiteral("The document cannot be opened.");
+        return Text(ProgramText::HelpCannotOpen);
     }
 }
 
@@ -334,9 +336,10 @@ void QtPdfViewer::ShowMessage(const QString& path, const QString& reason) {
     if (path.isEmpty()) {
         m_message->setText(QString());
     } else {
-        m_message->setText(QStringLiteral("<p style=\"font-size:15pt\"><b>File load error.</b></p>"
-                                          "<p>%1</p><p style=\"color:#555\">%2</p>")
-                               .arg(path.toHtmlEscaped(), reason.toHtmlEscaped()));
+        m_message->setText(QStringLiteral("<p style=\"font-size:15pt\"><b>%1</b></p>"
+                                          "<p>%2</p><p style=\"color:#555\">%3</p>")
+                               .arg(Text(ProgramText::HelpFileLoadError).toHtmlEscaped(),
+                                    path.toHtmlEscaped(), reason.toHtmlEscaped()));
     }
     m_pages->setCurrentWidget(m_message);
     m_bar->setEnabled(false);

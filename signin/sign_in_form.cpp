@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -266,12 +265,8 @@ void TSignInForm::FormCreate() {
     const QString picturePath = QDir::currentPath() + QStringLiteral("/res/Titlekicsi") +
                                 Captions.Line(2) + QStringLiteral(".bmp");
     QString pictureError;
-    QImage picture;
-    if (!QFileInfo::exists(picturePath)) {
-        pictureError = QStringLiteral("Cannot open file \"%1\".").arg(picturePath);
-    } else if (picture = ReadBitmapFile(picturePath); picture.isNull()) {
-        pictureError = QStringLiteral("The picture \"%1\" cannot be read.").arg(picturePath);
-    } else {
+    const QImage picture = ReadPicture(picturePath, pictureError);
+    if (!picture.isNull()) {
         TitleImage->setPixmap(QPixmap::fromImage(picture));
         TitleImage->resize(picture.size());
     }

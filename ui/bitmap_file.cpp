@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/bitmap_file.h"
 
+#include "catalogue/program_texts.h"
+
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <cstdint>
@@ -78,4 +81,17 @@ QImage ReadBitmapFile(const QString& path) {
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+QImage ReadPicture(const QString& path, QString& problem) {
+    problem.clear();
+    if (!QFileInfo::exists(path)) {
+        problem = Text(ProgramText::CannotOpenFile).arg(path);
+        return {};
+    }
+    QImage picture = ReadBitmapFile(path);
+    if (picture.isNull()) {
+        problem = Text(ProgramText::PictureUnreadable).arg(path);
+    }
+    return picture;
 }

@@ -9,3 +9,7 @@
 // The picture, or a null image when the file cannot be read as a BMP picture or holds
 // fewer rows than its header promises.
 QImage ReadBitmapFile(const QString& path);
+
+// The same, and when it is null, why, in the run's language: the file cannot be opened
+// (it does not exist), or it is no picture that can be read.
+QImage ReadPicture(const QString& path, QString& problem);

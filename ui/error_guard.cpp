@@ -2,10 +2,15 @@
 #include "ui/error_guard.h"
 
 #include "ui/dialogs.h"
+#include "catalogue/program_texts.h"
 
 #include <QString>
 
 namespace ErrorGuard {
-void Report(const std::exception& error) { Dialogs::ShowSimple(QString::fromLocal8Bit(error.what())); }
-void ReportUnknown() { Dialogs::ShowSimple(QStringLiteral("Unknown error.")); }
+void Report(const std::exception& error) {
+    Dialogs::ShowSimple(QString::fromLocal8Bit(error.what()));
+}
+void ReportUnknown() {
+    Dialogs::ShowSimple(Text(ProgramText::UnknownError));
+}
 } // namespace ErrorGuard

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/session_state.h"
 
+#include "catalogue/program_texts.h"
+
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -10,7 +12,8 @@ SessionState Session;
 std::int16_t Checked16(long long value) {
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max()) {
-        throw std::overflow_error("Arithmetic overflow (" + std::to_string(value) + ")");
+        throw std::overflow_error(
+            Text(ProgramText::ArithmeticOverflow).arg(value).toLocal8Bit().toStdString());
     }
     return static_cast<std::int16_t>(value);
 }

@@ -140,36 +140,56 @@ struct Case {
 QString Exactly(const QString& text) {
     return QRegularExpression::anchoredPattern(QRegularExpression::escape(text));
 }
+// The runs are Hungarian: every box says it in Hungarian, the catalogue's texts and the
+// program's own alike.
 QString NoLine(int line, int count) {
-    return Exactly(QStringLiteral("Caption line %1 does not exist (the caption catalogue holds %2 "
-                                  "lines).")
+    return Exactly(QStringLiteral("A feliratok %1. sora nem létezik (a feliratfájl %2 sort "
+                                  "tartalmaz).")
                        .arg(line)
                        .arg(count));
 }
 // The same for a catalogue of a few lines, however many.
 QString NoLineOfFew(int line) {
-    return QStringLiteral("^Caption line %1 does not exist \\(the caption catalogue holds [0-9] "
-                          "lines?\\)\\.$")
+    return QStringLiteral("^A feliratok %1\\. sora nem létezik \\(a feliratfájl [0-9] sort "
+                          "tartalmaz\\)\\.$")
         .arg(line);
 }
+// A picture whose file is missing, and one that is there but cannot be read; the path as a
+// pattern.
+QString CannotOpen(const QString& path) {
+    return QStringLiteral("^A\\(z\\) \"") + path + QStringLiteral("\" fájl nem nyitható meg\\.$");
+}
+QString Unreadable(const QString& path) {
+    return QStringLiteral("^A\\(z\\) \"") + path + QStringLiteral("\" kép nem olvasható\\.$");
+}
 QString TitleCannotOpen() {
-    return QStringLiteral("^Cannot open file \".*/res/Titlekicsi_hu\\.bmp\"\\.$");
+    return CannotOpen(QStringLiteral(".*/res/Titlekicsi_hu\\.bmp"));
 }
 QString TitleUnreadable() {
-    return QStringLiteral("^The picture \".*/res/Titlekicsi_hu\\.bmp\" cannot be read\\.$");
+    return Unreadable(QStringLiteral(".*/res/Titlekicsi_hu\\.bmp"));
 }
 // The help window's message for the document of the Hungarian run.
 QString HelpMessage(const QString& reason) {
-    return QStringLiteral("^<p style=\"font-size:15pt\"><b>File load error\\.</b></p><p>.*/"
+    return QStringLiteral("^<p style=\"font-size:15pt\"><b>Fájlbetöltési hiba\\.</b></p><p>.*/"
                           "Help_hu\\.pdf</p><p style=\"color:#555\">") +
            QRegularExpression::escape(reason) + QStringLiteral("</p>$");
 }
 // The about window's picture, named with line 2 like the title picture.
 QString AboutCannotOpen() {
-    return QStringLiteral("^Cannot open file \".*/res/about.*\\.bmp\"\\.$");
+    return CannotOpen(QStringLiteral(".*/res/about.*\\.bmp"));
 }
-QString ExerciseUnreadable() {
-    return QStringLiteral("^Cannot load the picture \".*/res/Feladat1\\.bmp\"\\.$");
+QString ExercisePicture(PictureFault fault) {
+    const QString path = QStringLiteral(".*/res/Feladat1\\.bmp");
+    return fault == PictureFault::Missing ? CannotOpen(path) : Unreadable(path);
+}
+
+// Where a program started here looked for its data: this folder, the program's own, the
+// installed data folder beside that one.
+QString LookedIn() {
+    return QStringLiteral("^A program adatfájljai \\(a res mappa a feliratokkal és a képekkel\\) "
+                          "nem találhatók\\. A program ezekben a mappákban kereste őket:\n"
+                          "[^\n]*/test_bad_data_files-[^\n]*\n[^\n]*/tests/app\n"
+                          "[^\n]*/share/kalvoren$");
 }
 
 // The one table of cases.
@@ -182,11 +202,13 @@ const std::vector<Case>& Cases() {
         // design texts (stopped at line 2), the main window's creation stops at line 3, the
         // about window's at line 2 (its picture's name), and OK stops before the main
         // window is shown.
+        // Nor is there one beside this program or in an installed data folder: the program
+        // says once where it looked, then goes on as without a catalogue.
         list.push_back({"no res folder",
                         [](const QString& dir) {
                             QVERIFY(QDir(dir + QStringLiteral("/res")).removeRecursively());
                         },
-                        {fileLoadError, NoLine(2, 0), NoLine(3, 0), NoLine(2, 0)},
+                        {LookedIn(), fileLoadError, NoLine(2, 0), NoLine(3, 0), NoLine(2, 0)},
                         false,
                         false,
                         {NoLine(5, 0)},
@@ -227,19 +249,19 @@ const std::vector<Case>& Cases() {
                         false});
         // Without NUL bytes it is hundreds of lines of nonsense: every text is garbage,
         // the title picture's name too.
-        list.push_back({"catalogue of binary garbage without NUL",
-                        [](const QString& dir) {
-                            const QByteArray garbage = Garbage(kGarbageSize, false);
-                            WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), garbage);
-                            QVERIFY(CaptionCatalogue::SplitLines(garbage).size() > 89);
-                        },
-                        {QStringLiteral("^Cannot open file \".*/res/Titlekicsi.*\\.bmp\"\\.$"),
-                         AboutCannotOpen()},
-                        true,
-                        true,
-                        {},
-                        false,
-                        true});
+        list.push_back(
+            {"catalogue of binary garbage without NUL",
+             [](const QString& dir) {
+                 const QByteArray garbage = Garbage(kGarbageSize, false);
+                 WriteAll(Res(dir, QStringLiteral("captions_hu.txt")), garbage);
+                 QVERIFY(CaptionCatalogue::SplitLines(garbage).size() > 89);
+             },
+             {CannotOpen(QStringLiteral(".*/res/Titlekicsi.*\\.bmp")), AboutCannotOpen()},
+             true,
+             true,
+             {},
+             false,
+             true});
         list.push_back({"catalogue of 50 MB",
                         [](const QString& dir) {
                             QList<QByteArray> lines = CatalogueLines(dir);
@@ -272,16 +294,15 @@ const std::vector<Case>& Cases() {
                  true});
         }
         // Line 2 goes into the file names: the title picture's name is too long to exist.
-        list.push_back(
-            {"line 2 of 100 000 characters",
-             [](const QString& dir) { ReplaceLine(dir, 2, QByteArray(100000, 'W')); },
-             {QStringLiteral("^Cannot open file \".*/res/TitlekicsiW{50000}W{50000}\\.bmp\"\\.$"),
-              QStringLiteral("^Cannot open file \".*/res/aboutW{50000}W{50000}\\.bmp\"\\.$")},
-             true,
-             true,
-             {},
-             false,
-             true});
+        list.push_back({"line 2 of 100 000 characters",
+                        [](const QString& dir) { ReplaceLine(dir, 2, QByteArray(100000, 'W')); },
+                        {CannotOpen(QStringLiteral(".*/res/TitlekicsiW{50000}W{50000}\\.bmp")),
+                         CannotOpen(QStringLiteral(".*/res/aboutW{50000}W{50000}\\.bmp"))},
+                        true,
+                        true,
+                        {},
+                        false,
+                        true});
 
         // The title picture: the window's texts are in place before the failure is told.
         const std::pair<PictureFault, const char*> faults[] = {
@@ -309,7 +330,7 @@ const std::vector<Case>& Cases() {
                             [fault = fault](const QString& dir) {
                                 BreakPicture(Res(dir, QStringLiteral("Feladat1.bmp")), fault);
                             },
-                            {ExerciseUnreadable()},
+                            {ExercisePicture(fault)},
                             true,
                             true,
                             {},
@@ -339,7 +360,7 @@ const std::vector<Case>& Cases() {
              true,
              true,
              true,
-             HelpMessage(QStringLiteral("The file does not exist or cannot be read."))});
+             HelpMessage(QStringLiteral("A fájl nem létezik, vagy nem olvasható."))});
         list.push_back({"help document truncated",
                         [helpPath](const QString& dir) {
                             // The header and the first objects stay; the pages' contents,
@@ -356,8 +377,7 @@ const std::vector<Case>& Cases() {
                         true,
                         true,
                         true,
-                        HelpMessage(QStringLiteral("The file is not a PDF document, or it is "
-                                                   "damaged."))});
+                        HelpMessage(QStringLiteral("A fájl nem PDF-dokumentum, vagy sérült."))});
         list.push_back({"help document not a PDF",
                         [helpPath](const QString& dir) {
                             // A picture of the program under the document's name.
@@ -372,8 +392,7 @@ const std::vector<Case>& Cases() {
                         true,
                         true,
                         true,
-                        HelpMessage(QStringLiteral("The file is not a PDF document, or it is "
-                                                   "damaged."))});
+                        HelpMessage(QStringLiteral("A fájl nem PDF-dokumentum, vagy sérült."))});
         return list;
     }();
     return cases;

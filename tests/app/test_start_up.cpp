@@ -148,7 +148,7 @@ void TestStartUp::notifyReportsEscapedExceptions_data() {
     QTest::newRow("standard, sent") << int(Thrower::Kind::Standard) << false << "Range check error";
     QTest::newRow("standard, posted")
         << int(Thrower::Kind::Standard) << true << "Range check error";
-    QTest::newRow("unknown, posted") << int(Thrower::Kind::Unknown) << true << "Unknown error.";
+    QTest::newRow("unknown, posted") << int(Thrower::Kind::Unknown) << true << "Ismeretlen hiba.";
 }
 
 void TestStartUp::notifyReportsEscapedExceptions() {

@@ -108,16 +108,30 @@ e2e_launch() {
     local args=(--seed "$seed")
     [ "$language" = English ] && args=(English --seed "$seed")
     : >"$out/program.log"
-    (cd "$stage" && exec env QT_QPA_PLATFORM=xcb KALVOREN_ACCESS_CODE_SHA256="$access_digest" \
+    e2e_access_code_file
+    (cd "$stage" && exec env QT_QPA_PLATFORM=xcb \
         "$program" "${args[@]}" >"$out/program.log" 2>"$out/program.err") &
     pid=$!
     trap 'kill $pid 2>/dev/null || true' EXIT
     started=$(date +%s)
 }
 
-# The access code the tests type into the instructor view, given to the program as digest.
+# The access code the tests type into the instructor view. kalvoren-keepseed was built to
+# read its digest from a file in the build tree, which must be root's, mode 0644, in a
+# folder that only root may write, as an administrator's tool writes it.
 access_code=E2eCode42
-access_digest=$(printf '%s' "$access_code" | sha256sum | cut -d' ' -f1)
+e2e_access_code_file() {
+    local folder=$build/tests/e2e/access-code
+    if [ "$(id -u)" != 0 ]; then
+        note "not root: no access code file that the program would use, the instructor view stays shut"
+        return 0
+    fi
+    mkdir -p "$folder"
+    chmod 0755 "$folder"
+    printf '%s' "$access_code" | sha256sum | cut -d' ' -f1 >"$folder/access-code.sha256.new"
+    chmod 0644 "$folder/access-code.sha256.new"
+    mv -f "$folder/access-code.sha256.new" "$folder/access-code.sha256"
+}
 
 # The first visible window whose name matches the pattern, waited for.
 wait_window() {
@@ -321,7 +335,7 @@ open_instructor_view() {
             [ "$(pixel "$file" $((cx + 1000 - 4)) $((cy + 81 + 10)))" = 255,255,255 ] && return 0
         sleep 0.2
     done
-    fail "the instructor view did not open"
+    fail "the instructor view did not open (its access code file needs a run as root)"
 }
 
 close_instructor_view() {

@@ -299,7 +299,7 @@ private slots:
         broken.close();
         TAboutForm about;
         QCOMPARE(m_dialogs->texts.size(), 1);
-        QVERIFY(m_dialogs->texts[0].contains(QStringLiteral("cannot be read")));
+        QVERIFY(m_dialogs->texts[0].contains(QStringLiteral("kép nem olvasható")));
         QCOMPARE(about.windowTitle(), QString::fromUtf8("Rólunk"));
     }
 

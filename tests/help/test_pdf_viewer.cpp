@@ -5,6 +5,8 @@
 
 #include "help/pdf_viewer.h"
 
+#include "catalogue/program_texts.h"
+
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -103,12 +105,25 @@ private slots:
     void aFileThatCannotBeOpenedShowsAMessage_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray() << "does not exist";
-        QTest::newRow("not a PDF") << QByteArray("this is no PDF document\n") << "not a PDF";
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("heading");
+        const QByteArray notPdf("this is no PDF document\n");
+        QTest::newRow("missing") << QByteArray() << "A fájl nem létezik" << false
+                                 << "Fájlbetöltési hiba.";
+        QTest::newRow("not a PDF")
+            << notPdf << "nem PDF-dokumentum" << false << "Fájlbetöltési hiba.";
+        QTest::newRow("missing, English run")
+            << QByteArray() << "does not exist" << true << "File load error.";
+        QTest::newRow("not a PDF, English run")
+            << notPdf << "not a PDF" << true << "File load error.";
     }
     void aFileThatCannotBeOpenedShowsAMessage() {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
+        QFETCH(bool, english);
+        QFETCH(QString, heading);
+        // The message is in the run's language, whatever the file's name says.
+        SetRunLanguage(english ? RunLanguage::English : RunLanguage::Hungarian);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Help_hu.pdf"));
         if (!content.isEmpty()) {
@@ -125,9 +140,10 @@ private slots:
         QVERIFY(viewer.Message()->isVisible());
         QVERIFY(!viewer.View()->isVisible());
         const QString text = viewer.Message()->text();
-        QVERIFY(text.contains(QStringLiteral("File load error.")));
+        SetRunLanguage(RunLanguage::Hungarian);
+        QVERIFY2(text.contains(heading), qPrintable(text));
         QVERIFY(text.contains(path));
-        QVERIFY(text.contains(reason));
+        QVERIFY2(text.contains(reason), qPrintable(text));
         QCOMPARE(viewer.CurrentPage(), 0);
 
         // A good file afterwards shows its pages again.

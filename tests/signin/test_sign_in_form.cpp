@@ -949,7 +949,7 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
     QCOMPARE(m_boxes[0].buttons, Dialogs::Buttons::Ok);
     // The lookup of line 2 stops the creation: that is reported too.
     QCOMPARE(m_boxes.size(), 2);
-    QVERIFY(m_boxes[1].text.contains(QLatin1String("line 2")));
+    QVERIFY(m_boxes[1].text.contains(QStringLiteral("feliratok 2. sora")));
 
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Bejelentkezés"));
     QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat tipusát! "));
@@ -976,7 +976,7 @@ void TestSignInForm::shortCatalogueStopsAtMissingLine() {
     QVERIFY(QDir::setCurrent(folder.path()));
     m_form = MakeForm();
     QCOMPARE(m_boxes.size(), 1);
-    QVERIFY(m_boxes[0].text.contains(QLatin1String("line 10")));
+    QVERIFY(m_boxes[0].text.contains(QStringLiteral("feliratok 10. sora")));
     // The catalogue's own title is the caption of that report.
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
@@ -987,14 +987,14 @@ void TestSignInForm::shortCatalogueStopsAtMissingLine() {
 
 void TestSignInForm::unreadablePictureIsReportedAfterTexts_data() {
     QTest::addColumn<QByteArray>("pictureBytes"); // empty: no file at all
-    QTest::addColumn<QString>("reportStart");
-    QTest::newRow("missing") << QByteArray() << "Cannot open file";
-    QTest::newRow("not a picture") << QByteArray("BM this is no bitmap") << "The picture";
+    QTest::addColumn<QString>("reportEnd");       // of a Hungarian run
+    QTest::newRow("missing") << QByteArray() << "fájl nem nyitható meg.";
+    QTest::newRow("not a picture") << QByteArray("BM this is no bitmap") << "kép nem olvasható.";
 }
 
 void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     QFETCH(QByteArray, pictureBytes);
-    QFETCH(QString, reportStart);
+    QFETCH(QString, reportEnd);
     QTemporaryDir folder;
     QVERIFY(WriteCatalogue(folder.path(), FixtureLines(89)));
     const QString picturePath = folder.path() + QStringLiteral("/res/Titlekicsi_hu.bmp");
@@ -1006,7 +1006,7 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     QVERIFY(QDir::setCurrent(folder.path()));
     m_form = MakeForm();
     QCOMPARE(m_boxes.size(), 1);
-    QVERIFY2(m_boxes[0].text.startsWith(reportStart), qPrintable(m_boxes[0].text));
+    QVERIFY2(m_boxes[0].text.endsWith(reportEnd), qPrintable(m_boxes[0].text));
     QVERIFY2(m_boxes[0].text.contains(
                  QDir::current().absoluteFilePath(QStringLiteral("res/Titlekicsi_hu.bmp"))),
              qPrintable(m_boxes[0].text));

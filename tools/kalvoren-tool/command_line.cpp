@@ -292,6 +292,7 @@ void WriteText(Output& out, long long index, const Scenario& s,
 void WriteHelp(std::FILE* file, const ToolEnvironment& environment) {
     std::fputs(HelpText, file);
     std::fputs(environment.sheetHelp, file);
+    std::fputs(environment.accessCodeHelp, file);
 }
 
 int RunScenario(int argc, char** argv, const ToolEnvironment& environment) {
@@ -333,6 +334,9 @@ int Dispatch(int argc, char** argv, const ToolEnvironment& environment) {
     }
     if (command == "sheet" && environment.sheet) {
         return environment.sheet(argc, argv);
+    }
+    if (command == "access-code" && environment.accessCode) {
+        return environment.accessCode(argc, argv);
     }
     Fail("unknown subcommand '" + std::string(command) + "' (see --help)");
 }

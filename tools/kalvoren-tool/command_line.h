@@ -21,6 +21,9 @@ struct ToolEnvironment {
     std::function<int(int, char**)> sheet;
     // The sheet subcommand's lines of the tool's help text.
     const char* sheetHelp = "";
+    // access-code, with its lines of the help text.
+    std::function<int(int, char**)> accessCode;
+    const char* accessCodeHelp = "";
 };
 
 // 0 done, 2 bad arguments (one line "kalvoren-tool: ..." on err, or the usage when there

@@ -4,10 +4,12 @@
 //   kalvoren-tool scenario [--seed S] [--count N] [--format json|text]
 //   kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
 //   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
+//   kalvoren-tool access-code [--print] [--file PATH]
 //
 // Scenario k is the k-th generation of a program run started with `--seed S`, so an
 // instructor can hand out the same situations that the class sees on screen.
 
+#include "access_code.h"
 #include "command_line.h"
 #include "sheet.h"
 #include "verify.h"
@@ -17,5 +19,7 @@ int main(int argc, char** argv) {
     environment.verify = RunVerify;
     environment.sheet = RunSheet;
     environment.sheetHelp = SheetHelpText;
+    environment.accessCode = RunAccessCode;
+    environment.accessCodeHelp = AccessCodeHelpText();
     return RunTool(argc, argv, environment);
 }

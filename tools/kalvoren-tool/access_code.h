@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// kalvoren-tool access-code: sets the instructor view's access code of this machine's
+// program by writing the system's access code file (root's, mode 0644, replaced at once),
+// or prints the file's line.
+
+// The help text of the subcommand, for the tool's --help.
+const char* AccessCodeHelpText();
+
+// Runs "access-code" with the tool's arguments (argv[1] is "access-code"); returns the exit
+// code: 0 written (or printed) and usable by the program, 1 the file could not be written
+// or the program would not use it, 2 bad arguments or a code refused.
+int RunAccessCode(int argc, char** argv);
