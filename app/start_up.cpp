@@ -2,6 +2,7 @@
 
 #include "ui/application_title.h"
 #include "ui/fonts.h"
+#include "ui/qt_translations.h"
 #include "ui/scenario_random.h"
 #include "ui/window_placement.h"
 #include "completion/email_form.h"
@@ -39,6 +40,7 @@ public:
 void StartUp(const QStringList& arguments) {
     SetApplicationTitle(InitialApplicationTitle);
     InstallFontSubstitutes();
+    InstallQtTranslations(arguments);
     // A fixed seed makes the whole run reproducible; it must be in place before the main
     // window's creation generates the first scenario.
     if (const auto seed = SeedFromArguments(arguments)) {

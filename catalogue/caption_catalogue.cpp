@@ -50,11 +50,15 @@ QByteArray EncodeWithWindows(const QString& text) {
 
 } // namespace
 
-QString CaptionCatalogue::FileFor(const QStringList& arguments, const QString& currentDirectory) {
+QString CaptionCatalogue::LanguageFor(const QStringList& arguments) {
     const QString first = arguments.size() > 1 ? arguments.at(1) : QString();
     // The comparison is exact: "english" or "ENGLISH" get the Hungarian texts.
-    const QString name = first == QLatin1String("English") ? QStringLiteral("captions_en.txt")
-                                                           : QStringLiteral("captions_hu.txt");
+    return first == QLatin1String("English") ? QStringLiteral("en") : QStringLiteral("hu");
+}
+
+QString CaptionCatalogue::FileFor(const QStringList& arguments, const QString& currentDirectory) {
+    const QString name =
+        QStringLiteral("captions_") + LanguageFor(arguments) + QStringLiteral(".txt");
     QString directory = currentDirectory;
     while (directory.endsWith(QLatin1Char('/')) || directory.endsWith(QLatin1Char('\\'))) {
         directory.chop(1);

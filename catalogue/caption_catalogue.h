@@ -13,6 +13,8 @@ public:
     // catalogue when the first argument is exactly "English", else the Hungarian one,
     // under res/ of the given directory.
     static QString FileFor(const QStringList& arguments, const QString& currentDirectory);
+    // The language of that file: "en" or "hu".
+    static QString LanguageFor(const QStringList& arguments);
 
     // Cuts text into lines at CR LF, CR or LF; a NUL byte ends the text; a line end at
     // the very end makes no further empty line.

@@ -1,0 +1,28 @@
+#include "ui/qt_translations.h"
+
+#include "catalogue/caption_catalogue.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool InstallQtTranslations(const QStringList& arguments) {
+    const QString language = CaptionCatalogue::LanguageFor(arguments);
+    if (language == QLatin1String("en")) {
+        return true; // Qt's own texts are English
+    }
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Kept for the whole run, as the application keeps its translators.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        qWarning("Qt's translation \"qtbase_%s\" is not in %s: Qt's standard buttons stay "
+                 "English",
+                 qPrintable(language), qPrintable(folder));
+        return false;
+    }
+    return true;
+}
