@@ -120,7 +120,7 @@ struct Ties {
 
 // The help's words before the steps:
 constexpr const char* IntroWords =
-    R"(Take the minor-road vehicles in the order of their arrival, each with its arrival time $t_{a}$. From the steps of the vehicle in front (the one that arrived just before) you know its entry time, its rank (its number in the gap: 1 for the first vehicle of a gap), the gap in which it entered and from when it can be followed. Vehicle 1 has no vehicle in front.)";
+    R"(Take the minor-road vehicles in the order of their arrival ($t_{a}$). From the steps of the vehicle in front (the one that arrived just before) you know its entry time, its rank (1 if it entered on arrival or at the start of a gap, one more than the rank of its own vehicle in front if it followed that one), the gap in which it entered and from when it can be followed. Vehicle 1 has no vehicle in front.)";
 
 // Step 1, in the help's words:
 constexpr const char* Step1Words =
@@ -135,7 +135,7 @@ bool Step1IsQueued(const Vehicle& v, const Vehicle* front, Ties& ties) {
 
 // Step 2, in the help's words:
 constexpr const char* Step2Words =
-    R"(<b>Following.</b> A queued vehicle tries the gap in which the vehicle in front entered; let $t_{i}$ be the main-road vehicle that closes it. Its rank would be one more than the rank of the vehicle in front, and it needs the follow-up gap $t_{f}$ of that rank (the number of that rank in the row). If <i>can be followed from</i> + $t_{f}$ ≤ $t_{i}$, it enters in this gap at the moment the vehicle in front can be followed: $t_{e}$ = <i>can be followed from</i>, with that rank. If not, it does not try the rest of this gap: it waits as in step 4, beginning with the next headway, $h_{i+1}$.)";
+    R"(<b>Following.</b> A queued vehicle tries the gap in which the vehicle in front entered; let $t_{i}$ be the main-road vehicle that closes it. Its rank would be one more than the rank of the vehicle in front, and it needs the follow-up gap $t_{f}$ of that rank (the number of that rank in the row). If <i>can be followed from</i> + $t_{f}$ ≤ $t_{i}$, it enters in this gap at the moment the vehicle in front can be followed: $t_{e}$ = <i>can be followed from</i>, with that rank. If not, it does not try the rest of this gap: it waits as in step 4, beginning with $h_{i+1}$.)";
 // True when it enters; otherwise *waitFrom is the headway step 4 begins with.
 bool Step2Following(const Screen& s, Vehicle& v, const Vehicle& front, int* waitFrom, Ties& ties) {
     const int i = front.gap;
@@ -154,7 +154,7 @@ bool Step2Following(const Screen& s, Vehicle& v, const Vehicle& front, int* wait
 
 // Step 3, in the help's words:
 constexpr const char* Step3Words =
-    R"(<b>Entry on arrival.</b> Find the first main-road vehicle that has not yet passed when the vehicle arrives: the first with $t_{i}$ ≥ $t_{a}$. If $t_{a}$ + $t_{c}$ ≤ $t_{i}$, that is at least the critical gap is left before it, the vehicle enters on arrival in the gap closed by $t_{i}$: $t_{e}$ = $t_{a}$, rank 1. If not, it waits as in step 4, beginning with the next headway, $h_{i+1}$.)";
+    R"(<b>Entry on arrival.</b> Find the first main-road vehicle that has not yet passed when the vehicle arrives: the first with $t_{i}$ ≥ $t_{a}$. If $t_{a}$ + $t_{c}$ ≤ $t_{i}$, that is at least the critical gap is left before it, the vehicle enters on arrival in the gap closed by $t_{i}$: $t_{e}$ = $t_{a}$, rank 1. If not, it waits as in step 4, beginning with $h_{i+1}$.)";
 bool Step3EntryOnArrival(const Screen& s, Vehicle& v, int* waitFrom, Ties& ties) {
     int i = 1;
     while (i <= 16 && !(s.t[i] >= v.ta)) {
@@ -202,7 +202,7 @@ void Step5FollowableFrom(const Screen& s, Vehicle& v) {
 
 // Step 6, in the help's words:
 constexpr const char* Step6Words =
-    R"(<b>Waiting time and queue length.</b> $w$ = $t_{e}$ − $t_{a}$. If $w$ = 0, $L$ = 0. Otherwise $L$ is the number of minor-road vehicles, itself included, whose entry time is later than $t_{a}$: those that have not yet entered when it arrives.)";
+    R"(<b>Waiting time and queue length.</b> $w$ = $t_{e}$ − $t_{a}$. If $w$ = 0, $L$ = 0. Otherwise $L$ is the number of minor-road vehicles, itself included, whose entry time is later than $t_{a}$.)";
 // The vehicles up to p have their entry times: the later ones have not arrived yet.
 void Step6WaitAndQueue(std::array<Vehicle, 6>& all, int p, Ties& ties) {
     Vehicle& v = all[static_cast<std::size_t>(p)];
