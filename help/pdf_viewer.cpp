@@ -214,9 +214,10 @@ QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
 }
 
 QtPdfViewer::~QtPdfViewer() {
-    // The view is torn down after this viewer's own part is gone; its page navigator still
-    // reports a page change then, which must not reach this half-destroyed viewer.
+    // The view is torn down after this viewer's own part is gone; its page navigator and its
+    // scroll bars still report changes then, which must not reach this half-destroyed viewer.
     disconnect(m_view->pageNavigator(), nullptr, this, nullptr);
+    disconnect(m_view->horizontalScrollBar(), nullptr, this, nullptr);
     disconnect(m_document, nullptr, this, nullptr);
     m_view->viewport()->removeEventFilter(this);
     m_view->removeEventFilter(this);
