@@ -5,6 +5,7 @@
 
 #include "ui/application_title.h"
 #include "ui/fonts.h"
+#include "ui/qt_translations.h"
 #include "ui/scenario_random.h"
 #include "ui/window_placement.h"
 #include "catalogue/program_texts.h"
@@ -17,9 +18,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
@@ -41,21 +40,6 @@ public:
         return false;
     }
 };
-// Qt's own texts (the buttons of the message boxes, the answer fields' context menu) in the
-// run's language: Qt speaks English unless given its Hungarian translation.
-void InstallQtTranslations(RunLanguage language) {
-    if (language != RunLanguage::Hungarian) {
-        return;
-    }
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_hu"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
-}
-
 } // namespace
 
 void StartUp(const QStringList& arguments) {

@@ -83,7 +83,7 @@ void TEMailForm::BuildControls() {
     EmailSzoveg->setPlainText(QStringLiteral(
         "                                   Gratulálunk! Sikeresen megoldotta a feladatot.\n"
         "\n"
-        "Kérjük, hogy a panelon látható számsort MINDENKÉPPEN írja le!\n"
+        "Kérjük, hogy a panelen látható számsort MINDENKÉPPEN írja le!\n"
         "Ezzel a kóddal tudja igazolni oktatójának, hogy a feladatot sikeresen megoldotta. "));
 
     AimCodeLabel =

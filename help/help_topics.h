@@ -18,3 +18,10 @@ inline constexpr RangeArray<std::int16_t, 0, 3> HelpPageTable = [] {
     pages[3] = 7;
     return pages;
 }();
+
+// The help documents' pages (A4, in points) carry their text, running head and page number
+// in a column in the middle; the sides outside it are blank paper. The help window opens
+// with this column filling its width, so that the text and the diagrams' labels are as
+// large as the window allows.
+inline constexpr double HelpPageWidthPoints = 595.276;
+inline constexpr double HelpTextColumnPoints = 488;

@@ -2,6 +2,7 @@
 #include "help/pdf_viewer.h"
 
 #include "catalogue/program_texts.h"
+#include "help/help_topics.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -152,10 +153,14 @@ QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
     m_view = view;
     m_view->setObjectName(QStringLiteral("PdfView"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setDocument(m_document);
     m_view->setFocusPolicy(Qt::StrongFocus);
     view->OnLaidOut = [this] {
+        if (m_fitColumn) {
+            m_view->setZoomFactor(ColumnZoom());
+        }
         if (m_pendingPage >= 0) {
             ScrollToPage(m_pendingPage);
         }
@@ -193,7 +198,13 @@ QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
             [this] { ScrollToPage(std::min(m_document->pageCount() - 1, CurrentPage())); });
     connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomBy(1 / 1.25); });
     connect(zoomIn, &QToolButton::clicked, this, [this] { ZoomBy(1.25); });
-    connect(fitWidth, &QToolButton::clicked, this, &QtPdfViewer::FitToWidth);
+    connect(fitWidth, &QToolButton::clicked, this, &QtPdfViewer::FitToColumn);
+    // The blank sides stay outside as long as the column fills the width.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_fitColumn) {
+            CentreColumn();
+        }
+    });
     connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             &QtPdfViewer::UpdatePageDisplay);
     connect(m_document, &QPdfDocument::pageCountChanged, this, &QtPdfViewer::UpdatePageDisplay);
@@ -205,9 +216,10 @@ QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
 }
 
 QtPdfViewer::~QtPdfViewer() {
-    // The view is torn down after this viewer's own part is gone; its page navigator still
-    // reports a page change then, which must not reach this half-destroyed viewer.
+    // The view is torn down after this viewer's own part is gone; its page navigator and its
+    // scroll bars still report changes then, which must not reach this half-destroyed viewer.
     disconnect(m_view->pageNavigator(), nullptr, this, nullptr);
+    disconnect(m_view->horizontalScrollBar(), nullptr, this, nullptr);
     disconnect(m_document, nullptr, this, nullptr);
     m_view->viewport()->removeEventFilter(this);
     m_view->removeEventFilter(this);
@@ -224,6 +236,9 @@ bool QtPdfViewer::LoadFile(const QString& path) {
         return false;
     }
     ShowPages();
+    if (m_fitColumn) {
+        m_view->setZoomFactor(ColumnZoom());
+    }
     return true;
 }
 
@@ -264,32 +279,46 @@ void QtPdfViewer::ScrollToPage(int index) {
     UpdatePageDisplay();
 }
 
+double QtPdfViewer::ColumnZoom() const {
+    const int page =
+        m_document->status() == QPdfDocument::Status::Ready ? std::max(0, CurrentPage() - 1) : -1;
+    const double pageWidth =
+        page >= 0 ? m_document->pagePointSize(page).width() : HelpPageWidthPoints;
+    const double column = pageWidth * (HelpTextColumnPoints / HelpPageWidthPoints);
+    const double dpi = QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
+                           : 96.0;
+    const QMargins margins = m_view->documentMargins();
+    const double room = m_view->viewport()->width() - margins.left() - margins.right();
+    if (column <= 0 || room <= 0) {
+        return 1.0;
+    }
+    return std::clamp(room / (column * dpi / 72.0), MinimumZoom, MaximumZoom);
+}
+
+void QtPdfViewer::CentreColumn() {
+    QScrollBar* bar = m_view->horizontalScrollBar();
+    bar->setValue((bar->minimum() + bar->maximum() + 1) / 2);
+}
+
 void QtPdfViewer::ZoomBy(double factor) {
     if (m_document->status() != QPdfDocument::Status::Ready) {
         return;
     }
-    double current = m_view->zoomFactor();
-    if (m_view->zoomMode() == QPdfView::ZoomMode::FitToWidth) {
-        // The scale that fitting the width gives, as a custom zoom to start from.
-        const int page = std::max(0, CurrentPage() - 1);
-        const double pointWidth = m_document->pagePointSize(page).width();
-        const double dpi = QGuiApplication::primaryScreen()
-                               ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
-                               : 96.0;
-        if (pointWidth > 0) {
-            current = (m_view->viewport()->width() - 12) / (pointWidth * dpi / 72.0);
-        }
-    }
     const int page = std::max(0, CurrentPage() - 1);
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    const double current = m_view->zoomFactor();
+    m_fitColumn = false;
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setZoomFactor(std::clamp(current * factor, MinimumZoom, MaximumZoom));
     ScrollToPage(page);
 }
 
-void QtPdfViewer::FitToWidth() {
+void QtPdfViewer::FitToColumn() {
     const int page = std::max(0, CurrentPage() - 1);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setZoomFactor(1.0);
+    m_fitColumn = true;
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setZoomFactor(ColumnZoom());
+    CentreColumn();
     if (m_document->status() == QPdfDocument::Status::Ready) {
         ScrollToPage(page);
     }
@@ -308,7 +337,7 @@ bool QtPdfViewer::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (control && key->key() == Qt::Key_0) {
-            FitToWidth();
+            FitToColumn();
             return true;
         }
         if (key->key() == Qt::Key_Home) {

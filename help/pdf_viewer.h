@@ -35,9 +35,11 @@ public:
     virtual void setCurrentPage(int page) = 0;
 };
 
-// The viewer of the program: Qt PDF. Pages scroll one after the other and fit the width;
-// PageUp/PageDown, the arrow keys, Home/End and the mouse wheel scroll, Ctrl with the wheel
-// or with +/- zooms, Ctrl+0 fits the width again. A slim bar above the pages has the
+// The viewer of the program: Qt PDF. Pages scroll one after the other; they open with the
+// text column of the help documents (HelpTextColumnPoints of the page's width, centred)
+// filling the width, the blank sides left out. PageUp/PageDown, the arrow keys, Home/End
+// and the mouse wheel scroll, Ctrl with the wheel or with +/- zooms, Ctrl+0 fits the
+// column again. A slim bar above the pages has the
 // same moves as buttons and shows the page number.
 class QtPdfViewer final : public QWidget, public PdfViewer {
     Q_OBJECT
@@ -59,7 +61,9 @@ public:
     int CurrentPage() const;
 
     void ZoomBy(double factor);
-    void FitToWidth();
+    void FitToColumn();
+    // The zoom at which the text column fills the view's width.
+    double ColumnZoom() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +73,7 @@ private:
     void ShowPages();
     void ScrollToPage(int index);
     void UpdatePageDisplay();
+    void CentreColumn();
 
     QPdfDocument* m_document = nullptr;
     QPdfView* m_view = nullptr;
@@ -82,4 +87,6 @@ private:
     // view lays its pages out again when it is first shown or resized, which would
     // otherwise leave it at the top of the document.
     int m_pendingPage = -1;
+    // The column fills the width (until the reader zooms).
+    bool m_fitColumn = true;
 };

@@ -152,7 +152,7 @@ void TSignInForm::BuildControls() {
     SignInPanel->setGeometry(-1, 323, 410, 241);
     SetBackground(SignInPanel, FixedColour::White);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Válassza ki a feladat tipusát! "), SignInPanel);
+    GroupBox1 = new QGroupBox(QStringLiteral(" Válassza ki a feladat típusát! "), SignInPanel);
     GroupBox1->setGeometry(30, 16, 353, 73);
     SetBackground(GroupBox1, FixedColour::White);
     GyakorlasRButton = new QRadioButton(GroupBox1);
@@ -164,7 +164,7 @@ void TSignInForm::BuildControls() {
     OraigyakorlatLabel = MakeLabel(GroupBox1, QStringLiteral("Tantermi gyakorlat"), Verdana(11));
     OraigyakorlatLabel->move(208, 32);
 
-    KerjukLabel = MakeLabel(SignInPanel, QStringLiteral("Kérjük adja meg nevét és Neptun kódját!"),
+    KerjukLabel = MakeLabel(SignInPanel, QStringLiteral("Kérjük, adja meg nevét és Neptun kódját!"),
                             Verdana(11));
     KerjukLabel->move(0, 98);
     KerjukLabel->hide();

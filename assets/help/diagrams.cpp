@@ -20,14 +20,29 @@ using HelpWork::Tenths;
 using HelpWork::Working;
 namespace Ink = Art::Ink;
 
+// Every word and number is dark on the light paper or shade behind it (contrast at least
+// 4.5 : 1): the road colours of the drawings are darkened for their texts, and the grey
+// of the lesser labels is a dark one.
 const QColor Text{45, 52, 60};
 const QColor Guide{205, 208, 212};
-const QColor Faint{150, 156, 162};
+const QColor Faint{100, 106, 114};
 const QColor GapShade{232, 238, 246};
+const QColor MainText{50, 95, 140};
+const QColor MinorText{150, 80, 45};
 
-constexpr double Gutter = 62;      // row captions on the left
-constexpr double RightGutter = 40; // queue lengths on the right
-constexpr double LabelSize = 6.8;
+constexpr double Gutter = 66;      // row captions on the left
+constexpr double RightGutter = 42; // queue lengths on the right
+constexpr double LabelSize = SmallestLabelPoints;
+constexpr double CaptionSize = SmallestLabelPoints + 0.6; // the roads' names
+
+// The share of the gap a vehicle needs, as a bar with its symbol: a light tint of the
+// gap's colour, so that the symbol reads dark on it.
+QColor Tint(const QColor& ink) {
+    constexpr double a = 0.42;
+    return QColor::fromRgbF(static_cast<float>(a * ink.redF() + (1 - a)),
+                            static_cast<float>(a * ink.greenF() + (1 - a)),
+                            static_cast<float>(a * ink.blueF() + (1 - a)));
+}
 
 QFont Sans(double size, bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -69,7 +84,9 @@ struct Scale {
     double left = 0;
     double right = 0;
     Tenths end = 0; // tenths at the right end
-    double X(Tenths t) const { return left + (right - left) * static_cast<double>(t) / static_cast<double>(end); }
+    double X(Tenths t) const {
+        return left + (right - left) * static_cast<double>(t) / static_cast<double>(end);
+    }
 };
 
 Tenths RoundUp(Tenths t, Tenths step) {
@@ -136,23 +153,23 @@ void DrawMainLane(QPainter& p, const Scale& s, double y, const Working& w,
                   const DiagramTexts& texts, bool gapLabels, int lastSolid = 16) {
     p.setPen(QPen(Ink::MainRoad, 0.9));
     p.drawLine(QPointF(s.left, y), QPointF(s.right, y));
-    TextAt(p, s.left - 8, y + 2.4, texts.mainRoad, LabelSize + 0.4, +1, Ink::MainRoad, true);
+    TextAt(p, s.left - 8, y + 2.6, texts.mainRoad, CaptionSize, +1, MainText, true);
     LabelRows times(2);
     for (int i = 1; i <= 16 && w.main[i] <= s.end; ++i) {
         const double x = s.X(w.main[i]);
         DrawMainVehicle(p, x, y, i > lastSolid);
         const QString time = Seconds(w.main[i], texts.separator);
-        const double half = TextWidth(time, LabelSize - 0.6) / 2;
+        const double half = TextWidth(time, LabelSize) / 2;
         const int level = times.Place(x - half, x + half);
         if (level >= 0) {
-            TextAt(p, x, y - 7.5 - level * 7.5, time, LabelSize - 0.6, 0,
-                   i > lastSolid ? Faint : Ink::MainRoad);
+            TextAt(p, x, y - 7.5 - level * 8.5, time, LabelSize, 0,
+                   i > lastSolid ? Faint : MainText);
         }
         if (gapLabels) {
             const double from = s.X(w.main[i - 1]);
             const QString gap = Seconds(w.headway[i], texts.separator);
-            if (TextWidth(gap, LabelSize - 0.8) + 3 < x - from - 7) {
-                TextAt(p, (from + x - 7) / 2, y + 9, gap, LabelSize - 0.8, 0, Faint);
+            if (TextWidth(gap, LabelSize) + 3 < x - from - 7) {
+                TextAt(p, (from + x - 7) / 2, y + 10.5, gap, LabelSize, 0, Faint);
             }
         }
     }
@@ -216,7 +233,7 @@ void DrawJunction(QPainter& p, const QRectF& a) {
     const double gapTo = width * cars[2] - 12;
     const double by = roadBottom + 9;
     Art::DrawBracket(p, gapFrom, gapTo, by, false, Ink::MainRoad);
-    MathAt(p, (gapFrom + gapTo) / 2, by + 15, QStringLiteral("h ≥ t_{c}"), 9, 0, Ink::MainRoad);
+    MathAt(p, (gapFrom + gapTo) / 2, by + 15, QStringLiteral("h ≥ t_{c}"), 10, 0, MainText);
     p.restore();
 }
 
@@ -235,11 +252,11 @@ void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramT
     MathAt(p, (s.X(0) + last) / 2, mainY + 33,
            QStringLiteral("h_{1} + h_{2} + … + h_{16} = t_{16} = ") +
                Seconds(w.main[16], texts.separator) + QStringLiteral("\\,\\rm{s}"),
-           8.4, 0, Ink::MainRoad);
+           8.4, 0, MainText);
 
     p.setPen(QPen(Ink::MinorRoad, 0.9));
     p.drawLine(QPointF(s.left, minorY), QPointF(s.right, minorY));
-    TextAt(p, s.left - 8, minorY + 2.4, texts.minorRoad, LabelSize + 0.4, +1, Ink::MinorRoad, true);
+    TextAt(p, s.left - 8, minorY + 2.6, texts.minorRoad, CaptionSize, +1, MinorText, true);
     LabelRows times(2);
     for (int j = 1; j <= 5; ++j) {
         const double x = s.X(w.minor[j]);
@@ -247,10 +264,10 @@ void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramT
         p.setBrush(Ink::MinorRoad);
         p.drawEllipse(QPointF(x, minorY), 2.6, 2.6);
         const QString time = Seconds(w.minor[j], texts.separator);
-        const double half = TextWidth(time, LabelSize - 0.6) / 2;
+        const double half = TextWidth(time, LabelSize) / 2;
         const int level = times.Place(x - half, x + half);
         if (level >= 0) {
-            TextAt(p, x, minorY - 6 - level * 7.5, time, LabelSize - 0.6, 0, Ink::MinorRoad);
+            TextAt(p, x, minorY - 6 - level * 8.5, time, LabelSize, 0, MinorText);
         }
     }
     const double lastMinor = s.X(w.minor[5]);
@@ -258,7 +275,7 @@ void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramT
     MathAt(p, (s.X(0) + lastMinor) / 2, minorY + 22,
            QStringLiteral("t_{5} = ") + Seconds(w.minor[5], texts.separator) +
                QStringLiteral("\\,\\rm{s}"),
-           8.4, 0, Ink::MinorRoad);
+           8.4, 0, MinorText);
     DrawAxis(p, s, axisY, texts);
 }
 
@@ -284,35 +301,33 @@ void DrawGapAcceptance(QPainter& p, const QRectF& a, const Working& w, const Dia
     const double axisY = firstRow + 4 * rowStep + 16;
     VerticalGuides(p, s, mainY + 5, axisY, w);
     DrawMainLane(p, s, mainY, w, texts, true);
-    TextAt(p, s.left - 8, firstRow - 11, texts.minorRoad, LabelSize + 0.4, +1, Ink::MinorRoad,
-           true);
+    TextAt(p, s.left - 8, firstRow - 11, texts.minorRoad, CaptionSize, +1, MinorText, true);
 
     for (int q = 1; q <= 5; ++q) {
         const HelpWork::VehicleWorking& v = w.vehicles[q];
         const double y = firstRow + (q - 1) * rowStep;
-        TextAt(p, s.left - 8, y + 2.4, QString::number(q) + QLatin1Char('.'), LabelSize, +1,
-               Ink::MinorRoad);
+        TextAt(p, s.left - 8, y + 2.6, QString::number(q) + QLatin1Char('.'), LabelSize, +1,
+               MinorText);
         const double xa = s.X(v.arrival);
         const double xs = s.X(v.entryTime);
         const double xd = s.X(v.exitTime);
         // The entry's share of the gap: t_c for the first of a gap, t_f for a follower.
         const bool first = v.rank == 1;
-        QColor fill = first ? Ink::Critical : Ink::FollowUp;
-        p.setPen(QPen(fill.darker(125), 0.5));
-        fill.setAlpha(215);
-        p.setBrush(fill);
-        p.drawRect(QRectF(xs, y - 4, xd - xs, 8));
+        const QColor ink = first ? Ink::Critical : Ink::FollowUp;
+        p.setPen(QPen(ink.darker(115), 0.8));
+        p.setBrush(Tint(ink));
+        p.drawRect(QRectF(xs, y - 5, xd - xs, 10));
         const QString share = first ? QStringLiteral("t_{c}") : QStringLiteral("t_{f}");
         if (xd - xs > 14) {
-            MathAt(p, (xs + xd) / 2, y + 2.6, share, 7.2, 0, Qt::white);
+            MathAt(p, (xs + xd) / 2, y + 2.4, share, LabelSize, 0, Text);
         }
         // The wait from the arrival to the entry.
         if (v.wait > 0) {
             p.setPen(QPen(Ink::MinorRoad, 1.3));
             p.drawLine(QPointF(xa + 2.6, y), QPointF(xs, y));
             const QString wait = QStringLiteral("w = ") + Seconds(v.wait, texts.separator);
-            if (Formula(wait, 6.6).Width() + 4 < xs - xa) {
-                MathAt(p, (xa + xs) / 2, y - 3.6, wait, 6.6, 0, Ink::MinorRoad);
+            if (Formula(wait, LabelSize).Width() + 4 < xs - xa) {
+                MathAt(p, (xa + xs) / 2, y - 3.4, wait, LabelSize, 0, MinorText);
             }
         }
         p.setPen(QPen(Ink::MinorRoad, 0.9));
@@ -340,11 +355,11 @@ void DrawGapAcceptance(QPainter& p, const QRectF& a, const Working& w, const Dia
     p.drawEllipse(QPointF(x + 3, ly - 2.5), 2.2, 2.2);
     x += 9 + TextAt(p, x + 9, ly, texts.entry, LabelSize, -1, Text) + 14;
     for (const bool first : {true, false}) {
-        QColor fill = first ? Ink::Critical : Ink::FollowUp;
-        p.setPen(QPen(fill.darker(125), 0.5));
-        p.setBrush(fill);
-        p.drawRect(QRectF(x, ly - 6.5, 14, 8));
-        const Formula symbol(first ? QStringLiteral("t_{c}") : QStringLiteral("t_{f}"), 7.4);
+        const QColor ink = first ? Ink::Critical : Ink::FollowUp;
+        p.setPen(QPen(ink.darker(115), 0.8));
+        p.setBrush(Tint(ink));
+        p.drawRect(QRectF(x, ly - 7, 14, 9));
+        const Formula symbol(first ? QStringLiteral("t_{c}") : QStringLiteral("t_{f}"), LabelSize);
         symbol.Draw(p, QPointF(x + 18, ly), Text);
         x += 18 + symbol.Width() + 14;
     }
@@ -382,11 +397,11 @@ void DrawPossibleEntries(QPainter& p, const QRectF& a, const Working& w,
         }
         const QString count = texts.vehicles.arg(gap.vehicles);
         const double mid = (from + to) / 2;
-        if (TextWidth(count, LabelSize - 0.4) < to - from - 1) {
-            TextAt(p, mid, blocksY + 20, count, LabelSize - 0.4, 0, gap.vehicles > 0 ? Text : Faint,
+        if (TextWidth(count, LabelSize) < to - from - 1) {
+            TextAt(p, mid, blocksY + 20.5, count, LabelSize, 0, gap.vehicles > 0 ? Text : Faint,
                    gap.vehicles > 0);
         } else {
-            TextAt(p, mid, blocksY + 20, QString::number(gap.vehicles), LabelSize - 0.4, 0,
+            TextAt(p, mid, blocksY + 20.5, QString::number(gap.vehicles), LabelSize, 0,
                    gap.vehicles > 0 ? Text : Faint, gap.vehicles > 0);
         }
     }

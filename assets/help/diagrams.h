@@ -22,6 +22,11 @@ enum class Diagram {
     PossibleEntries, // kind 3: the vehicles each gap of the period could take
 };
 
+// The smallest size of a word or number in a diagram, in points; the subscripts of a
+// formula are smaller by the formula's script scale. The help window opens at a zoom at
+// which even those are at least 9 pixels high.
+inline constexpr double SmallestLabelPoints = 7.8;
+
 // The words a diagram writes, in the document's language.
 struct DiagramTexts {
     QString mainRoad;

@@ -3,6 +3,7 @@
 
 #include "assets/help/diagrams.h"
 #include "assets/help/formula.h"
+#include "help/help_topics.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -19,6 +20,12 @@
 #include <stdexcept>
 
 namespace HelpArt {
+
+// The help window fits the text column to its width: the text must lie inside it.
+static_assert(PageFrame::BodyWidth <= HelpTextColumnPoints &&
+                  HelpTextColumnPoints <= PageFrame::Width &&
+                  PageFrame::Width == HelpPageWidthPoints,
+              "the help window's column must hold the documents' text");
 
 namespace {
 

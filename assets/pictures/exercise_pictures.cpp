@@ -351,22 +351,30 @@ void DrawCapacityDiagram(QPainter& p) {
     const QRectF formulas(862, 322, 148, 72);
     DrawCard(p, formulas);
     DrawFormula(p, QPointF(874, 352), QStringLiteral("C = n · 3600 / T"), 15, Ink::Navy);
-    DrawFormula(p, QPointF(874, 382), QStringLiteral("x = q / C"), 15, Ink::Navy);
+    DrawFormula(p, QPointF(874, 382), QStringLiteral("x = q / C · 100 \\rm{%}"), 14, Ink::Navy);
 
-    // Degree of saturation: the minor flow against the capacity, under the answer captions.
-    const qreal barLeft = 420, barRight = 730, gaugeTop = 628;
-    DrawFormula(p, QPointF(364, gaugeTop + 14), QStringLiteral("x = q / C"), 13, Ink::Slate);
+    // Degree of saturation, under the answer captions: what its value says, for any
+    // situation (the picture does not know the one on the screen): below 100 % the minor
+    // flow is less than the capacity, above it more.
+    const qreal gaugeTop = 628;
+    const qreal labelRight =
+        364 + DrawFormula(p, QPointF(364, gaugeTop + 13), QStringLiteral("x = q / C · 100 \\rm{%}"),
+                          13, Ink::Slate);
+    const qreal barLeft = labelRight + 12, barRight = 746;
+    const qreal full = (barLeft + barRight) / 2; // x = 100 %
     p.save();
-    p.setPen(QPen(Ink::SlateLight, 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(barLeft + 20, gaugeTop + 2, barRight - barLeft - 20, 14), 3, 3);
     p.setPen(Qt::NoPen);
-    p.setBrush(Ink::MinorRoad.lighter(118));
-    p.drawRoundedRect(QRectF(barLeft + 21, gaugeTop + 3, (barRight - barLeft - 22) * 0.82, 12), 2,
-                      2);
+    p.setBrush(QColor(222, 234, 220));
+    p.drawRoundedRect(QRectF(barLeft, gaugeTop + 1, full - barLeft, 16), 3, 3);
+    p.setBrush(QColor(244, 224, 204));
+    p.drawRoundedRect(QRectF(full, gaugeTop + 1, barRight - full, 16), 3, 3);
+    p.setPen(QPen(Ink::Slate, 1.6));
+    p.drawLine(QPointF(full, gaugeTop - 2), QPointF(full, gaugeTop + 20));
     p.restore();
-    DrawFormula(p, QPointF(barLeft + 28, gaugeTop + 13), QStringLiteral("q"), 12, Qt::white);
-    DrawFormula(p, QPointF(barRight - 6, gaugeTop + 13), QStringLiteral("C"), 12, Ink::Slate, 1);
+    DrawFormula(p, QPointF((barLeft + full) / 2, gaugeTop + 13),
+                QStringLiteral("x < 100 \\rm{%}: q < C"), 12, Ink::Slate, 0);
+    DrawFormula(p, QPointF((full + barRight) / 2, gaugeTop + 13),
+                QStringLiteral("x > 100 \\rm{%}: q > C"), 12, Ink::Slate, 0);
 }
 
 QRect Rect(int left, int top, int width, int height) {

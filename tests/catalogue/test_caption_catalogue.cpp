@@ -353,17 +353,17 @@ void TestCaptionCatalogue::hungarianKeepsWindowTexts_data() {
         {9, QStringLiteral("A közúti járműforgalom szimulációja")},
         {10, QStringLiteral("Jogszabállyal irányított csomópont")},
         {11, QStringLiteral("forgalomlebonyolódásának vizsgálata")},
-        {12, QStringLiteral(" Válassza ki a feladat tipusát! ")},
+        {12, QStringLiteral(" Válassza ki a feladat típusát! ")},
         {13, QStringLiteral("Gyakorlás")},
         {14, QStringLiteral("Tantermi gyakorlat")},
-        {15, QStringLiteral("Kérjük adja meg nevét és Neptun kódját!")},
+        {15, QStringLiteral("Kérjük, adja meg nevét és Neptun kódját!")},
         {16, QStringLiteral("Név:")},
         {17, QStringLiteral("Neptun kód:")},
         {18, QStringLiteral("Összesített hibázások száma:")},
         {21, QStringLiteral("#. feladat")},
         {58, QStringLiteral("Ebben a feladatban az átlagos követési időköz értékeket kerekítés "
-                            "nélkül, minden tizedesjeggyel, a forgalomnagyságokat pedig - a "
-                            "továbbszámolt értékkel - 2 tizedesre kerekítve kell megadni.")},
+                            "nélkül, minden tizedesjeggyel, a forgalomnagyságokat pedig – a "
+                            "továbbszámolt értékkel – 2 tizedesre kerekítve kell megadni.")},
         {66, QStringLiteral("Első")},
         {73, QStringLiteral("A feladatról")},
         {76, QStringLiteral("Következő feladat")},
@@ -372,7 +372,7 @@ void TestCaptionCatalogue::hungarianKeepsWindowTexts_data() {
         {82, QString(35, QLatin1Char(' ')) +
                  QStringLiteral("Gratulálunk! Sikeresen megoldotta a feladatot.")},
         {83, QString()},
-        {84, QStringLiteral("Kérjük, hogy a panelon látható számsort MINDENKÉPPEN írja le!")},
+        {84, QStringLiteral("Kérjük, hogy a panelen látható számsort MINDENKÉPPEN írja le!")},
         {85, QStringLiteral("Ezzel a kóddal tudja igazolni oktatójának, hogy a feladatot "
                             "sikeresen megoldotta. ")},
         {86, QStringLiteral("A feladat megoldása ennyi időt vett igénybe:")},

@@ -170,14 +170,16 @@ private slots:
         QTest::keyClick(viewer.View(), Qt::Key_Home);
         QCOMPARE(bar->value(), 0);
 
-        // Zoom in and back to the width of the page.
+        // Zoom in and back to the text column filling the width.
+        const double column = viewer.View()->zoomFactor();
+        QCOMPARE(column, viewer.ColumnZoom());
         QTest::keyClick(viewer.View(), Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(viewer.View()->zoomMode(), QPdfView::ZoomMode::Custom);
         const double zoomed = viewer.View()->zoomFactor();
+        QVERIFY(zoomed > column);
         QTest::keyClick(viewer.View(), Qt::Key_Minus, Qt::ControlModifier);
         QVERIFY(viewer.View()->zoomFactor() < zoomed);
         QTest::keyClick(viewer.View(), Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(viewer.View()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QCOMPARE(viewer.View()->zoomFactor(), column);
     }
 };
 

@@ -952,7 +952,7 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
     QVERIFY(m_boxes[1].text.contains(QStringLiteral("feliratok 2. sora")));
 
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Bejelentkezés"));
-    QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat tipusát! "));
+    QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat típusát! "));
     QCOMPARE(m_form->Nev1Label->text(), QStringLiteral("Név:"));
     QCOMPARE(m_form->Nev1Label->x() + m_form->Nev1Label->width(), 150);
     QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("A közúti járműforgalom szimulációja"));
