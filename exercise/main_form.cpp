@@ -6,6 +6,7 @@
 #include "ui/fonts.h"
 #include "ui/quit_request.h"
 #include "catalogue/caption_catalogue.h"
+#include "exercise/countdown.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
 #include "exercise/instructor_view.h"
@@ -407,8 +408,7 @@ void TMainForm::CreateControls() {
     SetEditColour(MistakeEdit, Role(ColourRole::Window));
     MistakeEdit->hide();
 
-    auto* timeCounter = new TEditBox(panel, EditBorder::None);
-    timeCounter->SetBevel(true);
+    auto* timeCounter = new TCountdownEdit(panel);
     timeCounter->setGeometry(408, 8, 78, 20);
     timeCounter->setFont(CourierNew(13));
     timeCounter->setText(QStringLiteral("-00:00:00"));

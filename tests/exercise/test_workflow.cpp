@@ -304,7 +304,11 @@ private slots:
         row("12 to 13", 1, false, {10, 11, 12}, "Feladat1EredmenyEdit11");
         row("13 to the Next button", 1, false, {10, 11, 12, 13}, "NextButton");
         row("13 without Next wraps round to 10", 1, false, {11, 13}, "Feladat1EredmenyEdit00");
-        row("13 without Next to the countdown", 1, true, {11, 13}, "TimeCounterEdit");
+        // The countdown display is never a stop: classroom mode wraps round as practice does.
+        row("13 without Next, classroom, wraps round to 10", 1, true, {11, 13},
+            "Feladat1EredmenyEdit00");
+        row("13 without Next, classroom, to the open 12", 1, true, {10, 11, 13},
+            "Feladat1EredmenyEdit00");
         row("20 to 21", 2, false, {20}, "Feladat2EredmenyEdit01");
         row("24 to 25", 2, false, {20, 21, 22, 23, 24}, "Feladat2EredmenyEdit10");
         row("38 to the Next button", 2, false, {20, 21, 22, 23, 24, 34, 37, 38}, "NextButton");
