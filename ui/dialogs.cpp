@@ -48,9 +48,7 @@ public:
     }
 
     // The box ignores the keys that are down now until each is released.
-    void Open(QWidget* box) {
-        m_boxes.push_back({QPointer<QWidget>(box), m_held});
-    }
+    void Open(QWidget* box) { m_boxes.push_back({QPointer<QWidget>(box), m_held}); }
     void Close(QWidget* box) {
         std::erase_if(m_boxes, [box](const Box& b) { return b.widget == box || !b.widget; });
     }
