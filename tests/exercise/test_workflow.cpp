@@ -1153,7 +1153,7 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, display);
         TMainForm& form = Form();
-        auto* clock = dynamic_cast<TCountdownEdit*>(form.TimeCounterEdit);
+        auto* clock = qobject_cast<TEditBox*>(form.TimeCounterEdit);
         QVERIFY(clock != nullptr);
         form.TimeCounterEdit->show();
         ShowActive();
@@ -1203,9 +1203,12 @@ private slots:
         }
         // The sign: a cross for overtime, a flat dash while time is left.
         QCOMPARE(glyphs.front().height() > 3, display.startsWith(u'+'));
-        // The usual nine characters keep the spacing of the face.
+        // The usual nine characters keep the places of the face's own spacing.
         if (display.size() == 9) {
-            QCOMPARE(clock->TextFont().letterSpacing(), 0.0);
+            for (std::size_t i = 1; i < glyphs.size(); ++i) {
+                QVERIFY(std::abs((glyphs[i].left - glyphs[0].left) -
+                                 (expected[i].left - expected[0].left)) <= 1);
+            }
         }
     }
 
