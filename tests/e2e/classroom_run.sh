@@ -17,6 +17,7 @@ source "$here/lib.sh"
 e2e_start_xvfb "$@"
 shift
 e2e_arguments "$@"
+e2e_start_window_manager
 
 name="Nagy Peter"
 neptun=abc123 # typed in lower case; the field shows and keeps it in capitals
@@ -25,7 +26,7 @@ e2e_plan 4
 e2e_launch
 
 signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$signin")"
+eval "$(window_geometry "$signin")"
 xdotool windowfocus --sync "$signin"
 # The classroom radio button, the name, the Neptun code, OK.
 xdotool mousemove $((X + 221)) $((Y + 379)) click 1
@@ -137,7 +138,7 @@ line=$(wait_report finish-window 1) || fail "the finish window did not appear"
 code=$(cut -f2 <<<"$line")
 time_text=$(cut -f3 <<<"$line")
 finish=$(wait_other_window "$main") || fail "the finish window has no window"
-eval "$(xdotool getwindowgeometry --shell "$finish")"
+eval "$(window_geometry "$finish")"
 [ "$WIDTH" = 593 ] && [ "$HEIGHT" = 213 ] || fail "finish client area is ${WIDTH}x${HEIGHT}, not 593x213"
 [ -z "$(xdotool search --onlyvisible --name '^Kalvoren' 2>/dev/null || true)" ] ||
     fail "the main window is still shown"

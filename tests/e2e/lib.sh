@@ -50,6 +50,31 @@ e2e_start_xvfb() {
     fi
 }
 
+# A window manager on the test's display, as on a student's desktop: Debian's openbox with
+# its own settings, which gives a newly mapped window the keyboard, decorates windows with
+# close boxes and keeps stay-on-top windows above the others. X's key auto-repeat is
+# switched on (held keys repeat after 300 ms, 30 times a second), so that a held key sends
+# what a held key sends on a real keyboard. Call after e2e_start_xvfb, in the inner run.
+e2e_start_window_manager() {
+    command -v openbox >/dev/null || { echo "missing openbox"; exit 1; }
+    command -v xset >/dev/null || { echo "missing xset"; exit 1; }
+    xset r on
+    xset r rate 300 30
+    xset q | grep -q 'auto repeat:  on' || { xset q; echo "FAIL: X key auto-repeat is off"; exit 1; }
+    local config
+    config=$(mktemp -d)
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$config/openbox.log" 2>&1 &
+    wm=$!
+    # Ready when it has claimed the screen: the root window names its supporting window.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        kill -0 "$wm" 2>/dev/null || { cat "$config/openbox.log"; echo "FAIL: openbox ended"; exit 1; }
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
+    rm -rf "$config"
+}
+
 fail() {
     echo "FAIL: $*"
     if [ -n "${out:-}" ] && [ -d "$out" ]; then
@@ -110,7 +135,7 @@ e2e_launch() {
     (cd "$stage" && exec env QT_QPA_PLATFORM=xcb KALVOREN_ACCESS_CODE_SHA256="$access_digest" \
         "$program" "${args[@]}" >"$out/program.log" 2>"$out/program.err") &
     pid=$!
-    trap 'kill $pid 2>/dev/null || true' EXIT
+    trap 'kill $pid ${wm:-} 2>/dev/null || true' EXIT
     started=$(date +%s)
 }
 
@@ -118,12 +143,38 @@ e2e_launch() {
 access_code=E2eCode42
 access_digest=$(printf '%s' "$access_code" | sha256sum | cut -d' ' -f1)
 
+# X, Y, WIDTH, HEIGHT of a window's client area on the screen, as shell assignments for
+# eval. (xdotool's getwindowgeometry counts the frame of a window manager in twice.)
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { print "X=" $NF }
+        /Absolute upper-left Y:/ { print "Y=" $NF }
+        /^ *Width:/ { print "WIDTH=" $NF }
+        /^ *Height:/ { print "HEIGHT=" $NF }'
+}
+
+# Under the window manager, waits until it has framed and placed the window: its frame's
+# extents are set and its place no longer changes.
+wait_managed() {
+    [ -n "${wm:-}" ] || return 0
+    local before="" now
+    for _ in $(seq 50); do
+        if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            now=$(window_geometry "$1" 2>/dev/null || true)
+            [ -n "$now" ] && [ "$now" = "$before" ] && return 0
+            before=$now
+        fi
+        sleep 0.1
+    done
+    return 0
+}
+
 # The first visible window whose name matches the pattern, waited for.
 wait_window() {
     local id
     for _ in $(seq 150); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ -n "$id" ] && { wait_managed "$id"; echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
@@ -137,7 +188,7 @@ wait_other_window() {
         for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
             case " $* " in *" $w "*) ;; *) id=$w ;; esac
         done
-        [ -n "${id:-}" ] && { echo "$id"; return 0; }
+        [ -n "${id:-}" ] && { wait_managed "$id"; echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
@@ -174,8 +225,8 @@ reports() { grep -c "^$1	" "$out/program.log" || true; }
 
 # Sets X, Y (screen position of the client area, below the menu bar) of the main window.
 main_geometry() {
-    local WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$main")"
+    local WIDTH HEIGHT X Y
+    eval "$(window_geometry "$main")"
     [ "$WIDTH" = 1016 ] || fail "main client width is $WIDTH, not 1016"
     menu=$((HEIGHT - 722))
     [ "$menu" -gt 10 ] && [ "$menu" -lt 50 ] || fail "unexpected menu bar height $menu"

@@ -15,13 +15,14 @@ source "$here/lib.sh"
 e2e_start_xvfb "$@"
 shift
 e2e_arguments "$@"
+e2e_start_window_manager
 
 # Scenario 1 is block 1, restarted onto scenario 2; blocks 2 and 3 take scenarios 3 and 4.
 e2e_plan 4
 e2e_launch
 
 signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$signin")"
+eval "$(window_geometry "$signin")"
 sleep 0.3 # its first frame
 shot signin
 # The practice radio button (centre of its 17 x 17 box), then OK.

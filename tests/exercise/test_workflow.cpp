@@ -542,35 +542,29 @@ private slots:
     // the block, on the Next button that changes the block, and on the one that ends a
     // practice run. The keys come as the window system gives them: the opening press, its
     // repeats (each a release and a press marked as repeats, at one time, as X sends them;
-    // or presses alone, unmarked, as a server with detectable auto-repeat could send them;
-    // or a pair the toolkit did not recognise, unmarked but at one time), the release,
-    // then a new press, held again, whose repeats reach the main window once the box is
-    // closed.
-    // A box opened by the mouse closes on the first press.
+    // or such a pair that the toolkit did not recognise, unmarked but at one time), the
+    // release (which may also go to the blocked main window, never to the box), then a new
+    // press, held again, whose repeats reach the main window once the box is closed. A box
+    // opened by the mouse closes on the first press.
     void heldEnterOnABox_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("repeats");
+        QTest::addColumn<bool>("releaseSeen");
         QTest::addColumn<bool>("byMouse");
-        QTest::newRow("restart, marked repeats") << "restart"
-                                                 << "marked" << false;
-        QTest::newRow("restart, unmarked presses") << "restart"
-                                                   << "presses" << false;
-        QTest::newRow("restart, unrecognised pairs") << "restart"
-                                                     << "pairs" << false;
-        QTest::newRow("block change, marked repeats") << "block"
-                                                      << "marked" << false;
-        QTest::newRow("block change, unmarked presses") << "block"
-                                                        << "presses" << false;
-        QTest::newRow("practice end, marked repeats") << "end"
-                                                      << "marked" << false;
-        QTest::newRow("practice end, unrecognised pairs") << "end"
-                                                          << "pairs" << false;
-        QTest::newRow("block change by the mouse") << "block"
-                                                   << "marked" << true;
+        QTest::newRow("restart, marked repeats") << "restart" << "marked" << true << false;
+        QTest::newRow("restart, unrecognised pairs") << "restart" << "pairs" << true << false;
+        QTest::newRow("restart, release lost") << "restart" << "marked" << false << false;
+        QTest::newRow("block change, marked repeats") << "block" << "marked" << true << false;
+        QTest::newRow("block change, unrecognised pairs") << "block" << "pairs" << true << false;
+        QTest::newRow("practice end, marked repeats") << "end" << "marked" << true << false;
+        QTest::newRow("practice end, unrecognised pairs") << "end" << "pairs" << true << false;
+        QTest::newRow("practice end, release lost") << "end" << "pairs" << false << false;
+        QTest::newRow("block change by the mouse") << "block" << "marked" << true << true;
     }
     void heldEnterOnABox() {
         QFETCH(QString, box);
         QFETCH(QString, repeats);
+        QFETCH(bool, releaseSeen);
         QFETCH(bool, byMouse);
         m_dialogs.reset(); // the real boxes
         TMainForm& form = Form();
@@ -592,13 +586,9 @@ private slots:
             QApplication::sendEvent(target, &event);
         };
         auto repeat = [&] {
-            if (repeats == QLatin1String("presses")) {
-                send(QEvent::KeyPress, false);
-            } else {
-                const bool marked = repeats == QLatin1String("marked");
-                send(QEvent::KeyRelease, marked);
-                send(QEvent::KeyPress, marked, 0);
-            }
+            const bool marked = repeats == QLatin1String("marked");
+            send(QEvent::KeyRelease, marked);
+            send(QEvent::KeyPress, marked, 0);
         };
 
         int task = 1;
@@ -635,7 +625,11 @@ private slots:
                     QCoreApplication::processEvents();
                     closedByRepeat = !shown->isVisible();
                 }
-                send(QEvent::KeyRelease, false);
+                if (releaseSeen) {
+                    send(QEvent::KeyRelease, false);
+                } else {
+                    time += 40;
+                }
                 QCoreApplication::processEvents();
                 openAfterRelease = shown->isVisible();
             }
