@@ -76,6 +76,7 @@ e2e_start_window_manager() {
 }
 
 fail() {
+    xdotool keyup Return 2>/dev/null || true # a key held by a step that failed
     echo "FAIL: $*"
     if [ -n "${out:-}" ] && [ -d "$out" ]; then
         import -window root "$out/failure.png" 2>/dev/null || true
@@ -356,6 +357,51 @@ expect_box() {
     xdotool windowfocus --sync "$box"
     xdotool key Return
     wait_gone "$box" || fail "message box $n did not close"
+}
+
+# Holds Enter down as a student who leans on the key: pressed where the last action left the
+# keyboard, it opens the message box (the n-th box of the run) and stays down past X's
+# auto-repeat, then is released. The box must appear with the keyboard, stay through the
+# repeats and the release, and close on a new press. Its caption and text are checked as in
+# expect_box (a text of "-" is left to the caller); a screenshot is left when a name is given.
+held_enter_box() {
+    local n=$1 caption=$2 text=$3 name=${4:-} line box got_caption got_text
+    xdotool keydown Return
+    line=$(wait_report message-box "$n") || fail "message box $n did not appear (expected: $text)"
+    got_caption=$(cut -f2 <<<"$line")
+    got_text=$(cut -f3 <<<"$line")
+    [ "$got_caption" = "$caption" ] || fail "box $n has the caption '$got_caption', not '$caption'"
+    [ "$text" = - ] || [ "$got_text" = "$text" ] || fail "box $n says '$got_text', not '$text'"
+    box=$(wait_other_window "$main") || fail "message box $n has no window"
+    [ "$(xdotool getactivewindow)" = "$box" ] || fail "message box $n did not get the keyboard"
+    sleep 1.2 # some 25 repeats
+    [ -n "$name" ] && shot "$name"
+    box_stays() {
+        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$box" ||
+            fail "the held Enter closed message box $n ($1)"
+        [ "$(reports message-box)" = "$n" ] || fail "the held Enter opened another box ($1)"
+    }
+    box_stays "while held"
+    xdotool keyup Return
+    sleep 0.3
+    box_stays "after its release"
+    xdotool key Return
+    wait_gone "$box" || fail "message box $n did not close on a new press"
+}
+
+# Screen position of the middle of a window's close box in openbox's title bar: left of the
+# frame's right edge, in the middle of the title bar.
+close_box() {
+    local X Y WIDTH HEIGHT extents left right top bottom
+    eval "$(window_geometry "$1")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    echo $((X + WIDTH + right - 11)) $((Y - top / 2 - 1))
+}
+click_close_box() {
+    local x y
+    read -r x y <<<"$(close_box "$1")"
+    xdotool mousemove "$x" "$y" click 1
 }
 
 # Opens the instructor view: a click into the instruction text, Esc, the access code.
