@@ -8,6 +8,15 @@
 # `kalvoren-tool verify --roster` must match it to the student with those mistakes. The
 # exit button then ends the program.
 #
+# It runs under a window manager with X's key auto-repeat on. Before block 1 the about window
+# is opened from the help menu: while it is open, the main window's close box, its buttons
+# and fields and the keys typed at it do nothing; an error box shown meanwhile (the test
+# build's, on SIGUSR1) lies over the stay-on-top about window, also while another program
+# has the keyboard; once it is closed, the close box asks again (and Cancel goes on). In
+# task 1 the keyboard order passes the countdown by, and neither a click on the countdown
+# nor the keys typed then reach it. Every box of the run is opened by an Enter held down past
+# its repeats and closes on a new press only.
+#
 #   classroom_run.sh <build-folder> <output-folder> [English] [--seed S]
 #
 # Leaves its screenshots in the output folder (see tests/e2e/screenshots.sh).
@@ -80,29 +89,47 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended behind the about window"
     fail "a window opened or closed behind the about window"
 # A box while the about window is open (the test build's error box, as a timer's handler
 # that fails shows it) is drawn over it, with the keyboard.
+# The upper of two windows in the window manager's stacking order.
+upper() {
+    local w top=""
+    for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+        [ $((w)) = "$1" ] && top=$1
+        [ $((w)) = "$2" ] && top=$2
+    done
+    echo "$top"
+}
 kill -USR1 "$pid"
-boxes=1
 line=$(wait_report message-box 1) || fail "no error box"
 box=$(wait_other_window "$main" "$about") || fail "the error box has no window"
-stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-above=""
-for w in $stacking; do
-    [ $((w)) = "$about" ] && above=about
-    [ $((w)) = "$box" ] && above=box
-done
-[ "$above" = box ] || fail "the error box lies beneath the about window (stacking: $stacking)"
+[ "$(upper "$about" "$box")" = "$box" ] || fail "the error box lies beneath the about window"
 [ "$(xdotool getactivewindow)" = "$box" ] || fail "the error box does not have the keyboard"
 sleep 0.3
 shot box_over_about
 xdotool key Return
 wait_gone "$box" || fail "the error box did not close"
+# The same while another program has the keyboard.
+xmessage -name other-program "another program" &
+other=$!
+other_window=$(wait_window '^other-program$') || fail "the other program's window did not appear"
+xdotool windowactivate --sync "$other_window"
+kill -USR1 "$pid"
+line=$(wait_report message-box 2) || fail "no error box"
+box=$(wait_other_window "$main" "$about" "$other_window") || fail "the error box has no window"
+[ "$(upper "$about" "$box")" = "$box" ] || fail "the error box lies beneath the about window"
+sleep 0.3
+shot box_over_about_inactive
+xdotool windowactivate --sync "$box" key Return
+wait_gone "$box" || fail "the error box did not close"
+kill "$other"
+wait "$other" 2>/dev/null || true
+boxes=2
 # The about window's own close box gives the main window back: its close box asks again.
 click_close_box "$about"
 wait_gone "$about" || fail "the about window did not close with its close box"
 [ "$(field_colours 10 11)" = "$untouched" ] || fail "the fields took input behind the about window"
 click_close_box "$main"
-boxes=2
-line=$(wait_report message-box 2) || fail "the main window's close box did not ask"
+boxes=3
+line=$(wait_report message-box 3) || fail "the main window's close box did not ask"
 [ "$(cut -f3 <<<"$line")" = "$(cap 64)" ] || fail "the close box asks '$(cut -f3 <<<"$line")'"
 box=$(wait_other_window "$main") || fail "the quit box has no window"
 [ "$(xdotool getactivewindow)" = "$box" ] || fail "the quit box does not have the keyboard"

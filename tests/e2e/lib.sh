@@ -19,7 +19,7 @@ set -euo pipefail
 # (while the test polls for its window with short-lived xdotool calls) is refused.
 e2e_start_xvfb() {
     if [ "${1:-}" != "--inner" ]; then
-        for tool in Xvfb xdotool xprop import convert python3 iconv; do
+        for tool in Xvfb xdotool xprop xwininfo xmessage import convert python3 iconv; do
             command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
         done
         local ready server status=0 tries=0
