@@ -551,15 +551,24 @@ private slots:
         QTest::addColumn<QString>("repeats");
         QTest::addColumn<bool>("releaseSeen");
         QTest::addColumn<bool>("byMouse");
-        QTest::newRow("restart, marked repeats") << "restart" << "marked" << true << false;
-        QTest::newRow("restart, unrecognised pairs") << "restart" << "pairs" << true << false;
-        QTest::newRow("restart, release lost") << "restart" << "marked" << false << false;
-        QTest::newRow("block change, marked repeats") << "block" << "marked" << true << false;
-        QTest::newRow("block change, unrecognised pairs") << "block" << "pairs" << true << false;
-        QTest::newRow("practice end, marked repeats") << "end" << "marked" << true << false;
-        QTest::newRow("practice end, unrecognised pairs") << "end" << "pairs" << true << false;
-        QTest::newRow("practice end, release lost") << "end" << "pairs" << false << false;
-        QTest::newRow("block change by the mouse") << "block" << "marked" << true << true;
+        QTest::newRow("restart, marked repeats") << "restart"
+                                                 << "marked" << true << false;
+        QTest::newRow("restart, unrecognised pairs") << "restart"
+                                                     << "pairs" << true << false;
+        QTest::newRow("restart, release lost") << "restart"
+                                               << "marked" << false << false;
+        QTest::newRow("block change, marked repeats") << "block"
+                                                      << "marked" << true << false;
+        QTest::newRow("block change, unrecognised pairs") << "block"
+                                                          << "pairs" << true << false;
+        QTest::newRow("practice end, marked repeats") << "end"
+                                                      << "marked" << true << false;
+        QTest::newRow("practice end, unrecognised pairs") << "end"
+                                                          << "pairs" << true << false;
+        QTest::newRow("practice end, release lost") << "end"
+                                                    << "pairs" << false << false;
+        QTest::newRow("block change by the mouse") << "block"
+                                                   << "marked" << true << true;
     }
     void heldEnterOnABox() {
         QFETCH(QString, box);
