@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
+#include "ui/key_repeat.h"
 #include "ui/quit_request.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/countdown.h"
@@ -611,7 +612,7 @@ void TMainForm::Wire() {
         field->OnKeyDown = [this, field](QKeyEvent* event) {
             // Enter held down is one confirmation: its repeats would count a mistake each
             // and could restart the block.
-            if (!(event->isAutoRepeat() && IsEnterKey(event->key()))) {
+            if (!(KeyRepeat::IsRepeat(event) && IsEnterKey(event->key()))) {
                 Guarded([&] { ValueTyped(field, event->key()); });
             }
             return false; // the field handles the key as well
@@ -660,7 +661,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == NextButton && IsEnterKey(key->key())) {
         // The confirmed last answer hands the focus to the Next button, and Enter presses
         // the focused button as on the desktop; a held Enter presses it once.
-        if (!key->isAutoRepeat()) {
+        if (!KeyRepeat::IsRepeat(key)) {
             NextButton->click();
         }
         return true;

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "ui/application_title.h"
+#include "ui/key_repeat.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <map>
 
 namespace Dialogs {
 namespace {
@@ -34,12 +34,9 @@ QMessageBox::Icon ToQt(Icon icon) {
 
 // A box that a key press opened must not be closed by that key's auto-repeat: a student
 // who holds Enter a moment too long on the answer that restarts the block would never see
-// the message. While the box is open it takes no auto-repeated key: neither those the
-// platform marks as such nor a pair of a release and a press at the very same time, which
-// is how X sends a repeat and which the toolkit sometimes passes on unmarked. So the key
-// that opened the box closes it only when it is pressed anew, after it was released (the
-// release itself may never reach the box: the window that had the keyboard is blocked by
-// then).
+// the message. While the box is open it takes no auto-repeated key, so the key that opened
+// it closes it only when it is pressed anew, after it was released. (That release itself
+// may never reach the box: the window that had the keyboard is blocked by then.)
 class KeyGate : public QObject {
 public:
     explicit KeyGate(QWidget* box) : m_box(box) {
@@ -57,16 +54,7 @@ protected:
         if (widget == nullptr || (widget != m_box && !m_box->isAncestorOf(widget))) {
             return false;
         }
-        auto* key = static_cast<QKeyEvent*>(event);
-        const quint64 id = key->nativeScanCode() != 0 ? (quint64(1) << 32) | key->nativeScanCode()
-                                                      : quint64(quint32(key->key()));
-        bool repeat = key->isAutoRepeat();
-        if (!repeat && type == QEvent::KeyRelease) {
-            m_lastRelease[id] = key->timestamp();
-        } else if (!repeat && type != QEvent::KeyRelease && key->timestamp() != 0) {
-            const auto it = m_lastRelease.find(id);
-            repeat = it != m_lastRelease.end() && it->second == key->timestamp();
-        }
+        const bool repeat = KeyRepeat::IsRepeat(static_cast<QKeyEvent*>(event));
         if (repeat && type == QEvent::ShortcutOverride) {
             event->accept(); // no shortcut either: the key press that follows is dropped
         }
@@ -75,9 +63,6 @@ protected:
 
 private:
     QWidget* m_box;
-    // The time of the last release of each key, by its hardware code where the platform
-    // gives one, else by its Qt code.
-    std::map<quint64, quint64> m_lastRelease;
 };
 
 // A box opened while a window of the program stays on top of the others is put on top as

@@ -655,14 +655,13 @@ private slots:
         QVERIFY2(!closedByRepeat, "an auto-repeat closed the box");
         QVERIFY(byMouse || openAfterRelease);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        // The new press is held as well: its repeats, which every platform marks as
-        // such, reach the main window and count nothing there.
+        // The new press is held as well: its repeats reach the main window and count
+        // nothing there.
         form.activateWindow(); // as the window manager gives the keyboard back
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(form.isAncestorOf(QApplication::focusWidget()));
         for (int i = 0; i < 25; ++i) {
-            send(QEvent::KeyRelease, true);
-            send(QEvent::KeyPress, true, 0);
+            repeat();
         }
         send(QEvent::KeyRelease, false);
         QCoreApplication::processEvents();
