@@ -50,8 +50,8 @@ e2e_start_xvfb() {
     fi
 }
 
-# A window manager on the test's display, as on a student's desktop: Debian's openbox with
-# its own settings, which gives a newly mapped window the keyboard, decorates windows with
+# A window manager on the test's display, as on a student's desktop: openbox with Debian's
+# default settings, which gives a newly mapped window the keyboard, decorates windows with
 # close boxes and keeps stay-on-top windows above the others. X's key auto-repeat is
 # switched on (held keys repeat after 300 ms, 30 times a second), so that a held key sends
 # what a held key sends on a real keyboard. Call after e2e_start_xvfb, in the inner run.
