@@ -34,7 +34,7 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
     // Any other key returns the field to the highlight colour, a green one included; it
     // keeps its text and its read-only state.
     if (!IsEnterKey(Key)) {
-        SetEditColour(field, DesktopColour(ColourRole::Highlight));
+        SetAnswerColour(field, DesktopColour(ColourRole::Highlight));
         return;
     }
 
@@ -46,20 +46,20 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
 
     switch (outcome) {
     case AnswerOutcome::Wrong:
-        SetEditColour(field, FixedColour::OrangeRed);
+        SetAnswerColour(field, FixedColour::OrangeRed);
         field->clear();
         // A restart may hide and reset the field: nothing touches it after this.
         Mistake();
         return;
     case AnswerOutcome::Borderline:
-        SetEditColour(field, FixedColour::Gold);
+        SetAnswerColour(field, FixedColour::Gold);
         Mistake();
         return;
     case AnswerOutcome::Correct:
         break;
     }
 
-    SetEditColour(field, FixedColour::Green);
+    SetAnswerColour(field, FixedColour::Green);
     field->setReadOnly(true);
     const AnswerFieldRule& rule = AnswerFieldRules[tag];
     for (const int unlock : rule.UnlockTags) {

@@ -5,11 +5,13 @@
 
 #include "ui/desktop_colours.h"
 #include "ui/session_state.h"
-#include "exercise/edit_box.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -24,6 +26,50 @@ std::int16_t CountdownStep(std::int16_t remainingSeconds) {
         return remainingSeconds;
     }
     return static_cast<std::int16_t>(remainingSeconds - 1);
+}
+
+TCountdownEdit::TCountdownEdit(QWidget* parent) : TEditBox(parent, EditBorder::None) {
+    SetBevel(true);
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+QRect TCountdownEdit::TextRoom() const {
+    return TextArea().adjusted(2, 0, -1, 0);
+}
+
+QFont TCountdownEdit::TextFont() const {
+    QFont font = this->font();
+    const QString text = this->text();
+    const qreal room = TextRoom().width();
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= room || text.isEmpty()) {
+        return font;
+    }
+    // Each character gives up the same part of the excess, rounded to the 1/64 pixel
+    // the font engine works in, and a little more until the whole text is inside.
+    qreal spacing = -std::ceil((natural - room) / static_cast<qreal>(text.size()) * 64) / 64;
+    for (int step = 0; step < 64; ++step) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= room) {
+            break;
+        }
+        spacing -= 1.0 / 64;
+    }
+    return font;
+}
+
+void TCountdownEdit::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    painter.fillRect(rect(), palette().color(group, QPalette::Base));
+    painter.setFont(TextFont());
+    painter.setPen(palette().color(group, QPalette::Text));
+    painter.drawText(TextRoom(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    PaintFrame(painter);
 }
 
 void TMainForm::TimeCounterTimerTimer() {

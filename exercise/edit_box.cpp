@@ -37,6 +37,10 @@ QRect TEditBox::TextArea() const {
 void TEditBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
+    PaintFrame(painter);
+}
+
+void TEditBox::PaintFrame(QPainter& painter) const {
     QRect r = rect();
     if (m_bevel) {
         // The flat bevel: an outer shadow edge and an inner face edge.
@@ -110,4 +114,11 @@ void SetEditTextColour(QLineEdit* edit, const QColor& colour) {
         palette.setColor(group, QPalette::Text, colour);
     }
     edit->setPalette(palette);
+}
+
+void SetAnswerColour(QLineEdit* field, const QColor& colour) {
+    SetEditColour(field, colour);
+    // White on gold is 1.4 : 1; black on it is 15 : 1.
+    SetEditTextColour(field, colour == FixedColour::Gold ? FixedColour::Black
+                                                         : DesktopColour(ColourRole::CaptionText));
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QPainter;
 
 enum class EditBorder { None, Flat, Sunken };
 
@@ -38,6 +39,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The bevel and the flat border, over what the box has drawn.
+    void PaintFrame(QPainter& painter) const;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -56,3 +59,7 @@ void SetEditColour(QLineEdit* edit, const QColor& colour);
 QColor EditColour(const QLineEdit* edit);
 // Text colour in the active and inactive groups; disabled text stays the style's grey.
 void SetEditTextColour(QLineEdit* edit, const QColor& colour);
+// The colour of an answer field's state, with a text that can be read on it: dark on the
+// gold of a borderline answer, which keeps its text to be corrected; the desktop's caption
+// text (white) on the highlight, green and orange-red.
+void SetAnswerColour(QLineEdit* field, const QColor& colour);

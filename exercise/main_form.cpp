@@ -5,8 +5,10 @@
 #include "ui/dialogs.h"
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
+#include "ui/key_repeat.h"
 #include "ui/quit_request.h"
 #include "catalogue/caption_catalogue.h"
+#include "exercise/countdown.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
 #include "exercise/access_code.h"
@@ -408,8 +410,7 @@ void TMainForm::CreateControls() {
     SetEditColour(MistakeEdit, Role(ColourRole::Window));
     MistakeEdit->hide();
 
-    auto* timeCounter = new TEditBox(panel, EditBorder::None);
-    timeCounter->SetBevel(true);
+    auto* timeCounter = new TCountdownEdit(panel);
     timeCounter->setGeometry(408, 8, 78, 20);
     timeCounter->setFont(CourierNew(13));
     timeCounter->setText(QStringLiteral("-00:00:00"));
@@ -612,7 +613,7 @@ void TMainForm::Wire() {
         field->OnKeyDown = [this, field](QKeyEvent* event) {
             // Enter held down is one confirmation: its repeats would count a mistake each
             // and could restart the block.
-            if (!(event->isAutoRepeat() && IsEnterKey(event->key()))) {
+            if (!(KeyRepeat::IsRepeat(event) && IsEnterKey(event->key()))) {
                 Guarded([&] { ValueTyped(field, event->key()); });
             }
             return false; // the field handles the key as well
@@ -661,7 +662,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == NextButton && IsEnterKey(key->key())) {
         // The confirmed last answer hands the focus to the Next button, and Enter presses
         // the focused button as on the desktop; a held Enter presses it once.
-        if (!key->isAutoRepeat()) {
+        if (!KeyRepeat::IsRepeat(key)) {
             NextButton->click();
         }
         return true;

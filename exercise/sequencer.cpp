@@ -57,7 +57,7 @@ void TMainForm::LoadExc(int k) {
         }
         field->setReadOnly(false);
         field->clear();
-        SetEditColour(field, DesktopColour(ColourRole::Highlight));
+        SetAnswerColour(field, DesktopColour(ColourRole::Highlight));
         field->setEnabled(OpenAfterLoading(field->Tag));
     }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -43,13 +44,20 @@ void TAboutForm::FormCreate() {
 }
 
 void TAboutForm::ShowLocking(QWidget* window) {
+    m_locked = window;
+    if (window) {
+        // Disabled alone, the window would still take its close box (and ask whether to
+        // quit, in a box hidden beneath this one) and its keys: modal to it, this window
+        // keeps every input from it until it is closed.
+        setWindowModality(Qt::WindowModal);
+        winId();
+        window->window()->winId();
+        windowHandle()->setTransientParent(window->window()->windowHandle());
+        window->setEnabled(false);
+    }
     show();
     raise();
     activateWindow();
-    m_locked = window;
-    if (window) {
-        window->setEnabled(false);
-    }
 }
 
 void TAboutForm::closeEvent(QCloseEvent* event) {

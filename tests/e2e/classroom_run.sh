@@ -9,6 +9,15 @@
 # `kalvoren-tool verify --roster` must match it to the student with those mistakes. The
 # exit button then ends the program.
 #
+# It runs under a window manager with X's key auto-repeat on. Before block 1 the about window
+# is opened from the help menu: while it is open, the main window's close box, its buttons
+# and fields and the keys typed at it do nothing; an error box shown meanwhile (the test
+# build's, on SIGUSR1) lies over the stay-on-top about window, also while another program
+# has the keyboard; once it is closed, the close box asks again (and Cancel goes on). In
+# task 1 the keyboard order passes the countdown by, and neither a click on the countdown
+# nor the keys typed then reach it. Every box of the run is opened by an Enter held down past
+# its repeats and closes on a new press only.
+#
 #   classroom_run.sh <build-folder> <output-folder> [English] [--seed S]
 #
 # Leaves its screenshots in the output folder (see tests/e2e/screenshots.sh).
@@ -18,6 +27,7 @@ source "$here/lib.sh"
 e2e_start_xvfb "$@"
 shift
 e2e_arguments "$@"
+e2e_start_window_manager
 
 name="Nagy Peter"
 neptun=abc123 # typed in lower case; the field shows and keeps it in capitals
@@ -26,7 +36,7 @@ e2e_plan 4
 e2e_launch
 
 signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$signin")"
+eval "$(window_geometry "$signin")"
 xdotool windowfocus --sync "$signin"
 # The classroom radio button, the name, the Neptun code, OK.
 xdotool mousemove $((X + 221)) $((Y + 379)) click 1
@@ -56,11 +66,94 @@ expect_countdown_green() {
 }
 expect_countdown_green
 
-note "block 1, scenario 1: one mistake in task 1, two in task 2"
-enter "${WRONG[1,10]}"
-answer_all 1 "${kind1_tags[@]}"
+note "the about window blocks the main window, its close box included"
+untouched=$(field_colours 10 11)
+# Help, then the last item ("about us") with the keyboard.
+xdotool mousemove $((cx + 20)) $((cy - menu / 2)) click 1
+sleep 0.3
+xdotool key Up Return
+about=$(wait_window "^$(cap 77)\$") || fail "the about window did not appear"
+xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the about window is not kept on top"
+sleep 0.3 # its first frame
+shot about_window
+windows=$(xdotool search --onlyvisible --name . | sort)
+click_close_box "$main"                   # the main window's close box
+xdotool mousemove $((cx + 671 + 17)) $((cy - 1 + 97 + 17)) click 1 # the help button
+xdotool mousemove $((cx + 856 + 64)) $((cy + 280 + 16)) click 1    # where Next is
+click_field 11
+xdotool type --delay 8 -- "x"             # a wrong answer, if it reached field 11
+xdotool key Return Escape Return
+sleep 1
+[ "$(reports message-box)" = 0 ] || fail "the main window reacted behind the about window: $(wait_report message-box 1)"
+kill -0 "$pid" 2>/dev/null || fail "the program ended behind the about window"
+[ "$(xdotool search --onlyvisible --name . | sort)" = "$windows" ] ||
+    fail "a window opened or closed behind the about window"
+# A box while the about window is open (the test build's error box, as a timer's handler
+# that fails shows it) is drawn over it, with the keyboard.
+# The upper of two windows in the window manager's stacking order.
+upper() {
+    local w top=""
+    for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+        [ $((w)) = "$1" ] && top=$1
+        [ $((w)) = "$2" ] && top=$2
+    done
+    echo "$top"
+}
+kill -USR1 "$pid"
+line=$(wait_report message-box 1) || fail "no error box"
+box=$(wait_other_window "$main" "$about") || fail "the error box has no window"
+[ "$(upper "$about" "$box")" = "$box" ] || fail "the error box lies beneath the about window"
+[ "$(xdotool getactivewindow)" = "$box" ] || fail "the error box does not have the keyboard"
+sleep 0.3
+shot box_over_about
+xdotool key Return
+wait_gone "$box" || fail "the error box did not close"
+# The same while another program has the keyboard.
+xmessage -name other-program "another program" &
+other=$!
+other_window=$(wait_window '^other-program$') || fail "the other program's window did not appear"
+xdotool windowactivate --sync "$other_window"
+kill -USR1 "$pid"
+line=$(wait_report message-box 2) || fail "no error box"
+box=$(wait_other_window "$main" "$about" "$other_window") || fail "the error box has no window"
+[ "$(upper "$about" "$box")" = "$box" ] || fail "the error box lies beneath the about window"
+sleep 0.3
+shot box_over_about_inactive
+xdotool windowactivate --sync "$box" key Return
+wait_gone "$box" || fail "the error box did not close"
+kill "$other"
+wait "$other" 2>/dev/null || true
+boxes=2
+# The about window's own close box gives the main window back: its close box asks again.
+click_close_box "$about"
+wait_gone "$about" || fail "the about window did not close with its close box"
+[ "$(field_colours 10 11)" = "$untouched" ] || fail "the fields took input behind the about window"
+click_close_box "$main"
+boxes=3
+line=$(wait_report message-box 3) || fail "the main window's close box did not ask"
+[ "$(cut -f3 <<<"$line")" = "$(cap 64)" ] || fail "the close box asks '$(cut -f3 <<<"$line")'"
+box=$(wait_other_window "$main") || fail "the quit box has no window"
+[ "$(xdotool getactivewindow)" = "$box" ] || fail "the quit box does not have the keyboard"
+xdotool key Escape                        # Cancel: the run goes on
+wait_gone "$box" || fail "the quit box did not close"
+kill -0 "$pid" 2>/dev/null || fail "Cancel ended the program"
+focus_main
+
+note "block 1, scenario 1: the countdown takes no input; one mistake in task 1, two in task 2"
+click_field 11
+enter "${ANSWER[1,11]}"                   # on to 13
+enter "${ANSWER[1,13]}"                   # 12 is closed, no Next: round to the lowest field
+xdotool mousemove $((cx + 408 + 40)) $((cy - 1 + 8 + 10)) click 1 # a click on the countdown
+enter "${WRONG[1,10]}"                    # typed into field 10, not into the clock
+expect_colours 10=$orange_red 11=$green 13=$green
+expect_countdown_green
+shot countdown_takes_no_input
+enter "${ANSWER[1,10]}"                   # on to the confirmed 11
+click_field 12
+enter "${ANSWER[1,12]}"                   # Next is on; on to the confirmed 13
 expect_colours 10=$green 11=$green 12=$green 13=$green
 shot kind1_classroom
+xdotool key Return                        # 13 again: on to Next
 xdotool key Return
 answer_with_borderline 1 "21 22 23 24 20" "${kind2_tags[@]:0:10}"
 enter ""                                  # Enter in the empty field 30
@@ -69,9 +162,8 @@ expect_colours 20=$green 29=$green 30=$green 36=$green 38=$green
 xdotool key Return
 answer_all 1 "${kind3_tags[@]}"
 expect_colours 40=$green 41=$green 42=$green
-xdotool key Return
-boxes=$((boxes + 1))
-expect_box $boxes "$(cap 68) $(cap 23)" "$(cap 67)" block2_message_classroom
+boxes=$((boxes + 1))                      # Next by Enter, held
+held_enter_box $boxes "$(cap 68) $(cap 23)" "$(cap 67)" block2_message_classroom
 focus_main
 expect_countdown_green
 
@@ -88,9 +180,8 @@ answer_all 2 40
 for _ in 1 2 3 4 5; do enter "${WRONG[2,41]}"; done
 expect_colours 40=$green 41=$orange_red
 shot kind3_classroom
-enter ""                                  # the sixth mistake of task 6
-boxes=$((boxes + 1))
-expect_box $boxes "$(cap 3)" "$(cap 71)" restart_message_classroom
+boxes=$((boxes + 1))                      # Enter held in the empty field: the sixth mistake
+held_enter_box $boxes "$(cap 3)" "$(cap 71)" restart_message_classroom
 focus_main
 
 note "block 2 again, scenario 3: 1, 15 and 5 mistakes; the instructor view"
@@ -117,9 +208,8 @@ expect_colours 40=$green 41=$gold
 retype "${ANSWER[3,41]}"
 enter "${ANSWER[3,42]}"
 expect_colours 40=$green 41=$green 42=$green
-xdotool key Return
-boxes=$((boxes + 1))
-expect_box $boxes "$(cap 70) $(cap 23)" "$(cap 69)" block3_message_classroom
+boxes=$((boxes + 1))                      # Next by Enter, held
+held_enter_box $boxes "$(cap 70) $(cap 23)" "$(cap 69)" block3_message_classroom
 focus_main
 
 note "block 3, scenario 4: 9, 0 and 1 mistakes, then the finish window"
@@ -138,7 +228,7 @@ line=$(wait_report finish-window 1) || fail "the finish window did not appear"
 code=$(cut -f2 <<<"$line")
 time_text=$(cut -f3 <<<"$line")
 finish=$(wait_other_window "$main") || fail "the finish window has no window"
-eval "$(xdotool getwindowgeometry --shell "$finish")"
+eval "$(window_geometry "$finish")"
 [ "$WIDTH" = 593 ] && [ "$HEIGHT" = 213 ] || fail "finish client area is ${WIDTH}x${HEIGHT}, not 593x213"
 [ -z "$(xdotool search --onlyvisible --name '^Kalvoren' 2>/dev/null || true)" ] ||
     fail "the main window is still shown"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-keepseed: the program as the real-window tests run it, built beside it and never
-// installed. Two differences from the program:
+// installed. Three differences from the program:
 //   - a fixed --seed is kept in classroom mode too, so a known classroom run can be replayed
 //     and its answers taken from `kalvoren-tool scenario` with the same seed;
 //   - what a test cannot read from a screenshot without OCR goes to standard output, one
@@ -8,17 +8,24 @@
 //       message-box <caption> <text>        every message box
 //       finish-window <completion code> <time text>
 //     Line ends and tabs inside a text are written as \n and \t, a backslash as \\.
+//   - SIGUSR1 makes a handler fail as a timer's handler can fail while the student works:
+//     its error box is shown, whatever window is open, so a test can see where the box of
+//     such a failure is drawn (over a window that stays on top, say).
 
 #include "app/application.h"
 #include "app/start_up.h"
+#include "ui/error_guard.h"
 #include "ui/scenario_random.h"
 #include "completion/email_form.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -55,6 +62,12 @@ public:
     }
 };
 
+volatile std::sig_atomic_t failureAsked = 0;
+
+extern "C" void AskForFailure(int) {
+    failureAsked = 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -62,6 +75,15 @@ int main(int argc, char* argv[]) {
     KeepFixedSeedInClassroom();
     ShownWindowReporter reporter;
     application.installEventFilter(&reporter);
+    std::signal(SIGUSR1, AskForFailure);
+    QTimer failures;
+    QObject::connect(&failures, &QTimer::timeout, [] {
+        if (failureAsked != 0) {
+            failureAsked = 0;
+            Guarded([] { throw std::runtime_error("A handler failed (SIGUSR1)."); });
+        }
+    });
+    failures.start(50);
     StartUp(QCoreApplication::arguments());
     application.exec();
     return 0;

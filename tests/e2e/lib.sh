@@ -20,7 +20,7 @@ set -euo pipefail
 # (while the test polls for its window with short-lived xdotool calls) is refused.
 e2e_start_xvfb() {
     if [ "${1:-}" != "--inner" ]; then
-        for tool in Xvfb xdotool xprop import convert python3 iconv; do
+        for tool in Xvfb xdotool xprop xwininfo xmessage import convert python3 iconv; do
             command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
         done
         local ready server status=0 tries=0
@@ -51,7 +51,33 @@ e2e_start_xvfb() {
     fi
 }
 
+# A window manager on the test's display, as on a student's desktop: openbox with Debian's
+# default settings, which gives a newly mapped window the keyboard, decorates windows with
+# close boxes and keeps stay-on-top windows above the others. X's key auto-repeat is
+# switched on (held keys repeat after 300 ms, 30 times a second), so that a held key sends
+# what a held key sends on a real keyboard. Call after e2e_start_xvfb, in the inner run.
+e2e_start_window_manager() {
+    command -v openbox >/dev/null || { echo "missing openbox"; exit 1; }
+    command -v xset >/dev/null || { echo "missing xset"; exit 1; }
+    xset r on
+    xset r rate 300 30
+    xset q | grep -q 'auto repeat:  on' || { xset q; echo "FAIL: X key auto-repeat is off"; exit 1; }
+    local config
+    config=$(mktemp -d)
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$config/openbox.log" 2>&1 &
+    wm=$!
+    # Ready when it has claimed the screen: the root window names its supporting window.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        kill -0 "$wm" 2>/dev/null || { cat "$config/openbox.log"; echo "FAIL: openbox ended"; exit 1; }
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
+    rm -rf "$config"
+}
+
 fail() {
+    xdotool keyup Return 2>/dev/null || true # a key held by a step that failed
     echo "FAIL: $*"
     if [ -n "${out:-}" ] && [ -d "$out" ]; then
         import -window root "$out/failure.png" 2>/dev/null || true
@@ -112,7 +138,7 @@ e2e_launch() {
     (cd "$stage" && exec env QT_QPA_PLATFORM=xcb \
         "$program" "${args[@]}" >"$out/program.log" 2>"$out/program.err") &
     pid=$!
-    trap 'kill $pid 2>/dev/null || true' EXIT
+    trap 'kill $pid ${wm:-} 2>/dev/null || true' EXIT
     started=$(date +%s)
 }
 
@@ -133,12 +159,38 @@ e2e_access_code_file() {
     mv -f "$folder/access-code.sha256.new" "$folder/access-code.sha256"
 }
 
+# X, Y, WIDTH, HEIGHT of a window's client area on the screen, as shell assignments for
+# eval. (xdotool's getwindowgeometry counts the frame of a window manager in twice.)
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { print "X=" $NF }
+        /Absolute upper-left Y:/ { print "Y=" $NF }
+        /^ *Width:/ { print "WIDTH=" $NF }
+        /^ *Height:/ { print "HEIGHT=" $NF }'
+}
+
+# Under the window manager, waits until it has framed and placed the window: its frame's
+# extents are set and its place no longer changes.
+wait_managed() {
+    [ -n "${wm:-}" ] || return 0
+    local before="" now
+    for _ in $(seq 50); do
+        if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            now=$(window_geometry "$1" 2>/dev/null || true)
+            [ -n "$now" ] && [ "$now" = "$before" ] && return 0
+            before=$now
+        fi
+        sleep 0.1
+    done
+    return 0
+}
+
 # The first visible window whose name matches the pattern, waited for.
 wait_window() {
     local id
     for _ in $(seq 150); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ -n "$id" ] && { wait_managed "$id"; echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
@@ -152,7 +204,7 @@ wait_other_window() {
         for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
             case " $* " in *" $w "*) ;; *) id=$w ;; esac
         done
-        [ -n "${id:-}" ] && { echo "$id"; return 0; }
+        [ -n "${id:-}" ] && { wait_managed "$id"; echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
@@ -189,8 +241,8 @@ reports() { grep -c "^$1	" "$out/program.log" || true; }
 
 # Sets X, Y (screen position of the client area, below the menu bar) of the main window.
 main_geometry() {
-    local WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$main")"
+    local WIDTH HEIGHT X Y
+    eval "$(window_geometry "$main")"
     [ "$WIDTH" = 1016 ] || fail "main client width is $WIDTH, not 1016"
     menu=$((HEIGHT - 722))
     [ "$menu" -gt 10 ] && [ "$menu" -lt 50 ] || fail "unexpected menu bar height $menu"
@@ -320,6 +372,51 @@ expect_box() {
     xdotool windowfocus --sync "$box"
     xdotool key Return
     wait_gone "$box" || fail "message box $n did not close"
+}
+
+# Holds Enter down as a student who leans on the key: pressed where the last action left the
+# keyboard, it opens the message box (the n-th box of the run) and stays down past X's
+# auto-repeat, then is released. The box must appear with the keyboard, stay through the
+# repeats and the release, and close on a new press. Its caption and text are checked as in
+# expect_box (a text of "-" is left to the caller); a screenshot is left when a name is given.
+held_enter_box() {
+    local n=$1 caption=$2 text=$3 name=${4:-} line box got_caption got_text
+    xdotool keydown Return
+    line=$(wait_report message-box "$n") || fail "message box $n did not appear (expected: $text)"
+    got_caption=$(cut -f2 <<<"$line")
+    got_text=$(cut -f3 <<<"$line")
+    [ "$got_caption" = "$caption" ] || fail "box $n has the caption '$got_caption', not '$caption'"
+    [ "$text" = - ] || [ "$got_text" = "$text" ] || fail "box $n says '$got_text', not '$text'"
+    box=$(wait_other_window "$main") || fail "message box $n has no window"
+    [ "$(xdotool getactivewindow)" = "$box" ] || fail "message box $n did not get the keyboard"
+    sleep 1.2 # some 25 repeats
+    [ -n "$name" ] && shot "$name"
+    box_stays() {
+        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$box" ||
+            fail "the held Enter closed message box $n ($1)"
+        [ "$(reports message-box)" = "$n" ] || fail "the held Enter opened another box ($1)"
+    }
+    box_stays "while held"
+    xdotool keyup Return
+    sleep 0.3
+    box_stays "after its release"
+    xdotool key Return
+    wait_gone "$box" || fail "message box $n did not close on a new press"
+}
+
+# Screen position of the middle of a window's close box in openbox's title bar: left of the
+# frame's right edge, in the middle of the title bar.
+close_box() {
+    local X Y WIDTH HEIGHT extents left right top bottom
+    eval "$(window_geometry "$1")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    echo $((X + WIDTH + right - 11)) $((Y - top / 2 - 1))
+}
+click_close_box() {
+    local x y
+    read -r x y <<<"$(close_box "$1")"
+    xdotool mousemove "$x" "$y" click 1
 }
 
 # Opens the instructor view: a click into the instruction text, Esc, the access code.

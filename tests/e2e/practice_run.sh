@@ -5,7 +5,11 @@
 # `kalvoren-tool scenario` for the same seed, wrong and borderline answers on the way (their
 # colours checked in screenshots), a block restarted after the sixth mistake of a kind-3
 # task and finished on the next scenario, the two block-change boxes, and the final message
-# with the mistake summary, after which the program ends by itself.
+# with the mistake summary, after which the program ends by itself. It runs under a window
+# manager with X's key auto-repeat on, and each of the four boxes is opened by an Enter held
+# down past its repeats: the box must stay through them and close on a new press only, and
+# the one held press that restarts the block restarts it once (the next scenario's answers
+# are right).
 #
 #   practice_run.sh <build-folder> <output-folder> [English] [--seed S]
 #
@@ -16,13 +20,14 @@ source "$here/lib.sh"
 e2e_start_xvfb "$@"
 shift
 e2e_arguments "$@"
+e2e_start_window_manager
 
 # Scenario 1 is block 1, restarted onto scenario 2; blocks 2 and 3 take scenarios 3 and 4.
 e2e_plan 4
 e2e_launch
 
 signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$signin")"
+eval "$(window_geometry "$signin")"
 sleep 0.3 # its first frame
 shot signin
 # The practice radio button (centre of its 17 x 17 box), then OK.
@@ -81,9 +86,9 @@ shot kind3_colours
 enter ""                                  # Enter in an empty field is a mistake too
 enter "abc"
 enter "1.5.1"
-enter "${WRONG[1,41]}"                    # the sixth mistake of the task
+xdotool type --delay 8 -- "${WRONG[1,41]}" # the sixth mistake of the task, Enter held
 boxes=$((boxes + 1))
-expect_box $boxes "$(cap 3)" "$(cap 71)" restart_message
+held_enter_box $boxes "$(cap 3)" "$(cap 71)" restart_message
 focus_main
 
 note "block 1 again, scenario 2: a wrong answer in task 2, the instructor view"
@@ -101,9 +106,8 @@ answer_all 2 "${kind2_tags[@]}"
 xdotool key Return                        # task 2: 1 mistake
 answer_all 2 "${kind3_tags[@]}"
 expect_colours 40=$green 41=$green 42=$green
-xdotool key Return
-boxes=$((boxes + 1))
-expect_box $boxes "$(cap 68) $(cap 23)" "$(cap 67)" block2_message
+boxes=$((boxes + 1))                      # Next by Enter, held
+held_enter_box $boxes "$(cap 68) $(cap 23)" "$(cap 67)" block2_message
 focus_main
 
 note "block 2, scenario 3: a borderline answer in task 4, a wrong one in task 6"
@@ -116,9 +120,8 @@ enter "${WRONG[3,41]}"
 enter "${ANSWER[3,41]}"
 enter "${ANSWER[3,42]}"
 expect_colours 40=$green 41=$green 42=$green
-xdotool key Return                        # task 6: 1 mistake
-boxes=$((boxes + 1))
-expect_box $boxes "$(cap 70) $(cap 23)" "$(cap 69)" block3_message
+boxes=$((boxes + 1))                      # task 6: 1 mistake; Next by Enter, held
+held_enter_box $boxes "$(cap 70) $(cap 23)" "$(cap 69)" block3_message
 focus_main
 
 note "block 3, scenario 4: a wrong answer in task 8, then the end of the run"
@@ -132,18 +135,15 @@ xdotool key Return                        # task 8: 1 mistake
 answer_all 4 "${kind3_tags[@]}"
 expect_colours 40=$green 41=$green 42=$green
 shot kind3_last_task
-xdotool key Return                        # task 9: 0: the end of the run
-
+boxes=$((boxes + 1))                      # task 9: 0; Next by Enter, held: the end of the run
+held_enter_box $boxes "$(cap 3)" - practice_end
 b=$(cap 23)
 summary="$(cap 88)1.$b 0-1-0; 2.$b 1-0-1; 3.$b 0-1-0."
-boxes=$((boxes + 1))
-line=$(wait_report message-box $boxes) || fail "no final message"
-text=$(cut -f3 <<<"$line")
+text=$(wait_report message-box $boxes | cut -f3)
 case "$text" in
     "$summary\\n$(cap 86) "[0-9]*:[0-9][0-9]:[0-9][0-9]) ;;
     *) fail "the final message is '$text', expected '$summary\\n$(cap 86) <time>'" ;;
 esac
-expect_box $boxes "$(cap 3)" "$text" practice_end
 wait_exit || fail "the program did not end after the final message"
 [ "$(reports finish-window)" = 0 ] || fail "a practice run showed the finish window"
 

@@ -7,7 +7,9 @@
 #                                    after green, gold and orange-red answers (practice)
 #   instructor_view, restart_message, block2_message, block3_message, practice_end
 #   signin_classroom, kind1_classroom, kind2_classroom, kind3_classroom,
-#   instructor_view_classroom, restart_message_classroom, finish_window   (classroom)
+#   instructor_view_classroom, restart_message_classroom, finish_window,
+#   about_window, box_over_about, box_over_about_inactive, countdown_takes_no_input
+#                                    (classroom)
 #
 #   tests/e2e/screenshots.sh <build-folder> <output-folder> [--seed S]
 set -euo pipefail

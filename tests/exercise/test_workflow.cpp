@@ -26,12 +26,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +81,66 @@ QString Names(const std::set<int>& tags) {
         names << QString::number(t);
     }
     return names.join(u' ');
+}
+
+// A character found in a picture: the columns and rows of its pixels in text colour.
+struct Glyph {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+// The runs of columns inside the area that hold a pixel nearer the text colour than the
+// ground, left to right.
+std::vector<Glyph> Glyphs(const QImage& image, const QRect& area, const QColor& ground,
+                          const QColor& ink) {
+    auto isInk = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        auto d = [&c](const QColor& o) {
+            return std::abs(c.red() - o.red()) + std::abs(c.green() - o.green()) +
+                   std::abs(c.blue() - o.blue());
+        };
+        return d(ink) < d(ground);
+    };
+    std::vector<Glyph> glyphs;
+    bool inGlyph = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int top = -1, bottom = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (isInk(x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top < 0) {
+            inGlyph = false;
+            continue;
+        }
+        if (!inGlyph) {
+            glyphs.push_back({x, x, top, bottom});
+            inGlyph = true;
+        }
+        Glyph& g = glyphs.back();
+        g.right = x;
+        g.top = std::min(g.top, top);
+        g.bottom = std::max(g.bottom, bottom);
+    }
+    return glyphs;
+}
+
+// The contrast ratio of two colours by the web's accessibility rule: relative luminances
+// of the linearised sRGB components, (lighter + 0.05) / (darker + 0.05).
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto linear = [](int component) {
+            const double v = component / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -231,8 +293,8 @@ private slots:
         QTest::addColumn<TagList>("confirmed");
         QTest::addColumn<QString>("open"); // every enabled field afterwards
         QTest::addColumn<bool>("next");
-        auto row = [](const char* name, int task, const TagList& confirmed, const std::set<int>& open,
-                      bool next) {
+        auto row = [](const char* name, int task, const TagList& confirmed,
+                      const std::set<int>& open, bool next) {
             QTest::newRow(name) << task << confirmed << Names(open) << next;
         };
         row("kind 1: 10 opens 12", 1, {10}, {10, 11, 12}, false);
@@ -305,7 +367,11 @@ private slots:
         row("12 to 13", 1, false, {10, 11, 12}, "Feladat1EredmenyEdit11");
         row("13 to the Next button", 1, false, {10, 11, 12, 13}, "NextButton");
         row("13 without Next wraps round to 10", 1, false, {11, 13}, "Feladat1EredmenyEdit00");
-        row("13 without Next to the countdown", 1, true, {11, 13}, "TimeCounterEdit");
+        // The countdown display is never a stop: classroom mode wraps round as practice does.
+        row("13 without Next, classroom, wraps round to 10", 1, true, {11, 13},
+            "Feladat1EredmenyEdit00");
+        row("13 without Next, classroom, to the confirmed 10", 1, true, {10, 11, 13},
+            "Feladat1EredmenyEdit00");
         row("20 to 21", 2, false, {20}, "Feladat2EredmenyEdit01");
         row("24 to 25", 2, false, {20, 21, 22, 23, 24}, "Feladat2EredmenyEdit10");
         row("38 to the Next button", 2, false, {20, 21, 22, 23, 24, 34, 37, 38}, "NextButton");
@@ -470,6 +536,150 @@ private slots:
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
         press(form.NextButton, false);
         QCOMPARE(Session.TaskNumber, std::int16_t(2));
+    }
+
+    // A box that a key press opened takes none of that key's auto-repeats and closes only
+    // on a new press after the key was released: held Enter on the answer that restarts
+    // the block, on the Next button that changes the block, and on the one that ends a
+    // practice run. The keys come as the window system gives them: the opening press, its
+    // repeats (each a release and a press marked as repeats, at one time, as X sends them;
+    // or such a pair that the toolkit did not recognise, unmarked but at one time), the
+    // release (which may also go to the blocked main window, never to the box), then a new
+    // press, held again, whose repeats reach the main window once the box is closed. A box
+    // opened by the mouse closes on the first press.
+    void heldEnterOnABox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("repeats");
+        QTest::addColumn<bool>("releaseSeen");
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("restart, marked repeats") << "restart"
+                                                 << "marked" << true << false;
+        QTest::newRow("restart, unrecognised pairs") << "restart"
+                                                     << "pairs" << true << false;
+        QTest::newRow("restart, release lost") << "restart"
+                                               << "marked" << false << false;
+        QTest::newRow("block change, marked repeats") << "block"
+                                                      << "marked" << true << false;
+        QTest::newRow("block change, unrecognised pairs") << "block"
+                                                          << "pairs" << true << false;
+        QTest::newRow("practice end, marked repeats") << "end"
+                                                      << "marked" << true << false;
+        QTest::newRow("practice end, unrecognised pairs") << "end"
+                                                          << "pairs" << true << false;
+        QTest::newRow("practice end, release lost") << "end"
+                                                    << "pairs" << false << false;
+        QTest::newRow("block change by the mouse") << "block"
+                                                   << "marked" << true << true;
+    }
+    void heldEnterOnABox() {
+        QFETCH(QString, box);
+        QFETCH(QString, repeats);
+        QFETCH(bool, releaseSeen);
+        QFETCH(bool, byMouse);
+        m_dialogs.reset(); // the real boxes
+        TMainForm& form = Form();
+        TEMailForm finish;
+        EMailForm = &finish;
+        int quits = 0;
+        QuitRequest::SetHandler([&] { ++quits; });
+        ShowActive();
+
+        // The window system's time, in milliseconds, and a key as it delivers it to the
+        // widget with the focus.
+        ulong time = 1000;
+        auto send = [&time](QEvent::Type type, bool marked, int advance = 40) {
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY(target != nullptr);
+            time += advance;
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), marked);
+            event.setTimestamp(time);
+            QApplication::sendEvent(target, &event);
+        };
+        auto repeat = [&] {
+            const bool marked = repeats == QLatin1String("marked");
+            send(QEvent::KeyRelease, marked);
+            send(QEvent::KeyPress, marked, 0);
+        };
+
+        int task = 1;
+        if (box == QLatin1String("restart")) {
+            AtTask(1);
+            for (int i = 0; i < 9; ++i) {
+                WrongAnswer(10);
+            }
+            form.AnswerField(10)->setFocus();
+            QTest::keyClicks(form.AnswerField(10), QStringLiteral("x"));
+        } else {
+            task = box == QLatin1String("block") ? 3 : 9;
+            Session.IsPractice = true;
+            AtTask(task);
+            for (int tag : {40, 41, 42}) {
+                Confirm(tag);
+            }
+            QCOMPARE(QApplication::focusWidget(), form.NextButton);
+        }
+
+        // Inside the box: repeats, the release, and the new press that closes it.
+        int boxes = 0;
+        bool closedByRepeat = false;
+        bool openAfterRelease = false;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* shown = nullptr;
+            QTRY_VERIFY((shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) &&
+                        shown->isActiveWindow());
+            ++boxes;
+            QVERIFY(shown->isAncestorOf(QApplication::focusWidget()));
+            if (!byMouse) {
+                for (int i = 0; i < 25 && !closedByRepeat; ++i) {
+                    repeat();
+                    QCoreApplication::processEvents();
+                    closedByRepeat = !shown->isVisible();
+                }
+                if (releaseSeen) {
+                    send(QEvent::KeyRelease, false);
+                } else {
+                    time += 40;
+                }
+                QCoreApplication::processEvents();
+                openAfterRelease = shown->isVisible();
+            }
+            if (shown->isVisible()) {
+                send(QEvent::KeyPress, false, 300);
+            }
+        });
+        if (byMouse) {
+            QTest::mouseClick(form.NextButton, Qt::LeftButton);
+        } else {
+            send(QEvent::KeyPress, false);
+        }
+        QCOMPARE(boxes, 1);
+        QVERIFY2(!closedByRepeat, "an auto-repeat closed the box");
+        QVERIFY(byMouse || openAfterRelease);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The new press is held as well: its repeats reach the main window and count
+        // nothing there.
+        form.activateWindow(); // as the window manager gives the keyboard back
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 25; ++i) {
+            repeat();
+        }
+        send(QEvent::KeyRelease, false);
+        QCoreApplication::processEvents();
+        EMailForm = nullptr;
+        QuitRequest::SetHandler({});
+
+        if (box == QLatin1String("restart")) {
+            QCOMPARE(Session.TaskNumber, std::int16_t(1));
+            QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
+            QVERIFY(form.MistakeEdit->text().isEmpty());
+        } else if (box == QLatin1String("block")) {
+            QCOMPARE(Session.TaskNumber, std::int16_t(4));
+            QCOMPARE(Session.MistakeCounts[4], std::int16_t(0));
+        } else {
+            QCOMPARE(quits, 1);
+        }
+        QCOMPARE(boxes, 1);
     }
 
     // --- Mistakes ---------------------------------------------------------------------
@@ -925,6 +1135,186 @@ private slots:
         QCOMPARE(int(Session.RemainingSeconds), value);
         QCOMPARE(form.TimeCounterEdit->text(), display);
         QCOMPARE(EditColour(form.TimeCounterEdit), red ? FixedColour::Red : FixedColour::Green);
+    }
+
+    // Every text the countdown can show is drawn whole, sign first, inside its bevel: the
+    // glyphs are found in the grabbed pixels as runs of columns with text colour, one run
+    // per character, none cut at the edge of the text area, each as tall as the same
+    // character drawn here in the box's font.
+    void countdownDrawnWhole_data() {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("start of block 1") << 2100 << "-00:35:00";
+        QTest::newRow("one second left") << 1 << "-00:00:01";
+        QTest::newRow("zero") << 0 << "+00:00:00";
+        QTest::newRow("99 minutes over") << -5999 << "+00:99:59";
+        QTest::newRow("100 minutes over") << -6000 << "+00:100:00";
+        QTest::newRow("three-digit minutes") << -11111 << "+00:185:11";
+        QTest::newRow("the floor") << -32768 << "+00:546:08";
+    }
+    void countdownDrawnWhole() {
+        QFETCH(int, seconds);
+        QFETCH(QString, display);
+        TMainForm& form = Form();
+        auto* clock = qobject_cast<TEditBox*>(form.TimeCounterEdit);
+        QVERIFY(clock != nullptr);
+        form.TimeCounterEdit->show();
+        ShowActive();
+        Session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
+        SetEditColour(form.TimeCounterEdit, FixedColour::Green);
+        form.TimeCounterTimerTimer();
+        QCOMPARE(form.TimeCounterEdit->text(), display);
+        QCOMPARE(form.TimeCounterEdit->geometry(), QRect(408, 8, 78, 20));
+
+        const QImage shown = form.TimeCounterEdit->grab().toImage();
+        // A picture to look at, outside the source tree.
+        if (const QString shots = qEnvironmentVariable("KALVOREN_SHOTS_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QVERIFY(shown.scaled(shown.size() * 4)
+                        .save(shots + QStringLiteral("/countdown_%1.png").arg(seconds)));
+        }
+        const QRect area = clock->TextArea();
+        const QColor ground = EditColour(form.TimeCounterEdit);
+        const QColor ink = form.TimeCounterEdit->palette().color(QPalette::Active, QPalette::Text);
+        const std::vector<Glyph> glyphs = Glyphs(shown, area, ground, ink);
+        QCOMPARE(int(glyphs.size()), display.size());
+        QVERIFY2(glyphs.front().left > area.left() && glyphs.back().right < area.right(),
+                 "the text touches the edge of its area: it is cut");
+
+        // The same text drawn here, in the box's own face and size, without closer spacing.
+        QImage own(200, area.height(), QImage::Format_RGB32);
+        own.fill(ground);
+        {
+            QPainter painter(&own);
+            painter.setFont(form.TimeCounterEdit->font());
+            painter.setPen(ink);
+            painter.drawText(own.rect().adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                             display);
+        }
+        const std::vector<Glyph> expected = Glyphs(own, own.rect(), ground, ink);
+        QCOMPARE(expected.size(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            QVERIFY2(std::abs(glyphs[i].height() - expected[i].height()) <= 1 &&
+                         std::abs(glyphs[i].width() - expected[i].width()) <= 1,
+                     qPrintable(QStringLiteral("character %1 of %2 is %3 x %4, not %5 x %6")
+                                    .arg(i + 1)
+                                    .arg(display)
+                                    .arg(glyphs[i].width())
+                                    .arg(glyphs[i].height())
+                                    .arg(expected[i].width())
+                                    .arg(expected[i].height())));
+        }
+        // The sign: a cross for overtime, a flat dash while time is left.
+        QCOMPARE(glyphs.front().height() > 3, display.startsWith(u'+'));
+        // The usual nine characters keep the places of the face's own spacing.
+        if (display.size() == 9) {
+            for (std::size_t i = 1; i < glyphs.size(); ++i) {
+                QVERIFY(std::abs((glyphs[i].left - glyphs[0].left) -
+                                 (expected[i].left - expected[0].left)) <= 1);
+            }
+        }
+    }
+
+    // The countdown display takes no input: the keyboard never goes there (the focus moves
+    // past it to the lowest open field, as in practice mode), a click does not focus it,
+    // and keys given to it change nothing.
+    void countdownTakesNoInput() {
+        TMainForm& form = Form();
+        form.TimeCounterEdit->show();
+        AtTask(1);
+        ShowActive();
+        Session.RemainingSeconds = 2040;
+        form.TimeCounterTimerTimer();
+        const QString time = form.TimeCounterEdit->text();
+        QVERIFY(form.TimeCounterEdit->isReadOnly());
+        QCOMPARE(form.TimeCounterEdit->focusPolicy(), Qt::NoFocus);
+
+        Confirm(11);
+        Confirm(13);
+        QCOMPARE(QApplication::focusWidget(), form.AnswerField(10));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("589"));
+        QCOMPARE(form.AnswerField(10)->text(), QStringLiteral("589"));
+        QCOMPARE(form.TimeCounterEdit->text(), time);
+
+        QTest::mouseClick(form.TimeCounterEdit, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form.AnswerField(10));
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != form.TimeCounterEdit);
+        }
+        QTest::keyClicks(form.TimeCounterEdit, QStringLiteral("12"));
+        QTest::keyClick(form.TimeCounterEdit, Qt::Key_Backspace);
+        QCOMPARE(form.TimeCounterEdit->text(), time);
+    }
+
+    // A borderline answer keeps its text to be corrected: drawn dark on the gold, so that it
+    // can be read (at least 4.5 : 1 by the web's contrast rule, from the palette and from
+    // the drawn pixels). The field colours stay; the other states keep their white text.
+    void borderlineTextCanBeRead_data() {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("kind 1") << 1 << 11;
+        QTest::newRow("kind 2") << 2 << 20;
+        QTest::newRow("kind 3") << 3 << 40;
+    }
+    void borderlineTextCanBeRead() {
+        QFETCH(int, task);
+        QFETCH(int, tag);
+        TMainForm& form = Form();
+        AtTask(task);
+        ShowActive();
+        ExpectedAnswers[tag] = 2.345;
+        TEditBox* field = form.AnswerField(tag);
+        field->setFocus();
+        const QColor white = DesktopColour(ColourRole::CaptionText);
+        auto text = [field](QPalette::ColorGroup group) {
+            return field->palette().color(group, QPalette::Text);
+        };
+        QCOMPARE(text(QPalette::Active), white);
+
+        Answer(field, QStringLiteral("2.34"));
+        QCOMPARE(EditColour(field), FixedColour::Gold);
+        QCOMPARE(field->text(), QStringLiteral("2.34"));
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(field->palette().color(group, QPalette::Base), FixedColour::Gold);
+            QVERIFY2(
+                Contrast(text(group), FixedColour::Gold) >= 4.5,
+                qPrintable(QStringLiteral("%1 : 1").arg(Contrast(text(group), FixedColour::Gold))));
+        }
+        // White, as before, gives 1.4 : 1.
+        QVERIFY(Contrast(white, FixedColour::Gold) < 1.5);
+        // The drawn text: its strongest pixel against the gold.
+        field->deselect();
+        const QImage shown = field->grab().toImage();
+        double best = 0;
+        const QRect area = field->TextArea();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                best = std::max(best, Contrast(shown.pixelColor(x, y), FixedColour::Gold));
+            }
+        }
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("drawn text %1 : 1").arg(best)));
+
+        // Another key returns the highlight with the white text; a wrong answer and a
+        // correct one keep it white.
+        QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(EditColour(field), Highlight());
+        QCOMPARE(text(QPalette::Active), white);
+        Answer(field, QStringLiteral("2.34"));
+        QCOMPARE(text(QPalette::Active), FixedColour::Black);
+        Answer(field, QStringLiteral("7"));
+        QCOMPARE(EditColour(field), FixedColour::OrangeRed);
+        QCOMPARE(text(QPalette::Active), white);
+        Answer(field, QStringLiteral("2.34"));
+        Answer(field, QStringLiteral("2.35"));
+        QCOMPARE(EditColour(field), FixedColour::Green);
+        QCOMPARE(text(QPalette::Active), white);
+        // A restart of the block resets a gold field with its text colour.
+        field->setReadOnly(false);
+        Answer(field, QStringLiteral("2.34"));
+        form.LoadExc(ExerciseKind(task));
+        QCOMPARE(EditColour(field), Highlight());
+        QCOMPARE(text(QPalette::Active), white);
     }
 
     // The timer drives the ticks once a second.

@@ -18,9 +18,14 @@
 #include "help/video_help_form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -53,11 +58,29 @@ struct DialogRecorder {
     DialogRecorder() {
         Dialogs::SetHandler([this](const Dialogs::Request& request) {
             texts << request.text;
-            return Dialogs::Answer::Ok;
+            return answer;
         });
     }
     ~DialogRecorder() { Dialogs::SetHandler({}); }
     QStringList texts;
+    Dialogs::Answer answer = Dialogs::Answer::Ok;
+};
+
+// The blocking of a window by a modal one, as the toolkit announces it.
+class BlockingEvents : public QObject {
+public:
+    BlockingEvents(QWidget* window, QList<QEvent::Type>& events) : m_events(events) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+            m_events << event->type();
+        }
+        return false;
+    }
+
+private:
+    QList<QEvent::Type>& m_events;
 };
 
 QString HelpFile(const char* suffix) {
@@ -246,29 +269,56 @@ private slots:
         QVERIFY(m_viewer->calls.isEmpty());
     }
 
+    // While the about window is open nothing of the main window reacts: not its controls,
+    // not its keys, not its close box, which would otherwise ask whether to quit in a box
+    // beneath the about window. The help window is no part of the main window and stays
+    // usable. Closing the about window gives the main window back.
     void aboutLocksTheMainWindowUntilClosed() {
         Session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        TEditBox* field = MainForm->AnswerField(10);
+        field->setFocus();
+        // The window system's close box reaches no window that a modal window blocks.
+        QList<QEvent::Type> blocking;
+        BlockingEvents recorder(MainForm, blocking);
         MainForm->Rlunk1->trigger();
         QVERIFY(AboutForm->isVisible());
-        QVERIFY(!AboutForm->isModal());
         QVERIFY(!MainForm->isEnabled());
         QVERIFY(m_viewer->calls.isEmpty());
         QVERIFY(!HelpForm->isVisible());
+        QWindow* main = MainForm->windowHandle();
+        QCOMPARE(QGuiApplication::modalWindow(), AboutForm->windowHandle());
+        QCOMPARE(AboutForm->windowHandle()->transientParent(), main);
+        QCOMPARE(blocking, QList<QEvent::Type>({QEvent::WindowBlocked}));
 
-        // No control of the main window reacts while it is locked.
-        TEditBox* field = MainForm->AnswerField(10);
+        // No control of the main window reacts while it is locked: neither clicks nor keys
+        // given to its window as the window system gives them.
         QVERIFY(!field->isEnabled());
         QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+        QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
+                          MainForm->HelpButton->mapTo(MainForm, QPoint(17, 17)));
         QVERIFY(m_viewer->calls.isEmpty());
+        QTest::keyClick(main, Qt::Key_5);
+        QTest::keyClick(main, Qt::Key_Return);
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(m_dialogs->texts.isEmpty());
 
         QVERIFY(AboutForm->close());
         QVERIFY(!AboutForm->isVisible());
         QVERIFY(MainForm->isEnabled());
         QVERIFY(field->isEnabled());
-        QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+        QCOMPARE(blocking, QList<QEvent::Type>({QEvent::WindowBlocked, QEvent::WindowUnblocked}));
+        QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
+                          MainForm->HelpButton->mapTo(MainForm, QPoint(17, 17)));
         QCOMPARE(m_viewer->calls.size(), 2);
+        // The help window is no part of the main window: the about window leaves it alone.
+        QList<QEvent::Type> helpBlocking;
+        BlockingEvents helpRecorder(HelpForm, helpBlocking);
+        MainForm->Rlunk1->trigger();
+        QVERIFY(AboutForm->isVisible());
+        QVERIFY(helpBlocking.isEmpty());
+        AboutForm->close();
 
         // It opens again, with its picture and caption from the start-up.
         MainForm->Rlunk1->trigger();
@@ -277,6 +327,42 @@ private slots:
         QCOMPARE(AboutForm->windowTitle(), QStringLiteral("About us"));
         AboutForm->close();
         QVERIFY(MainForm->isEnabled());
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+    }
+
+    // A box the program shows while the about window stays on top of its windows (the
+    // error box of a failing timer handler, say) is put on top too, never beneath it; with
+    // no such window shown, boxes are ordinary windows.
+    void boxesOverTheAboutWindow() {
+        Session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        m_dialogs.reset(); // the real boxes
+        auto showBox = [] {
+            Qt::WindowFlags flags;
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        shown = true;
+                        flags = box->windowFlags();
+                        box->button(QMessageBox::Ok)->click();
+                    }
+                }
+            });
+            Dialogs::ShowSimple(QStringLiteral("An error"));
+            return shown ? flags : Qt::WindowFlags(Qt::Widget);
+        };
+        const Qt::WindowFlags ordinary = showBox();
+        QVERIFY(ordinary & Qt::Window);
+        QVERIFY(!(ordinary & Qt::WindowStaysOnTopHint));
+        MainForm->Rlunk1->trigger();
+        QVERIFY(AboutForm->windowFlags() & Qt::WindowStaysOnTopHint);
+        const Qt::WindowFlags overAbout = showBox();
+        QVERIFY(overAbout & Qt::Window);
+        QVERIFY(overAbout & Qt::WindowStaysOnTopHint);
+        AboutForm->close();
+        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void missingAboutPictureKeepsTheDesignCaption() {
