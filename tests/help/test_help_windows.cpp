@@ -37,6 +37,14 @@ public:
         }
         return true;
     }
+    bool LoadData(const QByteArray& pdf) override {
+        calls << QStringLiteral("load data");
+        data = pdf;
+        if (failLoad) {
+            throw PdfViewerError("The viewer cannot load documents.");
+        }
+        return true;
+    }
     void setCurrentPage(int page) override {
         calls << QStringLiteral("page %1").arg(page);
         if (failPage) {
@@ -44,6 +52,7 @@ public:
         }
     }
     QStringList calls;
+    QByteArray data;
     bool failLoad = false;
     bool failPage = false;
 };
