@@ -4,8 +4,9 @@
 //   kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
 //   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
 //
-// Scenario k is the k-th generation of a program run started with `--seed S`, so an
-// instructor can hand out the same situations that the class sees on screen.
+// Scenario k is the k-th generation of a practice run started with `--seed S`, so an
+// instructor can hand out the situations a practice run meets (a classroom sign-in draws
+// its own). Every subcommand answers --help and -h with its usage.
 
 #include "command_line.h"
 #include "sheet.h"
