@@ -243,7 +243,9 @@ private:
         return html;
     }
 
-    // How minor-road vehicle p enters, in the order of the help's steps.
+    // How minor-road vehicle p enters, by the numbered steps of the help: 1 queued or not,
+    // then 2 following or 3 entry on arrival, 4 waiting for a gap where they fail, 5 from
+    // when it can be followed, 6 its wait and queue.
     QString Vehicle(int p) const {
         const auto& A = m_w.gap;
         const auto& M = m_w.main;
@@ -259,14 +261,14 @@ private:
         x["free"] = T(v.freeFrom);
         QStringList steps;
 
-        // Who is in front, and whether it is queued behind that vehicle.
         if (p == 1) {
-            steps << Say("k2.first", x);
+            steps << Say("k2.step1.first", x);
         } else {
-            steps << Say(v.queued ? "k2.queued" : "k2.notqueued", x);
+            steps << Say(v.queued ? "k2.step1.queued" : "k2.step1.notqueued", x);
         }
         if (v.queued) {
-            // The gap in which the vehicle in front entered; i has not moved past it.
+            // The gap in which the vehicle in front entered: the arrival has not moved past
+            // the main-road vehicle that closes it.
             const int gap = GapOfEntry(m_w.vehicles[static_cast<std::size_t>(p - 1)]);
             if (gap != v.nextMain) {
                 Fail(QStringLiteral("vehicle %1 is queued outside the gap of the one in front")
@@ -276,28 +278,29 @@ private:
             Values y = x;
             y["i"] = QString::number(gap);
             Article(y, QStringLiteral("i"), gap);
+            y["i1"] = QString::number(gap + 1);
             y["ti"] = T(M[gap]);
             y["rank"] = QString::number(rank);
             y["tf"] = T(A[std::min(6, rank)]);
             y["end"] = T(v.followEnd);
-            steps << Say("k2.follow.gap", y) + QLatin1Char(' ') +
-                         Say(v.entry == Entry::Following ? "k2.follow.fits" : "k2.follow.short", y);
+            steps << Say("k2.step2", y) + QLatin1Char(' ') +
+                         Say(v.entry == Entry::Following ? "k2.step2.fits" : "k2.step2.short", y);
         } else {
             Values y = x;
             y["i"] = QString::number(v.nextMain);
             Article(y, QStringLiteral("i"), v.nextMain);
+            y["i1"] = QString::number(v.nextMain + 1);
             y["ti"] = T(v.nextMainTime);
             y["end"] = T(v.arrivalEnd);
-            QString next = Say("k2.next", y);
+            QString step = Say("k2.step3", y);
             if (v.arrival == v.nextMainTime) {
-                next += QLatin1Char(' ') + Say("k2.next.tie", y);
+                step += QLatin1Char(' ') + Say("k2.step3.tie", y);
             }
-            steps << next + QLatin1Char(' ') +
-                         Say(v.entry == Entry::OnArrival ? "k2.arrival.fits" : "k2.arrival.short",
-                             y);
+            steps << step + QLatin1Char(' ') +
+                         Say(v.entry == Entry::OnArrival ? "k2.step3.fits" : "k2.step3.short", y);
         }
         if (v.entry == Entry::LaterGap) {
-            QString later = Say("k2.later", x);
+            QString step = Say("k2.step4", x);
             QStringList rejected;
             for (const HelpWork::GapLook& look : v.laterGaps) {
                 if (!look.accepted) {
@@ -309,7 +312,7 @@ private:
             if (!rejected.isEmpty()) {
                 Values y = x;
                 y["list"] = rejected.join(QStringLiteral("; "));
-                later += QLatin1Char(' ') + Say("k2.rejected", y);
+                step += QLatin1Char(' ') + Say("k2.step4.rejected", y);
             }
             const HelpWork::GapLook& taken = v.laterGaps.back();
             Values y = x;
@@ -318,35 +321,35 @@ private:
             y["k0"] = QString::number(taken.closingVehicle - 1);
             Article(y, QStringLiteral("k0"), taken.closingVehicle - 1);
             y["tk0"] = T(M[taken.closingVehicle - 1]);
-            steps << later + QLatin1Char(' ') + Say("k2.accepted", y);
+            steps << step + QLatin1Char(' ') + Say("k2.step4.accepted", y);
         }
 
-        // Its wait and its queue.
+        // From when the next one can follow it.
         Values y = x;
+        y["rank"] = QString::number(v.rank);
+        y["need"] = T(A[v.rank]);
+        y["free"] = T(v.exitTime);
+        steps << Say(v.rank == 1 ? "k2.step5.first" : "k2.step5.follow", y);
+
+        // Its wait and its queue.
         y["w"] = T(v.wait);
-        QString result = Say("k2.wait", y);
+        QString result = Say("k2.step6", y);
         if (v.wait == 0) {
-            result += QLatin1Char(' ') + Say("k2.nowait", y);
+            result += QLatin1Char(' ') + Say("k2.step6.nowait", y);
         } else {
             y["list"] = Enumeration(v.notYetEntered);
             y["L"] = QString::number(v.queue);
-            result += QLatin1Char(' ') + Say("k2.queue", y);
+            result += QLatin1Char(' ') + Say("k2.step6.queue", y);
             for (int k = 1; k < p; ++k) {
                 if (m_w.vehicles[static_cast<std::size_t>(k)].entryTime == v.arrival) {
                     Values z = y;
                     z["k"] = QString::number(k);
                     Article(z, QStringLiteral("k"), k);
-                    result += QLatin1Char(' ') + Say("k2.queue.gone", z);
+                    result += QLatin1Char(' ') + Say("k2.step6.gone", z);
                 }
             }
         }
         steps << result;
-
-        // From when the next one can follow it.
-        y["rank"] = QString::number(v.rank);
-        y["need"] = T(A[v.rank]);
-        y["free"] = T(v.exitTime);
-        steps << Say(v.rank == 1 ? "k2.release.first" : "k2.release.follow", y);
 
         return QStringLiteral("<p class=\"h3\">%1</p>").arg(Say("k2.vehicle", x)) + List(steps);
     }

@@ -233,12 +233,12 @@ private slots:
             return true;
         };
         const char* const wordings[] = {
-            "k2.first",         "k2.queued",        "k2.notqueued",      "k2.follow.gap",
-            "k2.follow.fits",   "k2.follow.short",  "k2.next",           "k2.next.tie",
-            "k2.arrival.fits",  "k2.arrival.short", "k2.later",          "k2.rejected",
-            "k2.accepted",      "k2.wait",          "k2.nowait",         "k2.queue",
-            "k2.queue.gone",    "k2.release.first", "k2.release.follow", "k3.period.first",
-            "k3.period.follow", "k3.last",          "k3.last.tie",       "k3.none"};
+            "k2.step1.first",    "k2.step1.queued", "k2.step1.notqueued", "k2.step2",
+            "k2.step2.fits",     "k2.step2.short",  "k2.step3",           "k2.step3.tie",
+            "k2.step3.fits",     "k2.step3.short",  "k2.step4",           "k2.step4.rejected",
+            "k2.step4.accepted", "k2.step5.first",  "k2.step5.follow",    "k2.step6",
+            "k2.step6.nowait",   "k2.step6.queue",  "k2.step6.gone",      "k3.period.first",
+            "k3.period.follow",  "k3.last",         "k3.last.tie",        "k3.none"};
         std::map<QString, int> reached;
         std::vector<Generated> all = Situations(2026, 800);
         // The equal times and the edges of the period, made on purpose.
@@ -274,7 +274,8 @@ private slots:
         QVERIFY(vehicle4 > 0 && vehicle5 > vehicle4);
         const QString steps = text.mid(vehicle4, vehicle5 - vehicle4);
         QVERIFY2(steps.contains(QStringLiteral("it is queued")), qPrintable(steps));
-        QVERIFY2(steps.contains(QStringLiteral("the gap in which vehicle 3 entered")),
+        QVERIFY2(steps.contains(QStringLiteral("It tries the gap in which vehicle 3 entered, "
+                                               "closed by main-road vehicle 8")),
                  qPrintable(steps));
         QVERIFY2(steps.contains(QStringLiteral("46.6 + 3.3 = 49.9 ≤ 49.9")), qPrintable(steps));
         QVERIFY2(steps.contains(QStringLiteral("t_{e} = 46.6 s")), qPrintable(steps));
