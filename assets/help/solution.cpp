@@ -368,7 +368,7 @@ private:
         Article(x, QStringLiteral("J"), J);
         x["tJ"] = T(m_w.main[static_cast<std::size_t>(J)]);
         x["t1"] = T(m_w.main[1]);
-        x["tJ1"] = J < 16 ? T(m_w.main[static_cast<std::size_t>(J + 1)]) : QString();
+        x["tJ1"] = J < 16 ? T(m_w.main[static_cast<std::size_t>(J) + 1]) : QString();
         switch (J) {
         case 0:
             break;
