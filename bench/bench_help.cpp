@@ -8,6 +8,10 @@
 //                          first page rendered); the time is the click's, not the start-up's
 //   BM_OpenHelpAgain       the same window opened again and again at changing topics, as a
 //                          student does; every opening reloads the document
+//   BM_OpenSolutionFirstTime  as the first, for the worked solution of a practice run's
+//                          task 2 (the longest, with its time line): composed, laid out,
+//                          written as PDF, loaded and its first page rendered
+//   BM_OpenSolutionAgain   the worked solution opened again and again, tasks 1 to 3 in turn
 //
 // The page counts as shown at the first paint of the viewer after the viewer has rendered
 // that page.
@@ -97,8 +101,9 @@ private:
 };
 
 // The probe process: the program's real start-up, the main window shown as after the
-// sign-in, one click on the help button of task 1. Prints the milliseconds, or -1.
-int Probe(int argc, char** argv) {
+// sign-in, one click on the help button of task 1 (or, with solution, on the worked
+// solution of task 2 in a practice run). Prints the milliseconds, or -1.
+int Probe(int argc, char** argv, bool solution) {
     KalvorenApplication application(argc, argv);
     StartUp(QStringList{QStringLiteral("kalvoren"), QStringLiteral("--seed"), QStringLiteral("3")});
     QElapsedTimer wait;
@@ -110,7 +115,9 @@ int Probe(int argc, char** argv) {
         std::puts("-1");
         return 0;
     }
-    Session.TaskNumber = 1;
+    Session.IsPractice = solution;
+    Session.TaskNumber = solution ? 2 : 1;
+    MainForm->LoadExc(Session.TaskNumber);
     MainForm->show();
     while (!MainForm->isVisible() && wait.elapsed() < 10000) {
         QCoreApplication::processEvents();
@@ -118,9 +125,13 @@ int Probe(int argc, char** argv) {
     QCoreApplication::processEvents();
     auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
     PageShown shown(*viewer);
-    shown.Arm(HelpPageTable[1]);
+    shown.Arm(solution ? 1 : HelpPageTable[1]);
     const auto start = std::chrono::steady_clock::now();
-    MainForm->HelpButton->click();
+    if (solution) {
+        MainForm->SolutionItem->trigger();
+    } else {
+        MainForm->HelpButton->click();
+    }
     const bool ok = shown.Usable() && shown.Wait();
     const auto elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
@@ -132,7 +143,7 @@ int Probe(int argc, char** argv) {
 std::string Self;
 
 // One probe run from the stage folder; milliseconds, or a negative value on failure.
-double RunProbe() {
+double RunProbe(const char* which) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return -1;
@@ -143,10 +154,11 @@ double RunProbe() {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     OffscreenEnvironment environment;
-    char probe[] = "--probe";
-    char* argv[] = {Self.data(), probe, nullptr};
+    std::string probe = which;
+    char* argv[] = {Self.data(), probe.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, Self.c_str(), &actions, nullptr, argv, environment.Data());
+    const int spawned =
+        posix_spawn(&pid, Self.c_str(), &actions, nullptr, argv, environment.Data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
@@ -165,12 +177,12 @@ double RunProbe() {
     return out.empty() ? -1 : std::atof(out.c_str());
 }
 
-void BM_OpenHelpFirstTime(benchmark::State& state) {
+void FirstTime(benchmark::State& state, const char* which) {
     double worst = 0;
     for (auto _ : state) {
-        const double ms = RunProbe();
+        const double ms = RunProbe(which);
         if (ms < 0) {
-            state.SkipWithError("the probe did not show the help page");
+            state.SkipWithError("the probe did not show the page");
             break;
         }
         worst = std::max(worst, ms);
@@ -178,7 +190,17 @@ void BM_OpenHelpFirstTime(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
 }
+
+void BM_OpenHelpFirstTime(benchmark::State& state) {
+    FirstTime(state, "--probe");
+}
 BENCHMARK(BM_OpenHelpFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The worked solution must show within 300 ms of the click, the first time too.
+void BM_OpenSolutionFirstTime(benchmark::State& state) {
+    FirstTime(state, "--probe-solution");
+}
+BENCHMARK(BM_OpenSolutionFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The windows of the program in this process, from the stage folder.
 struct InProcess {
@@ -228,11 +250,45 @@ void BM_OpenHelpAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHelpAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
+void BM_OpenSolutionAgain(benchmark::State& state) {
+    static InProcess windows;
+    auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
+    PageShown shown(*viewer);
+    if (!shown.Usable()) {
+        state.SkipWithError("the help has no Qt PDF viewer to watch");
+        return;
+    }
+    Session.IsPractice = true;
+    MainForm->hide();
+    MainForm->show(); // offers the item, as after a practice sign-in
+    int task = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        Session.TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
+        shown.Arm(1);
+        const auto start = std::chrono::steady_clock::now();
+        MainForm->SolutionItem->trigger();
+        if (!shown.Wait()) {
+            state.SkipWithError("the solution was not shown within 5 s");
+            break;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, seconds * 1000);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_OpenSolutionAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--probe") == 0) {
-        return Probe(argc, argv);
+        return Probe(argc, argv, false);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--probe-solution") == 0) {
+        return Probe(argc, argv, true);
     }
     Self = argv[0][0] == '/'
                ? std::string(argv[0])

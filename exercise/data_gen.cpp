@@ -46,8 +46,8 @@ private:
     TMainForm& m_form;
 };
 
-// The numbers in the grids use the user's decimal separator; one the generation cannot
-// write as a single byte falls back to the point.
+} // namespace
+
 char LocaleDecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     if (point.size() == 1 && point[0].unicode() < 0x80) {
@@ -55,8 +55,6 @@ char LocaleDecimalSeparator() {
     }
     return '.';
 }
-
-} // namespace
 
 void TMainForm::DataGen() {
     // A new scenario starts the block's mistake counting afresh, before anything is drawn.

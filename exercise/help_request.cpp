@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help button and the help menu: the help window at the page of a help topic, or the
-// about window over the locked main window.
+// about window over the locked main window; in a practice run also the worked solution of
+// the situation on the screen.
 
 #include "exercise/main_form.h"
 
 #include "ui/session_state.h"
+#include "assets/help/solution.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
+#include "exercise/scenario_state.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/help_topics.h"
@@ -15,7 +18,30 @@
 #include <QAction>
 #include <QDir>
 
+#include <optional>
 #include <stdexcept>
+
+namespace {
+
+// The help window brought back and shown, not modal: the main window stays usable.
+void ShowHelpWindow() {
+    if (HelpForm->isMinimized()) {
+        HelpForm->setWindowState(HelpForm->windowState() & ~Qt::WindowMinimized);
+    }
+    HelpForm->show();
+    HelpForm->raise();
+    HelpForm->activateWindow();
+}
+
+// The language of the worked solution: the catalogue's, when the solution has texts in it.
+std::optional<HelpArt::Language> SolutionLanguage() {
+    if (Captions.Count() <= 2) {
+        return std::nullopt;
+    }
+    return HelpArt::LanguageOfSuffix(Captions.Line(2));
+}
+
+} // namespace
 
 void TMainForm::HelpButtonClick(QObject* sender) {
     // The start-up creates both windows with the main window; without them (a main window
@@ -52,13 +78,45 @@ void TMainForm::HelpButtonClick(QObject* sender) {
     PdfViewer& viewer = HelpForm->Viewer();
     viewer.LoadFile(path);
     viewer.setCurrentPage(HelpPageTable[topic]);
+    ShowHelpWindow();
+}
 
-    if (HelpForm->isMinimized()) {
-        HelpForm->setWindowState(HelpForm->windowState() & ~Qt::WindowMinimized);
+void TMainForm::UpdateSolutionItem() {
+    const std::optional<HelpArt::Language> language =
+        Session.IsPractice ? SolutionLanguage() : std::nullopt;
+    if (language) {
+        SolutionItem->setText(HelpArt::SolutionTexts(*language).at(QStringLiteral("menu")));
     }
-    HelpForm->show();
-    HelpForm->raise();
-    HelpForm->activateWindow();
+    SolutionItem->setVisible(language.has_value());
+    SolutionItem->setEnabled(language.has_value());
+}
+
+void TMainForm::SolutionItemClick() {
+    // Whatever reaches this handler, a classroom run shows no solution.
+    const std::optional<HelpArt::Language> language = SolutionLanguage();
+    if (!Session.IsPractice || !SolutionItem->isEnabled() || !language) {
+        return;
+    }
+    if (!HelpForm) {
+        throw std::logic_error("The help windows have not been created.");
+    }
+    // The situation is only read: no mistake, no field, no counter changes.
+    const int kind = ExerciseKind(Session.TaskNumber);
+    HelpArt::SolutionRequest request;
+    request.scenario = &CurrentScenario;
+    request.expected = &ExpectedAnswers;
+    request.kind = kind;
+    request.language = *language;
+    request.captions = &Captions;
+    request.separator = LocaleDecimalSeparator();
+    const QByteArray pdf = HelpArt::SolutionPdf(request);
+
+    QString caption = HelpArt::SolutionTexts(*language).at(QStringLiteral("caption"));
+    HelpForm->setWindowTitle(caption.replace(QLatin1Char('#'), QString::number(kind)));
+    PdfViewer& viewer = HelpForm->Viewer();
+    viewer.LoadData(pdf);
+    viewer.setCurrentPage(1);
+    ShowHelpWindow();
 }
 
 void TMainForm::VideoHelp1Click() {}

@@ -297,6 +297,12 @@ void TMainForm::CreateMenu() {
     N3feladat1 = radio(QStringLiteral("3.feladat"), 3);
     N1feladat1->setChecked(true);
     m_checkedHelpItem = N1feladat1;
+    // Hidden and disabled until a practice run shows the window: a hidden, disabled item
+    // is reached neither through the menu nor by a key.
+    SolutionItem = HelpMenu->addAction(QString());
+    SolutionItem->setData(0);
+    SolutionItem->setVisible(false);
+    SolutionItem->setEnabled(false);
     VideoHelp1 = HelpMenu->addAction(QStringLiteral("VideoHelp"));
     VideoHelp1->setData(0);
     VideoHelp1->setEnabled(false);
@@ -311,13 +317,9 @@ void TMainForm::CreateMenu() {
     Rlunk1 = HelpMenu->addAction(QString::fromUtf8("Rólunk"));
     Rlunk1->setData(0);
     const std::pair<QAction*, const char*> names[] = {
-        {N1feladat1, "N1feladat1"},
-        {N2feladat1, "N2feladat1"},
-        {N3feladat1, "N3feladat1"},
-        {VideoHelp1, "VideoHelp1"},
-        {N2, "N2"},
-        {Afeladatrl1, "Afeladatrl1"},
-        {Rlunk1, "Rlunk1"},
+        {N1feladat1, "N1feladat1"},     {N2feladat1, "N2feladat1"}, {N3feladat1, "N3feladat1"},
+        {SolutionItem, "SolutionItem"}, {VideoHelp1, "VideoHelp1"}, {N2, "N2"},
+        {Afeladatrl1, "Afeladatrl1"},   {Rlunk1, "Rlunk1"},
     };
     for (const auto& [item, name] : names) {
         item->setObjectName(QLatin1String(name));
@@ -639,6 +641,8 @@ void TMainForm::Wire() {
         connect(item, &QAction::triggered, this,
                 [this, item] { Guarded([this, item] { HelpButtonClick(item); }); });
     }
+    connect(SolutionItem, &QAction::triggered, this,
+            [this] { Guarded([this] { SolutionItemClick(); }); });
     connect(VideoHelp1, &QAction::triggered, this,
             [this] { Guarded([this] { VideoHelp1Click(); }); });
 }
@@ -709,6 +713,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return;
     }
+    // The sign-in has decided the mode before it shows this window.
+    UpdateSolutionItem();
     if (QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

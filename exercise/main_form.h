@@ -11,7 +11,8 @@
 //   countdown.cpp        TimeCounterTimerTimer and the start of a block's time
 //   instructor_view.cpp  InstrukcioMemoKeyDown, CheckEditChange and the access code
 //   grid_painting.cpp    the cell painters
-//   help_request.cpp     HelpButtonClick: the help button and the help menu
+//   help_request.cpp     HelpButtonClick: the help button and the help menu; the worked
+//                        solution of practice mode
 //
 // A typed answer goes: ValueTyped -> (sim) CheckTypedAnswer -> colour, and either the
 // unlock rules and the focus move, or Mistake -> at the limit a block restart
@@ -80,6 +81,10 @@ public:
     // The help button and the help menu's items: sender tells them apart.
     void HelpButtonClick(QObject* sender);
     void VideoHelp1Click();
+    // Practice mode only: the help window shows the current situation worked through for
+    // the loaded exercise kind. Counts nothing and changes nothing of the run; in a
+    // classroom run it does nothing.
+    void SolutionItemClick();
 
     // The 26 answer fields in ascending tag order, and the 26 grids.
     const std::vector<TEditBox*>& AnswerFields() const { return m_answerFields; }
@@ -170,6 +175,8 @@ public:
     QAction* N1feladat1 = nullptr;
     QAction* N2feladat1 = nullptr;
     QAction* N3feladat1 = nullptr;
+    // The worked solution of the situation: shown and enabled in a practice run only.
+    QAction* SolutionItem = nullptr;
     QAction* VideoHelp1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Afeladatrl1 = nullptr;
@@ -183,6 +190,9 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    // Offers the worked solution when the run is a practice run and its texts exist in the
+    // catalogue's language; hides and disables it otherwise.
+    void UpdateSolutionItem();
     void Wire();
     void SetTabOrder();
     void RaiseInStackingOrder();
@@ -213,3 +223,7 @@ bool IsEnterKey(int key);
 
 // Tag of a help menu item (0 for items of no exercise kind).
 int MenuItemTag(const QAction* item);
+
+// The decimal separator of the numbers in the grids: the user's, or the point where the
+// user's cannot be written as a single byte.
+char LocaleDecimalSeparator();

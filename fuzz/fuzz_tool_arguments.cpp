@@ -11,7 +11,7 @@
 //     "-h" or "help" alone first; or "scenario" followed by options, each of --seed with a
 //     whole number 0..2^64-1 written in decimal digits, --count with a decimal whole number
 //     0..2^63-1 (a minus sign allowed before zero), --format with json or text, read from
-//     left to right until a --help;
+//     left to right until a --help or -h;
 //   - status 0 writes nothing on the error stream;
 //   - status 2 writes nothing on the output stream and, unless there were no arguments at
 //     all (then the usage text), exactly one line on the error stream: "kalvoren-tool: "
@@ -98,7 +98,7 @@ bool Accepted(const std::vector<std::string>& arguments) {
     }
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        if (option == "--help") {
+        if (option == "--help" || option == "-h") {
             return true;
         }
         if (option != "--seed" && option != "--count" && option != "--format") {

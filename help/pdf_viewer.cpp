@@ -4,6 +4,7 @@
 #include "catalogue/program_texts.h"
 #include "help/help_topics.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -124,6 +125,7 @@ QString Reason(QPdfDocument::Error error) {
 QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AcroPDF1"));
     m_document = new QPdfDocument(this);
+    m_dataDevice = new QBuffer(&m_data, this);
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("ViewerBar"));
@@ -233,6 +235,31 @@ bool QtPdfViewer::LoadFile(const QString& path) {
         ShowMessage(path, Reason(error == QPdfDocument::Error::None
                                      ? QPdfDocument::Error::InvalidFileFormat
                                      : error));
+        return false;
+    }
+    ShowPages();
+    if (m_fitColumn) {
+        m_view->setZoomFactor(ColumnZoom());
+    }
+    return true;
+}
+
+bool QtPdfViewer::LoadData(const QByteArray& pdf) {
+    m_pendingPage = -1;
+    // The document lets go of the previous bytes before they are replaced.
+    m_document->close();
+    m_dataDevice->close();
+    m_data = pdf;
+    m_dataDevice->open(QIODevice::ReadOnly);
+    // A document in memory is read at once; it is never still loading here.
+    m_document->load(m_dataDevice);
+    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1) {
+        const QPdfDocument::Error error = m_document->error();
+        m_document->close();
+        ShowMessage(QStringLiteral("(document in memory)"),
+                    Reason(error == QPdfDocument::Error::None
+                               ? QPdfDocument::Error::InvalidFileFormat
+                               : error));
         return false;
     }
     ShowPages();

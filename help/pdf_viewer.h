@@ -5,16 +5,20 @@
 //
 //   LoadFile(path)      opens the PDF file; false when it cannot be opened, in which case
 //                       the viewer itself says so in its area (the caller ignores the flag)
+//   LoadData(pdf)       opens a PDF document the program has composed in memory (the
+//                       worked solution of practice mode), with the same outcome
 //   setCurrentPage(n)   shows page n, counted from 1 as a reader counts them
 //
 // A failure of the viewer itself (not of the file) is thrown as PdfViewerError, which the
 // handler's error guard reports.
 
+#include <QByteArray>
 #include <QWidget>
 
 #include <memory>
 #include <stdexcept>
 
+class QBuffer;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -32,6 +36,7 @@ public:
     // The control that the help window places at its top-left corner.
     virtual QWidget* Widget() = 0;
     virtual bool LoadFile(const QString& path) = 0;
+    virtual bool LoadData(const QByteArray& pdf) = 0;
     virtual void setCurrentPage(int page) = 0;
 };
 
@@ -50,6 +55,7 @@ public:
 
     QWidget* Widget() override { return this; }
     bool LoadFile(const QString& path) override;
+    bool LoadData(const QByteArray& pdf) override;
     void setCurrentPage(int page) override;
 
     // For tests and the help benchmark.
@@ -76,6 +82,9 @@ private:
     void CentreColumn();
 
     QPdfDocument* m_document = nullptr;
+    // The bytes of a document loaded from memory: the document reads them as it goes.
+    QByteArray m_data;
+    QBuffer* m_dataDevice = nullptr;
     QPdfView* m_view = nullptr;
     QLabel* m_message = nullptr;
     QStackedLayout* m_pages = nullptr;

@@ -41,11 +41,18 @@ double TextWidth(const QString& text, const QFont& font) {
     return QFontMetricsF(font, PointDevice()).horizontalAdvance(text);
 }
 
+// The height of a row of one-line boxes, and the space a cell's text keeps from its sides.
+constexpr double LineBox = 14;
+constexpr double CellPadding = 2;
+
 class Sheet {
 public:
     Sheet(QPainter& p, const std::map<QString, QString>& words, const CaptionCatalogue& captions,
-          char separator)
-        : m_p(p), m_words(words), m_captions(captions), m_sep(separator) {}
+          char separator, std::vector<SheetLabel>* labels)
+        : m_p(p), m_words(words), m_captions(captions), m_sep(separator), m_labels(labels) {}
+
+    // The page the next texts are drawn on.
+    void NewPage() { ++m_page; }
 
     QString Word(const QString& key) const {
         const auto it = m_words.find(key);
@@ -58,19 +65,20 @@ public:
     // "1. feladat", "Task 1": the caption of an exercise kind.
     QString Task(int k) const { return m_captions.Substituted(21, k); }
 
-    // Text in a box, word-wrapped, aligned; returns nothing.
+    // Text in a box, word-wrapped, aligned; recorded with its box for the fit test.
     void Text(const QRectF& box, const QString& text, const QFont& font, const QColor& ink,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         m_p.setFont(font);
         m_p.setPen(ink);
         m_p.drawText(box, int(align) | Qt::TextWordWrap, text);
+        if (m_labels && !text.isEmpty()) {
+            m_labels->push_back({m_page, box, text, font});
+        }
     }
 
     // The height a wrapped text takes in a given width.
     double TextHeight(double width, const QString& text, const QFont& font) const {
-        return QFontMetricsF(font, PointDevice())
-            .boundingRect(QRectF(0, 0, width, 1000), Qt::TextWordWrap, text)
-            .height();
+        return SheetTextSize(text, font, width).height();
     }
 
     // A grid of cells. header rows are shaded; every cell has its text centred.
@@ -88,7 +96,15 @@ public:
         double top = y;
         for (std::size_t r = 0; r < g.rows.size(); ++r) {
             const bool header = static_cast<int>(r) < g.headerRows;
-            const double h = header ? g.headerHeight : g.rowHeight;
+            // A row grows to the text that needs more lines than it has room for.
+            double h = header ? g.headerHeight : g.rowHeight;
+            for (std::size_t c = 0; c < g.widths.size() && c < g.rows[r].size(); ++c) {
+                QFont font = header ? g.headerFont : g.font;
+                if (!header && c < g.boldColumns.size() && g.boldColumns[c]) {
+                    font.setBold(true);
+                }
+                h = std::max(h, TextHeight(g.widths[c] - 2 * CellPadding, g.rows[r][c], font) + 3);
+            }
             double cx = x;
             for (std::size_t c = 0; c < g.widths.size(); ++c) {
                 const QRectF cell(cx, top, g.widths[c], h);
@@ -100,7 +116,8 @@ public:
                 if (!header && c < g.boldColumns.size() && g.boldColumns[c]) {
                     font.setBold(true);
                 }
-                Text(cell.adjusted(2, 0, -2, 0), text, font, Ink, Qt::AlignCenter);
+                Text(cell.adjusted(CellPadding, 0, -CellPadding, 0), text, font, Ink,
+                     Qt::AlignCenter);
                 cx += g.widths[c];
             }
             top += h;
@@ -121,16 +138,18 @@ public:
         return y + h + 3;
     }
 
-    // A caption with an answer box (or a value) at its right.
+    // A caption with an answer box (or a value) at its right; a caption that needs two
+    // lines makes the row as high.
     double LabelledBox(double x, double y, double labelWidth, const QString& label,
                        const QString& value, double boxWidth = 62) {
-        Text(QRectF(x, y, labelWidth - 4, 14), label, Sans(7.8), Ink,
-             Qt::AlignRight | Qt::AlignVCenter);
+        const QFont font = Sans(7.8);
+        const double h = std::max(LineBox, TextHeight(labelWidth - 4, label, font) + 2);
+        Text(QRectF(x, y, labelWidth - 4, h), label, font, Ink, Qt::AlignRight | Qt::AlignVCenter);
         m_p.setPen(QPen(Rule, 0.5));
         m_p.setBrush(AnswerFill);
-        m_p.drawRect(QRectF(x + labelWidth, y, boxWidth, 14));
-        Text(QRectF(x + labelWidth, y, boxWidth, 14), value, Sans(7.8, true), Ink, Qt::AlignCenter);
-        return y + 17;
+        m_p.drawRect(QRectF(x + labelWidth, y, boxWidth, h));
+        Text(QRectF(x + labelWidth, y, boxWidth, h), value, Sans(7.8, true), Ink, Qt::AlignCenter);
+        return y + h + 3;
     }
 
     QPainter& Painter() { return m_p; }
@@ -141,6 +160,8 @@ private:
     const std::map<QString, QString>& m_words;
     const CaptionCatalogue& m_captions;
     char m_sep;
+    std::vector<SheetLabel>* m_labels;
+    int m_page = 1;
 };
 
 // Two lines of a grid's header as one caption: a word broken with a hyphen is joined.
@@ -163,6 +184,17 @@ QString Fill(QString text, const std::map<QString, QString>& values) {
     return text;
 }
 
+// The foot of both pages: whose situations these are.
+void PageFoot(Sheet& s, const QString& note) {
+    if (note.isEmpty()) {
+        return;
+    }
+    const QFont font = Sans(7, false, true);
+    const double h = s.TextHeight(Width, note, font);
+    s.Text(QRectF(Left, PageFrame::Height - 40 - h, Width, h), note, font, Muted,
+           Qt::AlignLeft | Qt::AlignBottom);
+}
+
 // The top of both pages: title, situation, and on the worksheet the name lines.
 double PageTop(Sheet& s, const QString& title, const QString& situation, bool nameLines) {
     QPainter& p = s.Painter();
@@ -180,12 +212,12 @@ double PageTop(Sheet& s, const QString& title, const QString& situation, bool na
         const QFont font = Sans(8.5);
         const QString name = s.Line(16);
         const QString neptun = s.Line(17);
-        s.Text(QRectF(Left, y, 60, 14), name, font, Ink);
+        s.Text(QRectF(Left, y, TextWidth(name, font) + 2, 14), name, font, Ink);
         p.setPen(QPen(Rule, 0.6));
         const double nameEnd = Left + TextWidth(name, font) + 4;
         p.drawLine(QPointF(nameEnd, y + 11), QPointF(Left + 300, y + 11));
         const double neptunX = Left + 320;
-        s.Text(QRectF(neptunX, y, 80, 14), neptun, font, Ink);
+        s.Text(QRectF(neptunX, y, TextWidth(neptun, font) + 2, 14), neptun, font, Ink);
         p.drawLine(QPointF(neptunX + TextWidth(neptun, font) + 4, y + 11),
                    QPointF(Left + Width, y + 11));
         y += 22;
@@ -259,14 +291,17 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     cumulative.rows = {numbers, sums};
     ry = s.DrawGrid(rightX, ry, cumulative) + 10;
 
+    // The program shows the period and the minor-road flow in task 3; on paper they are the
+    // results of tasks 2 and 1, so the box says where they come from instead.
     Sheet::Grid taskThree;
     taskThree.widths = {rightWidth / 2, rightWidth / 2};
     taskThree.headerRows = 2;
     taskThree.headerHeight = 11;
+    taskThree.font = Sans(7.2, false, true);
     taskThree.rows.push_back({s.Line(48), s.Line(50)});
     taskThree.rows.push_back({s.Line(49), s.Line(51)}); // the grids' two header lines
     taskThree.rows.push_back(
-        {Cell(cells, G::Feladat3Felirat3Grid, 0, 0), Cell(cells, G::Feladat3Felirat3Grid, 1, 0)});
+        {s.Word(QStringLiteral("task3.period")), s.Word(QStringLiteral("task3.flow"))});
     s.Text(QRectF(rightX, ry, rightWidth, 12), s.Word(QStringLiteral("task3data")), captionFont,
            Ink, Qt::AlignLeft | Qt::AlignVCenter);
     ry = s.DrawGrid(rightX, ry + 13, taskThree) + 10;
@@ -345,7 +380,7 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     // Task 2, with the release time of each vehicle as the instructor grid has it.
     y = s.Heading(y, s.Task(2), 9);
     Sheet::Grid two;
-    two.widths = {58, 66, 66, 52, 72};
+    two.widths = {58, 64, 64, 52, 84};
     two.headerHeight = 15;
     two.rowHeight = 14;
     two.boldColumns = {false, true, true, true, false};
@@ -373,14 +408,14 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     // Task 3.
     y = s.Heading(y, s.Task(3), 9);
     const double threeTop = y;
-    y = s.LabelledBox(Left, y, 220, s.Line(53), Cell(cells, G::CheckGrid, 3, 8), 70);
-    y = s.LabelledBox(Left, y, 220, s.Line(54), Cell(cells, G::CheckGrid, 3, 9), 70);
-    y = s.LabelledBox(Left, y, 220, s.Line(55), Cell(cells, G::CheckGrid, 3, 10), 70);
+    y = s.LabelledBox(Left, y, 210, s.Line(53), Cell(cells, G::CheckGrid, 3, 8), 62);
+    y = s.LabelledBox(Left, y, 210, s.Line(54), Cell(cells, G::CheckGrid, 3, 9), 62);
+    y = s.LabelledBox(Left, y, 210, s.Line(55), Cell(cells, G::CheckGrid, 3, 10), 62);
     double ty = threeTop;
-    ty = s.LabelledBox(Left + 300, ty, 110, s.Word(QStringLiteral("period")),
-                       Cell(cells, G::Feladat3Felirat3Grid, 0, 0), 70);
-    ty = s.LabelledBox(Left + 300, ty, 110, s.Word(QStringLiteral("rest")),
-                       Cell(cells, G::CheckGrid, 3, 7), 70);
+    ty = s.LabelledBox(Left + 282, ty, 138, s.Word(QStringLiteral("period")),
+                       Cell(cells, G::Feladat3Felirat3Grid, 0, 0), Width - 282 - 138);
+    ty = s.LabelledBox(Left + 282, ty, 138, s.Word(QStringLiteral("rest")),
+                       Cell(cells, G::CheckGrid, 3, 7), Width - 282 - 138);
     y = std::max(y, ty) + 8;
 
     // The time axis of the situation, drawn as in the help.
@@ -397,8 +432,15 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
 
 } // namespace
 
+QSizeF SheetTextSize(const QString& text, const QFont& font, double width) {
+    return QFontMetricsF(font, PointDevice())
+        .boundingRect(QRectF(0, 0, width, 1000), Qt::TextWordWrap, text)
+        .size();
+}
+
 void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situations,
-                      Language language, std::optional<std::uint64_t> seed) {
+                      Language language, std::optional<std::uint64_t> seed,
+                      std::vector<SheetLabel>* labels) {
     const std::map<QString, QString> words = SheetTexts(language);
     const CaptionCatalogue captions = LanguageCaptions(language);
     const char sep = DecimalSeparator(language);
@@ -415,7 +457,7 @@ void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situati
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    Sheet sheet(painter, words, captions, sep);
+    Sheet sheet(painter, words, captions, sep, labels);
 
     DiagramTexts texts;
     texts.mainRoad = captions.Line(24);
@@ -447,19 +489,26 @@ void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situati
 
         std::map<QString, QString> values{{QStringLiteral("k"), QString::number(situation.index)}};
         QString label = Fill(sheet.Word(QStringLiteral("situation")), values);
+        QString note;
         if (seed) {
+            // The situations of a practice run with the seed; a classroom run draws its own.
             values[QStringLiteral("seed")] = QString::number(*seed);
             label += QStringLiteral(" · ") + Fill(sheet.Word(QStringLiteral("seed")), values);
+            note = Fill(sheet.Word(QStringLiteral("seed.note")), values);
         }
         if (!first) {
             writer.newPage();
+            sheet.NewPage();
         }
         first = false;
         DrawWorksheet(sheet, situation, cells, sheet.Word(QStringLiteral("worksheet.title")),
                       label);
+        PageFoot(sheet, note);
         writer.newPage();
+        sheet.NewPage();
         DrawSolution(sheet, situation, cells, working, sheet.Word(QStringLiteral("solution.title")),
                      label, texts);
+        PageFoot(sheet, note);
     }
     if (!painter.end()) {
         throw std::runtime_error("the PDF cannot be finished");

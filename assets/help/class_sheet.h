@@ -6,6 +6,8 @@
 
 #include "assets/help/help_sources.h"
 
+#include <QFont>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -22,9 +24,24 @@ struct SheetSituation {
     ExpectedAnswerTable expected;
 };
 
-// Writes the sheets, two pages per situation, as PDF to the open device. Throws
-// std::runtime_error when the situation cannot be worked or the PDF cannot be written.
+// A text the sheets draw with the box it is drawn into: it wraps at the box's width and
+// must fit its height, or it is cut off on paper.
+struct SheetLabel {
+    int page = 0; // from 1
+    QRectF box;   // in points
+    QString text;
+    QFont font;
+};
+
+// Writes the sheets, two pages per situation, as PDF to the open device; with labels,
+// every text drawn is recorded there. Throws std::runtime_error when the situation
+// cannot be worked or the PDF cannot be written.
 void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situations,
-                      Language language, std::optional<std::uint64_t> seed);
+                      Language language, std::optional<std::uint64_t> seed,
+                      std::vector<SheetLabel>* labels = nullptr);
+
+// The height a text takes in a box of the width, wrapped at words as the sheets wrap it,
+// and the width of its widest line (a word wider than the box makes it wider).
+QSizeF SheetTextSize(const QString& text, const QFont& font, double width);
 
 } // namespace HelpArt

@@ -12,10 +12,12 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -808,6 +810,35 @@ QString HungarianArticle(long long number) {
 HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
                            const std::vector<int>& topicPages, QStringList* problems)
     : m_document(std::make_unique<QTextDocument>()), m_phrases(ReadPhrases(source.text)) {
+    LayOut(source, working);
+    for (int k = 0; k < 4; ++k) {
+        m_topicTitles << Phrase(m_phrases, QStringLiteral("topic%1").arg(k));
+    }
+    Check(topicPages, problems);
+}
+
+HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
+                           const QString& runningTitle)
+    : m_document(std::make_unique<QTextDocument>()), m_phrases(ReadPhrases(source.text)) {
+    LayOut(source, working);
+    m_topicTitles << runningTitle;
+    // The pages the content reaches: the spacing after the last line may begin a page of
+    // its own, which is not written.
+    QTextDocument& doc = *m_document;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    double bottom = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        if (block.length() > 1 && lines && lines->lineCount() > 0) {
+            const double top = layout->blockBoundingRect(block).top();
+            bottom = std::max(bottom, top + lines->lineAt(lines->lineCount() - 1).rect().bottom());
+        }
+    }
+    m_pageCount = std::max(1, static_cast<int>(std::ceil(bottom / doc.pageSize().height() - 1e-9)));
+    m_topicOfPage.assign(static_cast<std::size_t>(m_pageCount) + 1, 0);
+}
+
+void HelpDocument::LayOut(const HelpSource& source, const Working& working) {
     const ValueMap values = Values(working, source.separator, source.hungarian);
 
     // The source without its phrases, with the tables and then the values filled in.
@@ -883,17 +914,12 @@ HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
     edit.endEditBlock();
     // The insertions above relaid only their own blocks: lay the whole text out afresh.
     doc.markContentsDirty(0, doc.characterCount());
-
-    for (int k = 0; k < 4; ++k) {
-        m_topicTitles << Phrase(m_phrases, QStringLiteral("topic%1").arg(k));
-    }
-    Check(topicPages, problems);
 }
 
 HelpDocument::~HelpDocument() = default;
 
 int HelpDocument::PageCount() const {
-    return m_document->pageCount();
+    return m_pageCount > 0 ? m_pageCount : m_document->pageCount();
 }
 
 void HelpDocument::Check(const std::vector<int>& topicPages, QStringList* problems) {
@@ -953,6 +979,15 @@ void HelpDocument::Check(const std::vector<int>& topicPages, QStringList* proble
 
 void HelpDocument::Write(const QString& path, const QString& title) const {
     QPdfWriter writer(path);
+    Paint(writer, title, path);
+}
+
+void HelpDocument::Write(QIODevice& device, const QString& title) const {
+    QPdfWriter writer(&device);
+    Paint(writer, title, QStringLiteral("the document"));
+}
+
+void HelpDocument::Paint(QPdfWriter& writer, const QString& title, const QString& name) const {
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -961,13 +996,13 @@ void HelpDocument::Write(const QString& path, const QString& title) const {
     writer.setDocumentXmpMetadata(DocumentMetadata(title));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        Fail(QStringLiteral("cannot write \"%1\"").arg(path));
+        Fail(QStringLiteral("cannot write \"%1\"").arg(name));
     }
     QTextDocument& doc = *m_document;
     const double pageHeight = doc.pageSize().height();
     const QString left = Phrase(m_phrases, QStringLiteral("header.left"));
     const QString footer = Phrase(m_phrases, QStringLiteral("footer.page"));
-    for (int page = 1; page <= doc.pageCount(); ++page) {
+    for (int page = 1; page <= PageCount(); ++page) {
         if (page > 1) {
             writer.newPage();
         }
@@ -998,13 +1033,13 @@ void HelpDocument::Write(const QString& path, const QString& title) const {
         painter.setPen(QColor(90, 100, 112));
         QString number = footer;
         number.replace(QLatin1String("%n%"), QString::number(page));
-        number.replace(QLatin1String("%count%"), QString::number(doc.pageCount()));
+        number.replace(QLatin1String("%count%"), QString::number(PageCount()));
         painter.drawText(QRectF(PageFrame::Left, PageFrame::Height - PageFrame::Bottom + 22,
                                 PageFrame::BodyWidth, 12),
                          Qt::AlignHCenter | Qt::AlignTop, number);
     }
     if (!painter.end()) {
-        Fail(QStringLiteral("cannot finish \"%1\"").arg(path));
+        Fail(QStringLiteral("cannot finish \"%1\"").arg(name));
     }
 }
 

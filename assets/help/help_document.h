@@ -49,6 +49,10 @@ public:
     // page mark out of place is noted there instead of failing (for drafting the text).
     HelpDocument(const HelpSource& source, const HelpWork::Working& working,
                  const std::vector<int>& topicPages, QStringList* problems = nullptr);
+    // A document of free length, laid out as it comes (a worked solution): no page is
+    // planned or checked, and every page's running head carries runningTitle at its right.
+    HelpDocument(const HelpSource& source, const HelpWork::Working& working,
+                 const QString& runningTitle);
     ~HelpDocument();
 
     int PageCount() const;
@@ -57,15 +61,20 @@ public:
 
     // Writes the PDF; throws when the file cannot be written.
     void Write(const QString& path, const QString& title) const;
+    // Writes the PDF to the open device; throws when it cannot be written.
+    void Write(QIODevice& device, const QString& title) const;
 
 private:
+    void LayOut(const HelpSource& source, const HelpWork::Working& working);
     void Check(const std::vector<int>& topicPages, QStringList* problems);
+    void Paint(QPdfWriter& writer, const QString& title, const QString& name) const;
 
     QBuffer m_layoutBuffer;
     std::unique_ptr<QPdfWriter> m_layoutDevice;
     std::unique_ptr<QTextDocument> m_document;
     std::map<QString, QString> m_phrases;
     std::map<QString, int> m_marks;
+    int m_pageCount = 0;            // a document of free length: the pages its content reaches
     std::vector<int> m_topicOfPage; // the topic each page belongs to
     QStringList m_topicTitles;
     std::unique_ptr<QObject> m_objects; // draws the formulas and diagrams

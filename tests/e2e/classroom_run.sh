@@ -5,7 +5,7 @@
 # with real key events from the answers of `kalvoren-tool scenario` for the same seed (the
 # test build keeps --seed in classroom mode), wrong answers up to the highest counters the
 # code can carry (9, 15 and 5), block 2 restarted after the sixth mistake of its kind-3 task,
-# and the finish window. Its completion code must be what the run's mistakes give, and
+# a Help menu without the practice run's worked solution, and the finish window. Its completion code must be what the run's mistakes give, and
 # `kalvoren-tool verify --roster` must match it to the student with those mistakes. The
 # exit button then ends the program.
 #
@@ -212,6 +212,12 @@ boxes=$((boxes + 1))                      # Next by Enter, held
 held_enter_box $boxes "$(cap 70) $(cap 23)" "$(cap 69)" block3_message_classroom
 focus_main
 
+note "the Help menu of a classroom run offers no worked solution"
+# Its fourth item is the help of the exercise as a whole: no solution item comes before it.
+open_help_menu help_menu_classroom
+choose_help_item 4
+show_help_window "^$(cap 73)" help_topic0_classroom
+
 note "block 3, scenario 4: 9, 0 and 1 mistakes, then the finish window"
 for _ in $(seq 9); do enter "${WRONG[4,10]}"; done # one short of the restart
 answer_all 4 "${kind1_tags[@]}"
@@ -227,7 +233,8 @@ xdotool key Return
 line=$(wait_report finish-window 1) || fail "the finish window did not appear"
 code=$(cut -f2 <<<"$line")
 time_text=$(cut -f3 <<<"$line")
-finish=$(wait_other_window "$main") || fail "the finish window has no window"
+# shellcheck disable=SC2086
+finish=$(wait_other_window "$main" ${extra_windows:-}) || fail "the finish window has no window"
 eval "$(window_geometry "$finish")"
 [ "$WIDTH" = 593 ] && [ "$HEIGHT" = 213 ] || fail "finish client area is ${WIDTH}x${HEIGHT}, not 593x213"
 [ -z "$(xdotool search --onlyvisible --name '^Kalvoren' 2>/dev/null || true)" ] ||

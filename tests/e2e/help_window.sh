@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The help in a real X window: the program started from its folder under Xvfb, signed in for
 # practice, then the help button and the help menu's items; each time the help window must
-# appear with its caption and show a rendered page. Screenshots land in the output folder.
+# appear with its caption and show a rendered page; the practice run's worked solution of
+# the situation the same way. Screenshots land in the output folder.
 #
 #   help_window.sh <stage-or-data-folder> <output-folder> [program arguments...]
 #
@@ -36,8 +37,10 @@ english=no
 [ "${1:-}" = "English" ] && english=yes
 if [ $english = yes ]; then
     signin_name='^Sign in'; help_prefix='Help - task'; about_name='^About the exercise'
+    solution_name='^Worked solution - task 1'
 else
     signin_name='^Bejelentkez'; help_prefix='Súgó - '; about_name='^A feladatról'
+    solution_name='^Kidolgozott megoldás - 1'
 fi
 
 signin=$(wait_window "$signin_name") || fail "the sign-in window did not appear"
@@ -76,7 +79,8 @@ check_help() {
 xdotool mousemove $((mx + 688)) $((my + menu + 113)) click 1
 if [ $english = yes ]; then check_help "^Help - task 1" help-task1; else check_help "^Súgó - 1" help-task1; fi
 
-# The menu: the items of tasks 2 and 3, then the exercise as a whole (past the video item).
+# The menu: the items of tasks 2 and 3, the worked solution of the loaded task (a practice
+# run's item), then the exercise as a whole (past the video item).
 open_item() {
     xdotool mousemove $((mx + 22)) $((my + menu / 2)) click 1
     sleep 0.4
@@ -88,6 +92,8 @@ if [ $english = yes ]; then check_help "^Help - task 2" help-task2; else check_h
 open_item 3
 if [ $english = yes ]; then check_help "^Help - task 3" help-task3; else check_help "^Súgó - 3" help-task3; fi
 open_item 4
+check_help "$solution_name" solution-task1
+open_item 5
 check_help "$about_name" help-topic0
 
 kill $pid 2>/dev/null || true

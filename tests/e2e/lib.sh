@@ -364,7 +364,8 @@ expect_box() {
     got_text=$(cut -f3 <<<"$line")
     [ "$got_caption" = "$caption" ] || fail "box $n has the caption '$got_caption', not '$caption'"
     [ "$got_text" = "$text" ] || fail "box $n says '$got_text', not '$text'"
-    box=$(wait_other_window "$main") || fail "message box $n has no window"
+    # shellcheck disable=SC2086
+    box=$(wait_other_window "$main" ${extra_windows:-}) || fail "message box $n has no window"
     if [ -n "$name" ]; then
         sleep 0.3 # its first frame
         shot "$name"
@@ -457,4 +458,49 @@ answer_with_borderline() {
             enter "${ANSWER[$k,$tag]}"
         fi
     done
+}
+
+# The Help menu of the main window, opened with the mouse; with a name, a screenshot of it.
+open_help_menu() {
+    xdotool mousemove $((cx + 22)) $((cy - menu / 2)) click 1
+    sleep 0.4
+    [ -n "${1:-}" ] && shot "$1"
+    return 0
+}
+
+# The n-th item of the open Help menu chosen with the keyboard, as a student does.
+choose_help_item() {
+    for _ in $(seq "$1"); do
+        xdotool key Down
+        sleep 0.05
+    done
+    xdotool key Return
+}
+
+# The help window named by the pattern, waited for, its page checked as rendered (many
+# colours) and left in a screenshot; then moved off the screen, out of the way of the main
+# window and its probes (Xvfb has no window manager to minimise it), and given back the
+# keyboard to the main window. Sets help to its window; extra_windows keeps it out of the
+# message boxes looked for later.
+show_help_window() {
+    local pattern=$1 name=$2 n WIDTH HEIGHT X Y SCREEN WINDOW
+    help=$(wait_window "$pattern") || fail "no help window named '$pattern'"
+    sleep 1.2 # its page rendered
+    eval "$(xdotool getwindowgeometry --shell "$help")"
+    [ -z "${help_place:-}" ] && help_place="$X $Y"
+    shot "$name"
+    convert "$out/$name.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/.help.png"
+    n=$(convert "$out/.help.png" -crop "700x400+60+120" +repage -format '%k' info:)
+    [ "$n" -gt 12 ] || fail "the help window '$pattern' shows no page ($n colours)"
+    xdotool windowmove "$help" 1400 0
+    extra_windows=$help
+    focus_main
+}
+
+# Brings a help window moved away back to its place before it is opened again.
+restore_help_window() {
+    if [ -n "${help:-}" ] && [ -n "${help_place:-}" ]; then
+        # shellcheck disable=SC2086
+        xdotool windowmove "$help" $help_place
+    fi
 }

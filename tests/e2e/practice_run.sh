@@ -4,12 +4,13 @@
 # practice with the mouse, the nine tasks answered with real key events from the answers of
 # `kalvoren-tool scenario` for the same seed, wrong and borderline answers on the way (their
 # colours checked in screenshots), a block restarted after the sixth mistake of a kind-3
-# task and finished on the next scenario, the two block-change boxes, and the final message
-# with the mistake summary, after which the program ends by itself. It runs under a window
-# manager with X's key auto-repeat on, and each of the four boxes is opened by an Enter held
-# down past its repeats: the box must stay through them and close on a new press only, and
-# the one held press that restarts the block restarts it once (the next scenario's answers
-# are right).
+# task and finished on the next scenario, the two block-change boxes, the worked solution of
+# each task of block 3 from the Help menu, and the final message with the mistake summary
+# (which the solutions do not change), after which the program ends by itself. It runs under
+# a window manager with X's key auto-repeat on, and each of the four boxes is opened by an
+# Enter held down past its repeats: the box must stay through them and close on a new press
+# only, and the one held press that restarts the block restarts it once (the next scenario's
+# answers are right).
 #
 #   practice_run.sh <build-folder> <output-folder> [English] [--seed S]
 #
@@ -124,14 +125,30 @@ boxes=$((boxes + 1))                      # task 6: 1 mistake; Next by Enter, he
 held_enter_box $boxes "$(cap 70) $(cap 23)" "$(cap 69)" block3_message
 focus_main
 
-note "block 3, scenario 4: a wrong answer in task 8, then the end of the run"
+# The worked solution of the loaded task: the Help menu's fourth item in a practice run.
+# It counts no mistake: the summary at the end is that of the answers alone.
+solution() {
+    restore_help_window
+    open_help_menu "${2:-}"
+    choose_help_item 4
+    if [ "$language" = English ]; then
+        show_help_window "^Worked solution - task $1" "solution_kind$1"
+    else
+        show_help_window "^Kidolgozott megoldás - $1" "solution_kind$1"
+    fi
+}
+
+note "block 3, scenario 4: the worked solution of each task, a wrong answer in task 8, the end"
+solution 1 help_menu_practice
 answer_all 4 "${kind1_tags[@]}"
 xdotool key Return                        # task 7: 0
+solution 2
 enter "${ANSWER[4,20]}"
 enter "${WRONG[4,21]}"
 retype "${ANSWER[4,21]}"
 answer_all 4 $(seq 22 38)
 xdotool key Return                        # task 8: 1 mistake
+solution 3
 answer_all 4 "${kind3_tags[@]}"
 expect_colours 40=$green 41=$green 42=$green
 shot kind3_last_task

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help, about and video windows with a recording viewer in place of the PDF layer:
 // their places and frames, the topic and caption each help entry opens, the about window
-// locking the main window, the help window minimising itself, the English files, and a
-// failing viewer reported without showing the window.
+// locking the main window, the help window minimising itself, the English files, a
+// failing viewer reported without showing the window, and the worked solution that a
+// practice run offers and a classroom run neither shows nor lets any key reach.
 
 #include "help_stage.h"
 
@@ -11,7 +12,9 @@
 #include "ui/session_state.h"
 #include "ui/window_placement.h"
 #include "exercise/edit_box.h"
+#include "assets/help/solution.h"
 #include "exercise/main_form.h"
+#include "exercise/scenario_state.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
@@ -20,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,6 +47,14 @@ public:
         }
         return true;
     }
+    bool LoadData(const QByteArray& pdf) override {
+        calls << QStringLiteral("load data");
+        data = pdf;
+        if (failLoad) {
+            throw PdfViewerError("The viewer cannot load documents.");
+        }
+        return true;
+    }
     void setCurrentPage(int page) override {
         calls << QStringLiteral("page %1").arg(page);
         if (failPage) {
@@ -50,6 +62,7 @@ public:
         }
     }
     QStringList calls;
+    QByteArray data;
     bool failLoad = false;
     bool failPage = false;
 };
@@ -455,6 +468,151 @@ private slots:
         // The caption was set before the viewer failed; the window was not shown.
         QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 2 page"));
         QVERIFY(!HelpForm->isVisible());
+    }
+
+    void solutionItemOnlyInPractice_data() {
+        QTest::addColumn<bool>("practice");
+        QTest::addColumn<QByteArray>("suffix");
+        QTest::newRow("practice") << true << QByteArray("_hu");
+        QTest::newRow("practice, English") << true << QByteArray("_en");
+        QTest::newRow("classroom") << false << QByteArray("_hu");
+        QTest::newRow("classroom, English") << false << QByteArray("_en");
+    }
+    void solutionItemOnlyInPractice() {
+        QFETCH(bool, practice);
+        QFETCH(QByteArray, suffix);
+        Restage({.suffix = suffix, .aboutPicture = true});
+        // Before the sign-in nobody sees it.
+        QVERIFY(!MainForm->SolutionItem->isVisible());
+        QVERIFY(!MainForm->SolutionItem->isEnabled());
+        Session.IsPractice = practice;
+        Session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QCOMPARE(MainForm->SolutionItem->isVisible(), practice);
+        QCOMPARE(MainForm->SolutionItem->isEnabled(), practice);
+        QVERIFY(MainForm->SolutionItem->shortcut().isEmpty());
+        if (practice) {
+            const HelpArt::Language language =
+                *HelpArt::LanguageOfSuffix(QString::fromLatin1(suffix));
+            QCOMPARE(MainForm->SolutionItem->text(),
+                     HelpArt::SolutionTexts(language).at(QStringLiteral("menu")));
+        }
+        // The open menu lists it in practice only.
+        MainForm->HelpMenu->popup(MainForm->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm->HelpMenu));
+        QCOMPARE(!MainForm->HelpMenu->actionGeometry(MainForm->SolutionItem).isEmpty(), practice);
+        MainForm->HelpMenu->close();
+    }
+
+    void solutionShowsTheLoadedTaskAndChangesNothing_data() {
+        QTest::addColumn<int>("taskNumber");
+        QTest::newRow("task 1") << 1;
+        QTest::newRow("task 2") << 2;
+        QTest::newRow("task 6") << 6;
+    }
+    void solutionShowsTheLoadedTaskAndChangesNothing() {
+        QFETCH(int, taskNumber);
+        const int kind = (taskNumber - 1) % 3 + 1;
+        Session.IsPractice = true;
+        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        Session.MistakeCounts[taskNumber] = 2;
+        MainForm->LoadExc(kind);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        // A field of the kind with a text typed: its text and colour stay.
+        TEditBox* field = MainForm->AnswerField(kind == 1 ? 10 : kind == 2 ? 20 : 40);
+        field->setText(QStringLiteral("12.5"));
+        const QString mistakes = MainForm->MistakeEdit->text();
+        const QColor colour = MainForm->GetECol(field->Tag);
+        const Scenario before = CurrentScenario;
+        const ExpectedAnswerTable expectedBefore = ExpectedAnswers;
+        const SessionState sessionBefore = Session;
+
+        MainForm->SolutionItem->trigger();
+        QCOMPARE(m_viewer->calls,
+                 QStringList({QStringLiteral("load data"), QStringLiteral("page 1")}));
+        QVERIFY(m_viewer->data.startsWith("%PDF"));
+        QCOMPARE(HelpForm->windowTitle(),
+                 QStringLiteral("Kidolgozott megoldás - %1. feladat").arg(kind));
+        QVERIFY(HelpForm->isVisible());
+        QVERIFY(m_dialogs->texts.isEmpty());
+
+        // Nothing of the run changed: no mistake, no field, no situation.
+        QCOMPARE(Session.TaskNumber, sessionBefore.TaskNumber);
+        for (int task = 1; task <= 9; ++task) {
+            QCOMPARE(Session.MistakeCounts[task], sessionBefore.MistakeCounts[task]);
+        }
+        QCOMPARE(MainForm->MistakeEdit->text(), mistakes);
+        QCOMPARE(field->text(), QStringLiteral("12.5"));
+        QCOMPARE(MainForm->GetECol(field->Tag), colour);
+        QVERIFY(!field->isReadOnly());
+        for (int i = 0; i <= 16; ++i) {
+            QCOMPARE(CurrentScenario.MainArrivals[i], before.MainArrivals[i]);
+        }
+        for (int p = 1; p <= 5; ++p) {
+            QCOMPARE(CurrentScenario.EntryTimes[p], before.EntryTimes[p]);
+        }
+        for (int tag : AnswerTags) {
+            QCOMPARE(ExpectedAnswers[tag], expectedBefore[tag]);
+        }
+        // The help's own items load the help document again.
+        MainForm->N1feladat1->trigger();
+        QCOMPARE(m_viewer->calls.mid(2), QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+    }
+
+    void noKeyOrPathReachesTheSolutionInClassroom() {
+        Session.IsPractice = false;
+        Session.TaskNumber = 2;
+        MainForm->LoadExc(2);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        // The item triggered, the handler called directly, every key with a modifier and
+        // every function key.
+        MainForm->SolutionItem->trigger();
+        MainForm->SolutionItemClick();
+        std::vector<int> keys;
+        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key) {
+            keys.push_back(key);
+        }
+        for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
+            keys.push_back(key);
+        }
+        for (int key = Qt::Key_0; key <= Qt::Key_9; ++key) {
+            keys.push_back(key);
+        }
+        for (int key : {Qt::Key_Help, Qt::Key_Menu, Qt::Key_Space, Qt::Key_Insert}) {
+            keys.push_back(key);
+        }
+        const Qt::KeyboardModifiers modifiers[] = {
+            Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier,
+            Qt::ControlModifier | Qt::AltModifier, Qt::AltModifier | Qt::ShiftModifier};
+        for (Qt::KeyboardModifiers modifier : modifiers) {
+            for (int key : keys) {
+                QTest::keyClick(MainForm, static_cast<Qt::Key>(key), modifier);
+            }
+        }
+        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key) {
+            QTest::keyClick(MainForm, static_cast<Qt::Key>(key));
+        }
+        // Through the open menu with the keyboard: every item it offers, one after the other.
+        for (int steps = 1; steps <= 8; ++steps) {
+            MainForm->HelpMenu->popup(MainForm->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(MainForm->HelpMenu));
+            for (int k = 0; k < steps; ++k) {
+                QTest::keyClick(MainForm->HelpMenu, Qt::Key_Down);
+            }
+            QTest::keyClick(MainForm->HelpMenu, Qt::Key_Return);
+            QTRY_VERIFY(!MainForm->HelpMenu->isVisible());
+            if (AboutForm->isVisible()) {
+                AboutForm->close();
+            }
+            MainForm->activateWindow();
+        }
+        QVERIFY2(!m_viewer->calls.contains(QStringLiteral("load data")),
+                 qPrintable(m_viewer->calls.join(QLatin1Char('|'))));
+        QVERIFY(m_viewer->data.isEmpty());
+        QVERIFY(m_viewer->calls.contains(HelpFile("_hu"))); // the menu did open the help
     }
 
     void placedOverTheFirstWindow() {

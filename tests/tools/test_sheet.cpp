@@ -111,8 +111,31 @@ private slots:
             for (int n = 0; n < 8; ++n) {
                 QVERIFY(worksheet.contains(Cell(cells, G::Feladat3Felirat6Grid, n, 0)));
             }
-            QVERIFY(worksheet.contains(Cell(cells, G::Feladat3Felirat3Grid, 0, 0)));
-            QVERIFY(worksheet.contains(Cell(cells, G::Feladat3Felirat3Grid, 1, 0)));
+            // The period and the minor-road flow are results of tasks 2 and 1 on paper: the
+            // worksheet names where they come from and shows neither.
+            const QString flow = Cell(cells, G::Feladat3Felirat3Grid, 1, 0);
+            QVERIFY2(!worksheet.contains(flow), qPrintable(flow));
+            QVERIFY(!worksheet.contains(Cell(cells, G::CheckGrid, 0, 10)));
+            const QString period = Cell(cells, G::Feladat3Felirat3Grid, 0, 0);
+            QStringList data;
+            for (int i = 0; i < 16; ++i) {
+                data << Cell(cells, G::FoiranyAdatokGrid, 0, i)
+                     << Cell(cells, G::FoiranyAdatokGrid, 1, i);
+            }
+            for (int j = 0; j < 5; ++j) {
+                data << Cell(cells, G::MellekAdatokGrid, 0, j);
+            }
+            for (int n = 0; n < 8; ++n) {
+                data << Cell(cells, G::HataridokozGrid, std::min(n, 5), 0)
+                     << Cell(cells, G::Feladat3Felirat6Grid, n, 0);
+            }
+            if (!data.contains(period)) {
+                QVERIFY2(!worksheet.contains(period), qPrintable(period));
+            }
+            // Both pages say whose situations these are: those of a run with the seed.
+            for (const QStringList* page : {&worksheet, &solution}) {
+                QVERIFY(page->join(QLatin1Char(' ')).contains(QStringLiteral("--seed 11")));
+            }
 
             // The solution: every reference value as the instructor grid shows it.
             for (int row = 1; row <= 10; ++row) {

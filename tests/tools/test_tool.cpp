@@ -44,6 +44,8 @@ private slots:
     void badArguments_data();
     void badArguments();
     void help();
+    void everySubcommandAnswersHelp_data();
+    void everySubcommandAnswersHelp();
     void jsonAgreesWithTheGeneration();
     void timesPrintAsTheirDecimals();
     void scenarioKIsTheKthOfARun();
@@ -90,6 +92,42 @@ void TestTool::help() {
     const Run none = Tool({"scenario", "--count", "0", "--format", "json"});
     QCOMPARE(none.exitCode, 0);
     QVERIFY(none.out.isEmpty());
+}
+
+void TestTool::everySubcommandAnswersHelp_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+    const std::pair<const char*, const char*> subcommands[] = {
+        {"scenario", "Usage: kalvoren-tool scenario "},
+        {"sheet", "Usage: kalvoren-tool sheet "},
+        {"verify", "Usage: kalvoren-tool verify "},
+    };
+    for (const auto& [name, usage] : subcommands) {
+        for (const char* help : {"--help", "-h"}) {
+            QTest::addRow("%s %s", name, help) << QStringList{name, help} << usage;
+        }
+    }
+    // After options of its own, which are not read beyond it.
+    QTest::newRow("scenario, after its options")
+        << QStringList{"scenario", "--seed", "4", "-h", "--nonsense"}
+        << "Usage: kalvoren-tool scenario ";
+    QTest::newRow("sheet, after its options")
+        << QStringList{"sheet", "--seed", "4", "--help", "--nonsense"}
+        << "Usage: kalvoren-tool sheet ";
+    QTest::newRow("the tool") << QStringList{"--help"} << "Usage: kalvoren-tool <subcommand>";
+    QTest::newRow("the tool, -h") << QStringList{"-h"} << "Usage: kalvoren-tool <subcommand>";
+    QTest::newRow("help") << QStringList{"help"} << "Usage: kalvoren-tool <subcommand>";
+}
+
+void TestTool::everySubcommandAnswersHelp() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const Run run = Tool(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QVERIFY2(run.out.startsWith(usage.toUtf8()), run.out.left(200).constData());
+    QVERIFY(run.out.contains("--help"));
+    QVERIFY(run.out.endsWith('\n'));
 }
 
 void TestTool::jsonAgreesWithTheGeneration() {

@@ -32,11 +32,27 @@ const char* const HelpText =
     "                             stored value and the expected answers by field tag\n"
     "  verify     Decode and check students' completion codes, match them to a class list\n"
     "             (kalvoren-tool verify --help).\n"
-    "  --help     Show this text.\n"
+    "  --help     Show this text; every subcommand also answers --help (or -h).\n"
     "  --version  Show the version.\n"
     "\n"
-    "Scenario 1 is the one the program shows in block 1; every new block and every block\n"
-    "restarted after too many mistakes takes the next one.\n";
+    "Scenario 1 is the one a practice run started with the same seed shows in block 1;\n"
+    "every new block and every block restarted after too many mistakes takes the next one.\n"
+    "A classroom sign-in draws situations of its own.\n";
+
+const char* const ScenarioUsage =
+    "Usage: kalvoren-tool scenario [--seed S] [--count N] [--format text|json]\n"
+    "\n"
+    "Generates traffic situations exactly as the program generates them: scenario k is the\n"
+    "k-th situation of a practice run started with kalvoren --seed S (block 1 shows\n"
+    "scenario 1; every new block and every block restarted after too many mistakes takes\n"
+    "the next one). A classroom sign-in draws situations of its own.\n"
+    "\n"
+    "  --seed S     the seed of the run; without it the clock seeds every scenario\n"
+    "  --count N    how many scenarios, the first N of such a run (default 1)\n"
+    "  --format F   text: a worksheet and its solution sheet per scenario (default);\n"
+    "               json: one JSON object a line with every stored value and the expected\n"
+    "               answers by field tag\n"
+    "  --help, -h   show this text\n";
 
 // An argument refused: the message quotes it as given.
 struct Refusal {
@@ -84,7 +100,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     long long count = 1;
     bool json = false;
-    bool help = false; // --help: the options after it are not read
+    bool help = false; // --help or -h: the options after it are not read
 };
 
 Options ParseScenarioOptions(int argc, char** argv) {
@@ -124,7 +140,7 @@ Options ParseScenarioOptions(int argc, char** argv) {
             } else {
                 Fail("--format is json or text, not '" + std::string(text) + "'");
             }
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
             return options;
         } else {
@@ -298,7 +314,7 @@ void WriteHelp(std::FILE* file, const ToolEnvironment& environment) {
 int RunScenario(int argc, char** argv, const ToolEnvironment& environment) {
     const Options options = ParseScenarioOptions(argc, argv);
     if (options.help) {
-        WriteHelp(environment.out, environment);
+        std::fputs(ScenarioUsage, environment.out);
         return 0;
     }
     EngineRandomSource random(options.seed);

@@ -6,8 +6,9 @@
 //   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
 //   kalvoren-tool access-code [--print] [--file PATH]
 //
-// Scenario k is the k-th generation of a program run started with `--seed S`, so an
-// instructor can hand out the same situations that the class sees on screen.
+// Scenario k is the k-th generation of a practice run started with `--seed S`, so an
+// instructor can hand out the situations a practice run meets (a classroom sign-in draws
+// its own). Every subcommand answers --help and -h with its usage.
 
 #include "access_code.h"
 #include "command_line.h"

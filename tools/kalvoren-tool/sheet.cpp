@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
 //
-// Situation k is the k-th situation of a program run started with `--seed S`, as for
-// `scenario`: page 2k - 1 is its worksheet, page 2k its solution sheet.
+// Situation k is the k-th situation of a practice run started with `--seed S`, as for
+// `scenario` (a classroom sign-in draws its own): page 2k - 1 is its worksheet, page 2k
+// its solution sheet.
 
 #include "tools/kalvoren-tool/sheet.h"
 
@@ -24,14 +25,36 @@ const char* const SheetHelpText =
     "\n"
     "Printable sheets:\n"
     "  sheet      A printable PDF for a class: per situation a worksheet (the data as the\n"
-    "             program shows them, empty answer tables) and a solution sheet.\n"
-    "             --seed S        the seed the class starts the program with (required)\n"
+    "             program shows them, empty answer tables) and a solution sheet; the\n"
+    "             situations of a practice run with the seed (kalvoren-tool sheet --help).\n"
+    "             --seed S        the seed of the practice run (kalvoren --seed S; required)\n"
     "             --count N       how many situations, the first N of such a run (default 1,\n"
     "                             at most 1000)\n"
     "             --output FILE   the PDF file to write (required)\n"
     "             --language L    hu (default) or en\n";
 
 namespace {
+
+const char* const SheetUsage =
+    "Usage: kalvoren-tool sheet --seed S --output FILE.pdf [--count N] [--language hu|en]\n"
+    "\n"
+    "Writes a printable PDF for a class: for each situation a worksheet (the data as the\n"
+    "program's tables show them, empty answer tables) and its solution sheet (every\n"
+    "reference value as the instructor view rounds it, and the time-axis diagrams). Page\n"
+    "2k - 1 is the worksheet of situation k, page 2k its solution.\n"
+    "\n"
+    "The situations are those of a practice run started with kalvoren --seed S, in order:\n"
+    "block 1 shows situation 1, every new block and every block restarted after too many\n"
+    "mistakes the next one. A classroom sign-in draws situations of its own.\n"
+    "\n"
+    "  --seed S        the seed of the practice run (required)\n"
+    "  --count N       how many situations, the first N of such a run (default 1, at most\n"
+    "                  1000)\n"
+    "  --output FILE   the PDF file to write (required); written whole or not at all\n"
+    "  --language L    hu (default) or en\n"
+    "  --help, -h      show this text\n"
+    "\n"
+    "Exit status: 0 written, 1 the file could not be written, 2 bad arguments.\n";
 
 constexpr int UsageError = 2;
 constexpr int WriteError = 1;
@@ -57,14 +80,19 @@ struct SheetOptions {
     long long count = 1;
     std::string output;
     HelpArt::Language language = HelpArt::Language::Hungarian;
+    bool help = false; // --help or -h: the options after it are not read
 };
 
-// Empty message: the options are good.
+// Empty message: the options are good (or --help was asked for).
 std::string Parse(int argc, char** argv, SheetOptions& options) {
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return {};
+        }
         if (arg != "--seed" && arg != "--count" && arg != "--output" && arg != "--language") {
-            return "unknown option '" + std::string(arg) + "' (see kalvoren-tool --help)";
+            return "unknown option '" + std::string(arg) + "' (see kalvoren-tool sheet --help)";
         }
         if (i + 1 >= argc) {
             return "option " + std::string(arg) + " needs a value";
@@ -99,7 +127,8 @@ std::string Parse(int argc, char** argv, SheetOptions& options) {
         }
     }
     if (!options.seed) {
-        return "--seed is required: the sheets show the situations of a run with that seed";
+        return "--seed is required: the sheets show the situations of a practice run with that "
+               "seed";
     }
     if (options.output.empty()) {
         return "--output is required";
@@ -113,6 +142,10 @@ int RunSheet(int argc, char** argv) {
     SheetOptions options;
     if (const std::string problem = Parse(argc, argv, options); !problem.empty()) {
         return Usage(problem);
+    }
+    if (options.help) {
+        std::fputs(SheetUsage, stdout);
+        return 0;
     }
 
     // Drawing needs fonts, not a screen: without a display the offscreen platform serves.
