@@ -144,7 +144,7 @@ void TestCompletionCode::completionCode_data() {
         << "Év"
         << "őr";
     QTest::newRow("accented capitals") << "Ödön Űrhajós"
-                                       << "ÁÉ0000" << MistakeArray{} << "D606400DB07200C10C900"
+                                       << "AE0000" << MistakeArray{} << "D606400DB072004104500"
                                        << "Öd"
                                        << "Űr";
     QTest::newRow("highest counters 9, F, 5")
@@ -225,12 +225,37 @@ void TestCompletionCode::decodingRejects_data() {
         << "the first character after the name's first blank (positions 8-9) is missing (00)";
     QTest::newRow("control code in the name")
         << "1F0621045266005803103" << true
-        << "the name's first character (positions 1-2) has the code 1F, which is no character "
-           "a name or Neptun code can hold";
+        << "the name's first character (positions 1-2) has the code 1F (U+001F), which the name "
+           "field does not take";
     QTest::newRow("code 81, unassigned in code page 1250")
         << "410621045266005808103" << true
-        << "the Neptun code's second character (positions 18-19) has the code 81, which is no "
-           "character a name or Neptun code can hold";
+        << "the Neptun code's second character (positions 18-19) has the code 81 (U+0081), "
+           "which the Neptun code field does not take";
+    // One digit miscopied: characters code page 1250 holds but no sign-in field gives.
+    QTest::newRow("a colon in the Neptun code")
+        << "410621045266005803A03" << true
+        << "the Neptun code's second character (positions 18-19) has the code 3A (':'), which "
+           "the Neptun code field does not take";
+    QTest::newRow("a small letter in the Neptun code")
+        << "410621045266007803103" << true
+        << "the Neptun code's first character (positions 15-16) has the code 78 ('x'), which the "
+           "Neptun code field does not take";
+    QTest::newRow("a caron for the name's first letter")
+        << "A10621045266005803103" << true
+        << "the name's first character (positions 1-2) has the code A1 ('ˇ'), which the name "
+           "field does not take";
+    QTest::newRow("a digit after the blank")
+        << "410621035266005803103" << true
+        << "the first character after the name's first blank (positions 8-9) has the code 35 "
+           "('5'), which the name field does not take";
+    QTest::newRow("a Czech letter, outside the 18")
+        << "4106210452F8005803103" << true
+        << "the second character after the name's first blank (positions 11-12) has the code F8 "
+           "('ř'), which the name field does not take";
+    QTest::newRow("an accented letter in the Neptun code")
+        << "41062104526600C103103" << true
+        << "the Neptun code's first character (positions 15-16) has the code C1 ('Á'), which "
+           "the Neptun code field does not take";
 }
 
 void TestCompletionCode::decodingRejects() {
