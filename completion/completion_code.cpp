@@ -2,6 +2,7 @@
 
 #include "catalogue/caption_catalogue.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Completion {
@@ -45,16 +46,6 @@ int HexValue(QChar c) {
         return u - u'a' + 10;
     }
     return -1;
-}
-
-// The character a code stands for in code page 1250, or a null character for a code
-// that stands for none (unassigned).
-QChar CharacterOf(unsigned char code) {
-    const QString text = CaptionCatalogue::Decode(QByteArray(1, static_cast<char>(code)));
-    if (text.size() != 1 || text.front() == QChar::ReplacementCharacter) {
-        return {};
-    }
-    return text.front();
 }
 
 constexpr char16_t kAccentedLetters[] = u"ÁÉÍÓŐÖÚŰÜáéíóőöúűü";
@@ -145,6 +136,22 @@ bool FitsCodePage1250(const QString& text) {
     return CaptionCatalogue::Decode(CaptionCatalogue::Encode(text)) == text;
 }
 
+QChar CharacterOfCode(unsigned char code) {
+    // One conversion of the whole code page, the first time it is asked for.
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> characters{};
+        for (int c = 1; c < 256; ++c) {
+            const QString text =
+                CaptionCatalogue::Decode(QByteArray(1, static_cast<char>(c)));
+            if (text.size() == 1 && text.front() != QChar::ReplacementCharacter) {
+                characters[static_cast<std::size_t>(c)] = text.front();
+            }
+        }
+        return characters;
+    }();
+    return table[code];
+}
+
 bool IsNameCharacter(QChar c) {
     const char16_t u = c.unicode();
     if (u == u' ' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) {
@@ -213,7 +220,7 @@ DecodedCode DecodeCompletionCode(QStringView code) {
             }
             continue;
         }
-        const QChar character = CharacterOf(c);
+        const QChar character = CharacterOfCode(c);
         const bool fits =
             !character.isNull() &&
             (piece.name ? IsNameCharacter(character) : IsNeptunCharacter(character));

@@ -59,6 +59,8 @@ bool FitsCodePage1250(const QString& text);
 // "Z", "a" to "z" and the 18 accented letters of Hungarian (Á É Í Ó Ő Ö Ú Ű Ü and their
 // small letters); the Neptun code field gives "0" to "9" and "A" to "Z".
 bool IsNameCharacter(QChar c);
+// The character of a code page 1250 code; a null character for 0 and for an unassigned code.
+QChar CharacterOfCode(unsigned char code);
 bool IsNeptunCharacter(QChar c);
 
 struct DecodedCode {
