@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -336,7 +337,8 @@ struct Report {
     QStringList keys;   // CSV headings
     QStringList titles; // spreadsheet headings
     QList<QList<Cell>> rows;
-    qsizetype statusColumn = -1; // a column whose value "ok" marks a good row
+    QList<QList<qsizetype>> rowCodes; // the codes of each row
+    qsizetype statusColumn = -1;      // a column whose value "ok" marks a good row
 };
 
 QString CellText(const Cell& cell) {
@@ -507,8 +509,10 @@ Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bo
         AppendMistakes(row, status.codes.size() == 1 ? &codes[status.codes.front()].decoded : nullptr);
         row.append(status.note);
         report.rows.append(row);
+        report.rowCodes.append(status.codes);
     }
-    for (const Code& code : codes) {
+    for (qsizetype c = 0; c < codes.size(); ++c) {
+        const Code& code = codes[c];
         if (!code.students.isEmpty()) {
             continue;
         }
@@ -524,6 +528,7 @@ Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bo
         AppendMistakes(row, &d);
         row.append(note);
         report.rows.append(row);
+        report.rowCodes.append(QList<qsizetype>{c});
     }
     return report;
 }
@@ -695,9 +700,10 @@ void WriteCodeJson(const QList<Code>& codes) {
     Write(text.toUtf8());
 }
 
-void WriteRosterJson(const Report& report) {
+void WriteRosterJson(const Report& report, const QList<Code>& given) {
     QString text;
-    for (const QList<Cell>& row : report.rows) {
+    for (qsizetype r = 0; r < report.rows.size(); ++r) {
+        const QList<Cell>& row = report.rows[r];
         QJsonObject o;
         if (std::holds_alternative<int>(row[0])) {
             o.insert(QStringLiteral("line"), std::get<int>(row[0]));
@@ -706,12 +712,14 @@ void WriteRosterJson(const Report& report) {
         }
         o.insert(QStringLiteral("status"), CellText(row[3]));
         QJsonArray codes;
-        for (const QString& c : CellText(row[4]).split(u' ', Qt::SkipEmptyParts)) {
-            codes.append(c);
+        for (const qsizetype c : report.rowCodes[r]) {
+            const Code& code = given[c];
+            codes.append(QJsonObject{{QStringLiteral("code"), code.text},
+                                     {QStringLiteral("source"), code.source},
+                                     {QStringLiteral("valid"), code.decoded.valid},
+                                     {QStringLiteral("reason"), code.decoded.reason}});
         }
         o.insert(QStringLiteral("codes"), codes);
-        o.insert(QStringLiteral("sources"),
-                 QJsonArray::fromStringList(CellText(row[5]).split(QStringLiteral(", "), Qt::SkipEmptyParts)));
         if (std::holds_alternative<int>(row[6])) {
             QJsonArray mistakes;
             QJsonArray totals;
@@ -733,6 +741,10 @@ void WriteRosterJson(const Report& report) {
 // The report as a spreadsheet: a bold, frozen header row with a filter, numbers as
 // numbers, rows whose status is not "ok" in red, columns as wide as their widest cell.
 void WriteXlsx(const Report& report, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists() || info.isDir()) {
+        Fail(QStringLiteral("cannot write %1: %2").arg(path, info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("no such folder")));
+    }
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* workbook = workbook_new(file.constData());
     if (workbook == nullptr) {
@@ -835,7 +847,7 @@ int Verify(int argc, char** argv) {
             break;
         case Format::Json:
             if (options.roster) {
-                WriteRosterJson(report);
+                WriteRosterJson(report, codes);
             } else {
                 WriteCodeJson(codes);
             }

@@ -269,8 +269,8 @@ Records ReadTextRecords(const QByteArray& bytes) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(QByteArrayView(bytes).sliced(3));
         if (utf8.hasError()) {
-            out.notes.append(QStringLiteral("it has a UTF-8 mark but bytes that are not UTF-8; "
-                                            "those are read as U+FFFD"));
+            out.notes.append(QStringLiteral("has a UTF-8 mark, but bytes that are not UTF-8; "
+                                            "they are read as U+FFFD"));
         }
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         out.encoding = QStringLiteral("UTF-16");
@@ -478,43 +478,19 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         }
     }
 
-    // The header: the first filled record, when a cell names a column or when no cell
-    // holds a Neptun code.
-    qsizetype nameHeading = -1;
-    qsizetype neptunHeading = -1;
-    qsizetype first = 0;
-    if (!filled.isEmpty()) {
-        const Record& top = *filled.front();
-        bool named = false;
-        bool code = false;
-        for (qsizetype c = 0; c < top.cells.size(); ++c) {
-            const Heading h = HeadingOf(top.cells.at(c));
-            if (h == Heading::Neptun && neptunHeading < 0) {
-                neptunHeading = c;
-            } else if (h == Heading::Name && nameHeading < 0) {
-                nameHeading = c;
-            }
-            named = named || h != Heading::None;
-            code = code || IsNeptunCode(top.cells.at(c).toUpper());
-        }
-        if (named || !code) {
-            first = 1;
-        } else {
-            nameHeading = neptunHeading = -1;
-        }
-    }
-
-    // The Neptun column by content: most cells that are Neptun codes, then most with a
-    // digit, then the one the header names, then the leftmost.
+    // The columns by content, counted over the records after the first (the first may be a
+    // header): the Neptun column has the most cells that are Neptun codes, then the most
+    // with a digit, then the one a header names, then the leftmost.
+    const qsizetype from = filled.size() > 1 ? 1 : 0;
     qsizetype columns = 0;
-    for (qsizetype r = first; r < filled.size(); ++r) {
-        columns = std::max(columns, filled[r]->cells.size());
+    for (const Record* record : filled) {
+        columns = std::max(columns, record->cells.size());
     }
     columns = std::min<qsizetype>(columns, 1024);
     QList<int> codes(columns, 0);
     QList<int> digits(columns, 0);
     QList<int> names(columns, 0);
-    for (qsizetype r = first; r < filled.size(); ++r) {
+    for (qsizetype r = from; r < filled.size(); ++r) {
         const Record& record = *filled[r];
         for (qsizetype c = 0; c < std::min(columns, record.cells.size()); ++c) {
             const QString& cell = record.cells.at(c);
@@ -527,21 +503,47 @@ ClassList StudentsOf(const Records& records, const QString& label) {
             }
         }
     }
+
+    // The header: the first filled record, when a cell names a column, or when its cell in
+    // the Neptun column is no Neptun code, or has no digit where most of the column's do.
+    qsizetype nameHeading = -1;
+    qsizetype neptunHeading = -1;
+    bool named = false;
+    if (!filled.isEmpty()) {
+        const Record& top = *filled.front();
+        for (qsizetype c = 0; c < top.cells.size(); ++c) {
+            const Heading h = HeadingOf(top.cells.at(c));
+            if (h == Heading::Neptun && neptunHeading < 0) {
+                neptunHeading = c;
+            } else if (h == Heading::Name && nameHeading < 0) {
+                nameHeading = c;
+            }
+            named = named || h != Heading::None;
+        }
+    }
     qsizetype neptunColumn = -1;
     for (qsizetype c = 0; c < columns; ++c) {
         if (codes[c] == 0) {
             continue;
         }
-        if (neptunColumn < 0) {
-            neptunColumn = c;
-            continue;
-        }
         const auto rank = [&](qsizetype k) {
             return std::tuple(codes[k], digits[k], k == neptunHeading ? 1 : 0);
         };
-        if (rank(c) > rank(neptunColumn)) {
+        if (neptunColumn < 0 || rank(c) > rank(neptunColumn)) {
             neptunColumn = c;
         }
+    }
+    qsizetype first = 0;
+    if (!filled.isEmpty()) {
+        const QString top = CellAt(*filled.front(), neptunColumn);
+        const bool code = neptunColumn >= 0 && IsNeptunCode(top.toUpper()) &&
+                          (HasDigit(top) || digits[neptunColumn] * 2 <= codes[neptunColumn]);
+        if (named || (from == 1 && !code)) {
+            first = 1;
+        }
+    }
+    if (first == 0) {
+        nameHeading = -1;
     }
     qsizetype nameColumn = -1;
     if (nameHeading >= 0 && nameHeading != neptunColumn) {

@@ -1,6 +1,8 @@
 // The first sheet of a class list saved as a spreadsheet: .xlsx (Office Open XML) or .ods
-// (OpenDocument), both zip archives of XML files. QuaZip opens the archive in memory, Qt's
-// stream reader reads the XML; every cell becomes text as the sheet shows it.
+// (OpenDocument), both zip archives of XML files. minizip opens the archive in memory, Qt's
+// stream reader reads the XML; every cell becomes text as the sheet shows it. (minizip, not
+// QuaZip: libxlsxwriter, which writes the report, calls minizip's functions, and QuaZip
+// exports functions of the same names with other arguments.)
 //
 //   .xlsx: xl/workbook.xml (first <sheet>) -> xl/_rels/workbook.xml.rels (its file)
 //          -> <row r=N><c r="B3" t="s|inlineStr|str|n|b"><v>..</v></c>, with
@@ -9,10 +11,10 @@
 
 #include "verify_input.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include "zip_memory.h"
 
-#include <QBuffer>
+#include <unzip.h>
+
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -30,11 +32,26 @@ constexpr qsizetype kColumnsLimit = 1024;
 
 struct Archive {
     QByteArray bytes;
-    QBuffer device;
-    QuaZip zip;
+    ZipMemory::Stream stream;
+    unzFile zip = nullptr;
     qint64 budget = kClassListBytesLimit; // bytes all entries read may still take
 
-    explicit Archive(const QByteArray& data) : bytes(data), device(&bytes), zip(&device) {}
+    explicit Archive(const QByteArray& data) : bytes(data) {
+        stream.bytes = &bytes;
+        zlib_filefunc64_def functions = ZipMemory::Functions();
+        zip = unzOpen2_64(&stream, &functions);
+    }
+    ~Archive() {
+        if (zip != nullptr) {
+            unzClose(zip);
+        }
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    bool Has(const QString& name) const {
+        return unzLocateFile(zip, name.toUtf8().constData(), 1) == UNZ_OK;
+    }
 };
 
 struct Entry {
@@ -44,19 +61,19 @@ struct Entry {
 
 Entry ReadEntry(Archive& archive, const QString& name) {
     Entry entry;
-    if (!archive.zip.setCurrentFile(name)) {
+    if (!archive.Has(name)) {
         return entry;
     }
-    QuaZipFile file(&archive.zip);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (unzOpenCurrentFile(archive.zip) != UNZ_OK) {
         entry.error = QStringLiteral("its part %1 cannot be unpacked").arg(name);
         return entry;
     }
     QByteArray data;
     char chunk[65536];
     for (;;) {
-        const qint64 got = file.read(chunk, sizeof chunk);
+        const int got = unzReadCurrentFile(archive.zip, chunk, sizeof chunk);
         if (got < 0) {
+            unzCloseCurrentFile(archive.zip);
             entry.error = QStringLiteral("its part %1 cannot be unpacked").arg(name);
             return entry;
         }
@@ -64,6 +81,7 @@ Entry ReadEntry(Archive& archive, const QString& name) {
             break;
         }
         if (got > archive.budget) {
+            unzCloseCurrentFile(archive.zip);
             entry.error = QStringLiteral("it unpacks to more than %1 MiB; is it a class list?")
                               .arg(kClassListBytesLimit / (1024 * 1024));
             return entry;
@@ -71,8 +89,8 @@ Entry ReadEntry(Archive& archive, const QString& name) {
         archive.budget -= got;
         data.append(chunk, got);
     }
-    file.close();
-    if (file.getZipError() != UNZ_OK) {
+    // The checksum is checked on closing.
+    if (unzCloseCurrentFile(archive.zip) != UNZ_OK) {
         entry.error = QStringLiteral("its part %1 is damaged").arg(name);
         return entry;
     }
@@ -446,8 +464,7 @@ Records ReadSheetRecords(const QByteArray& bytes) {
     Records out;
     out.rows = true;
     Archive archive(bytes);
-    archive.device.open(QIODevice::ReadOnly);
-    if (!archive.zip.open(QuaZip::mdUnzip)) {
+    if (archive.zip == nullptr) {
         out.error = QStringLiteral("it is a damaged zip archive, no readable .xlsx or .ods file");
         return out;
     }
@@ -455,7 +472,7 @@ Records ReadSheetRecords(const QByteArray& bytes) {
     if (mimetype.bytes &&
         mimetype.bytes->trimmed() == "application/vnd.oasis.opendocument.spreadsheet") {
         ReadOds(archive, out);
-    } else if (archive.zip.setCurrentFile(QStringLiteral("xl/workbook.xml"))) {
+    } else if (archive.Has(QStringLiteral("xl/workbook.xml"))) {
         ReadXlsx(archive, out);
     } else {
         out.error = mimetype.error.isEmpty()
@@ -463,7 +480,6 @@ Records ReadSheetRecords(const QByteArray& bytes) {
                                          "spreadsheet")
                         : mimetype.error;
     }
-    archive.zip.close();
     return out;
 }
 
