@@ -355,6 +355,10 @@ void TestToolVerify::classLists_data() {
         << QStringLiteral("Név;Neptun\nKova\u0301cs Anna;ABC123\nE\u0301rsek O\u0308do\u0308n;EO1234\n")
                .toUtf8()
         << both << "";
+    QTest::newRow("no separator, a NUL character in a line (found by fuzzing)")
+        << "p.txt" << QByteArray("Kov\xC3\xA1""cs Anna\0ABC123\n", 19)
+        << QStringList{"|||no student", "|||no student"}
+        << "line 1: no Neptun code (6 letters or digits); skipped";
     QTest::newRow("old Mac line ends (CR only)")
         << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both << "";
     QTest::newRow(".xlsx, first sheet, Neptun before the name, numbers")
@@ -383,7 +387,7 @@ void TestToolVerify::classLists() {
                           CodeOf("Érsek Ödön", "EO1234"), "--roster", path});
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QCOMPARE(RosterRows(run.out), rows);
-    QCOMPARE(run.exitCode, rows.size() == 2 ? 0 : 1);
+    QCOMPARE(run.exitCode, rows.filter("|ok").size() == rows.size() ? 0 : 1);
     if (err.isEmpty()) {
         QVERIFY2(run.err.isEmpty(), run.err.constData());
     } else {

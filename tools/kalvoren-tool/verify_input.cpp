@@ -172,6 +172,10 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
     int line = 1;
     const qsizetype size = text.size();
     auto atLineEnd = [&](qsizetype at) { return at >= size || text[at] == u'\n' || text[at] == u'\r'; };
+    // A list without a separator has one cell a line (a NUL character is no separator).
+    auto atSeparator = [&](qsizetype at) {
+        return at < size && !separator.isNull() && text[at] == separator;
+    };
     auto skipLineEnd = [&](qsizetype& at) {
         if (at < size && text[at] == u'\r') {
             ++at;
@@ -198,21 +202,24 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
                 qsizetype j = i + 1;
                 int lines = 0;
                 bool closed = false;
+                qsizetype run = j; // start of the text since the last quote
                 while (j < size) {
                     if (text[j] == u'"') {
+                        field += text.sliced(run, j - run);
                         if (j + 1 < size && text[j + 1] == u'"') {
                             field += u'"';
                             j += 2;
+                            run = j;
                             continue;
                         }
                         closed = true;
                         ++j;
+                        run = j;
                         break;
                     }
                     if (text[j] == u'\n' || (text[j] == u'\r' && (j + 1 >= size || text[j + 1] != u'\n'))) {
                         ++lines;
                     }
-                    field += text[j];
                     ++j;
                 }
                 if (!closed) {
@@ -229,18 +236,20 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
                 line += lines;
                 i = j;
                 // Text after the closing quote belongs to the field, as spreadsheets read it.
-                while (!atLineEnd(i) && text[i] != separator) {
-                    field += text[i];
+                const qsizetype from = i;
+                while (!atLineEnd(i) && !atSeparator(i)) {
                     ++i;
                 }
+                field += text.sliced(from, i - from);
             } else {
-                while (!atLineEnd(i) && text[i] != separator) {
-                    field += text[i];
+                const qsizetype from = i;
+                while (!atLineEnd(i) && !atSeparator(i)) {
                     ++i;
                 }
+                field = text.sliced(from, i - from).trimmed().toString();
             }
             record.cells.append(field.trimmed());
-            if (i < size && !separator.isNull() && text[i] == separator) {
+            if (atSeparator(i)) {
                 ++i;
                 continue;
             }
