@@ -41,14 +41,15 @@ struct Files {
         for (int c = 0; c < kCodes; ++c) {
             const int s = c % kStudents;
             const Completion::MistakeArray mistakes{c % 10, c % 16, c % 6, 0, 1, 2, 0, 0, c % 3};
-            codes += Completion::BuildCompletionCode(names[s], Completion::SecondWordLetters(names[s]),
-                                                     neptuns[s], mistakes)
+            codes += Completion::BuildCompletionCode(
+                         names[s], Completion::SecondWordLetters(names[s]), neptuns[s], mistakes)
                          .toLatin1() +
                      '\n';
         }
         this->codes = dir.filePath(QStringLiteral("codes.txt"));
         this->roster = dir.filePath(QStringLiteral("class.csv"));
-        for (const auto& [path, bytes] : {std::pair{this->codes, codes}, std::pair{this->roster, roster}}) {
+        for (const auto& [path, bytes] :
+             {std::pair{this->codes, codes}, std::pair{this->roster, roster}}) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
                 qFatal("cannot write the benchmark's files");

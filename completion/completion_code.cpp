@@ -141,8 +141,7 @@ QChar CharacterOfCode(unsigned char code) {
     static const std::array<QChar, 256> table = [] {
         std::array<QChar, 256> characters{};
         for (int c = 1; c < 256; ++c) {
-            const QString text =
-                CaptionCatalogue::Decode(QByteArray(1, static_cast<char>(c)));
+            const QString text = CaptionCatalogue::Decode(QByteArray(1, static_cast<char>(c)));
             if (text.size() == 1 && text.front() != QChar::ReplacementCharacter) {
                 characters[static_cast<std::size_t>(c)] = text.front();
             }
@@ -221,15 +220,15 @@ DecodedCode DecodeCompletionCode(QStringView code) {
             continue;
         }
         const QChar character = CharacterOfCode(c);
-        const bool fits =
-            !character.isNull() &&
-            (piece.name ? IsNameCharacter(character) : IsNeptunCharacter(character));
+        const bool fits = !character.isNull() &&
+                          (piece.name ? IsNameCharacter(character) : IsNeptunCharacter(character));
         if (!fits) {
-            const QString shown = character.isNull() ? QStringLiteral("no character")
-                                                     : Shown(character);
+            const QString shown =
+                character.isNull() ? QStringLiteral("no character") : Shown(character);
             reasons << QStringLiteral("%1 has the code %2 (%3), which the %4 field does not take")
                            .arg(where, Hex2(c), shown,
-                                piece.name ? QStringLiteral("name") : QStringLiteral("Neptun code"));
+                                piece.name ? QStringLiteral("name")
+                                           : QStringLiteral("Neptun code"));
             continue;
         }
         *texts[i / 2] += character;

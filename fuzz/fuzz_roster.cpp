@@ -22,14 +22,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <vector>
 #include <string>
 
 namespace {
 
 using namespace VerifyInput;
 
-[[noreturn]] void Fail(const std::string& what, const QByteArray& file, const QStringList& warnings) {
+[[noreturn]] void Fail(const std::string& what, const QByteArray& file,
+                       const QStringList& warnings) {
     std::fprintf(stderr, "roster property broken: %s\nfile (hex): %s\nwarnings: %.600s\n",
                  what.c_str(), file.toHex(' ').constData(),
                  warnings.join(u'\n').toUtf8().constData());
@@ -47,8 +48,8 @@ bool Filled(const Record& record) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                    static_cast<qsizetype>(size));
+    const QByteArray file =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const Records records = ReadTextRecords(file);
     if (!records.error.isEmpty()) {
         Fail("the reader refused the file", file, {records.error});
@@ -68,14 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!list.error.isEmpty()) {
         Fail("the students could not be read", file, list.warnings);
     }
-    std::set<int> said;
+    std::vector<char> said(static_cast<std::size_t>(lines) + 1, 0); // a student or a warning
     last = 0;
     for (const Student& s : list.students) {
-        if (s.line <= last) {
-            Fail("students out of order", file, list.warnings);
+        if (s.line <= last || s.line > lines) {
+            Fail("students out of order or outside the file", file, list.warnings);
         }
         last = s.line;
-        said.insert(s.line);
+        said[static_cast<std::size_t>(s.line)] = 1;
         if (s.name.isEmpty() || s.name != s.name.simplified()) {
             Fail("a student's name is empty or has blanks at its edges or in a row", file,
                  list.warnings);
@@ -126,10 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (number < 1 || number > lines) {
             Fail("a warning's line outside the file", file, list.warnings);
         }
-        said.insert(number);
+        said[static_cast<std::size_t>(number)] = 1;
     }
     if (list.students.isEmpty() &&
-        (list.warnings.isEmpty() || !list.warnings.back().endsWith(QLatin1String("holds no students")))) {
+        (list.warnings.isEmpty() ||
+         !list.warnings.back().endsWith(QLatin1String("holds no students")))) {
         Fail("no students without saying so", file, list.warnings);
     }
 
@@ -138,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!Filled(record)) {
             continue;
         }
-        if (!first && said.count(record.number) == 0) {
+        if (!first && said[static_cast<std::size_t>(record.number)] == 0) {
             Fail("line " + std::to_string(record.number) + " passed over without a word", file,
                  list.warnings);
         }

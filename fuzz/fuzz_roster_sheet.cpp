@@ -78,16 +78,18 @@ QByteArray Assemble(const QByteArray& input) {
         start = end + 2;
     }
     parts.append(rest.mid(start));
-    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("xl/worksheets/sheet1.xml"), parts[0]}};
+    QList<std::pair<QString, QByteArray>> files{
+        {QStringLiteral("xl/worksheets/sheet1.xml"), parts[0]}};
     if (parts.size() > 1) {
         files.append({QStringLiteral("xl/sharedStrings.xml"), parts[1]});
     }
     files.append({QStringLiteral("xl/workbook.xml"),
-                  parts.size() > 2 ? parts[2]
-                                   : QByteArray("<workbook xmlns:r=\"http://schemas.openxmlformats.org/"
-                                                "officeDocument/2006/relationships\"><sheets><sheet "
-                                                "name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                                                "</workbook>")});
+                  parts.size() > 2
+                      ? parts[2]
+                      : QByteArray("<workbook xmlns:r=\"http://schemas.openxmlformats.org/"
+                                   "officeDocument/2006/relationships\"><sheets><sheet "
+                                   "name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                   "</workbook>")});
     if (parts.size() > 3) {
         files.append({QStringLiteral("xl/_rels/workbook.xml.rels"), parts[3]});
     }

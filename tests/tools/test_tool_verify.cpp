@@ -55,7 +55,8 @@ const QString kExample = QStringLiteral("410621045266005803103");
 QStringList RosterRows(const QByteArray& out) {
     QStringList rows;
     for (const QJsonObject& row : JsonLines(out)) {
-        const QString line = row.contains("line") ? QString::number(row["line"].toInt()) : QString();
+        const QString line =
+            row.contains("line") ? QString::number(row["line"].toInt()) : QString();
         rows << line + "|" + row["name"].toString() + "|" + row["neptun"].toString() + "|" +
                     row["status"].toString();
     }
@@ -146,7 +147,8 @@ void TestToolVerify::badArguments_data() {
     QTest::newRow("codes file is a folder") << QStringList{"--codes", "."};
     QTest::newRow("--excel without csv") << QStringList{kExample, "--excel"};
     QTest::newRow("output not .xlsx") << QStringList{kExample, "--output", "report.pdf"};
-    QTest::newRow("output and format") << QStringList{kExample, "--output", "r.xlsx", "--format", "csv"};
+    QTest::newRow("output and format")
+        << QStringList{kExample, "--output", "r.xlsx", "--format", "csv"};
     QTest::newRow("output into a missing folder")
         << QStringList{kExample, "--output", "/nonexistent/folder/r.xlsx"};
 }
@@ -164,7 +166,8 @@ void TestToolVerify::badArguments() {
 void TestToolVerify::help() {
     const Run run = Tool({"--help"});
     QCOMPARE(run.exitCode, 0);
-    for (const char* word : {"--codes", "--roster", "--format", "--excel", "--output", "Exit status"}) {
+    for (const char* word :
+         {"--codes", "--roster", "--format", "--excel", "--output", "Exit status"}) {
         QVERIFY2(run.out.contains(word), word);
     }
     QProcess top;
@@ -318,11 +321,13 @@ void TestToolVerify::classLists_data() {
     const QStringList both{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok"};
     QTest::newRow("UTF-8, ';', a Hungarian header") << "a.csv" << list.toUtf8() << both << "";
     QTest::newRow("UTF-8 with its mark, tabs, CR LF, an English header")
-        << "b.txt" << QByteArray("\xEF\xBB\xBFName\tNeptun\r\nKovács Anna\tABC123\r\nÉrsek Ödön\tEO1234\r\n")
+        << "b.txt"
+        << QByteArray("\xEF\xBB\xBFName\tNeptun\r\nKovács Anna\tABC123\r\nÉrsek Ödön\tEO1234\r\n")
         << both << "";
     QTest::newRow("UTF-16 little-endian with its mark, tabs (\"Unicode text\")")
-        << "c.txt" << Utf16("Név\tNeptun-kód\r\nKovács Anna\tABC123\r\nÉrsek Ödön\tEO1234\r\n", true)
-        << both << "";
+        << "c.txt"
+        << Utf16("Név\tNeptun-kód\r\nKovács Anna\tABC123\r\nÉrsek Ödön\tEO1234\r\n", true) << both
+        << "";
     QTest::newRow("UTF-16 big-endian with its mark, ';'")
         << "d.csv" << Utf16(list, false) << both << "";
     QTest::newRow("code page 1250, ';', as a Hungarian spreadsheet saves CSV")
@@ -332,10 +337,12 @@ void TestToolVerify::classLists_data() {
         << "f.csv"
         << QByteArray("Név,Neptun,Megjegyzés\n\"Kovács Anna\",ABC123,\"late, \"\"ill\"\"\"\n"
                       "\"Érsek Ödön\",\"EO1234\",\"two\nlines\"\nKiss Béla,KB0001,\n")
-        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok", "5|Kiss Béla|KB0001|no code"}
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "5|Kiss Béla|KB0001|no code"}
         << "";
     QTest::newRow("Neptun code first, a header")
-        << "g.csv" << QByteArray("Neptun;Név\nABC123;Kovács Anna\nEO1234;Érsek Ödön\n") << both << "";
+        << "g.csv" << QByteArray("Neptun;Név\nABC123;Kovács Anna\nEO1234;Érsek Ödön\n") << both
+        << "";
     QTest::newRow("Neptun code first, no header, further columns")
         << "h.csv" << QByteArray("ABC123,Kovács Anna,BSc,2. év\nEO1234,Érsek Ödön,MSc,1. év\n")
         << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
@@ -352,22 +359,28 @@ void TestToolVerify::classLists_data() {
         << QStringList{"3|Kovács Anna|ABC123|ok", "5|Érsek Ödön|EO1234|ok"} << "";
     QTest::newRow("decomposed accents normalised to NFC")
         << "l.csv"
-        << QStringLiteral("Név;Neptun\nKova\u0301cs Anna;ABC123\nE\u0301rsek O\u0308do\u0308n;EO1234\n")
+        << QStringLiteral(
+               "Név;Neptun\nKova\u0301cs Anna;ABC123\nE\u0301rsek O\u0308do\u0308n;EO1234\n")
                .toUtf8()
         << both << "";
     QTest::newRow("no separator, a NUL character in a line (found by fuzzing)")
-        << "p.txt" << QByteArray("Kov\xC3\xA1""cs Anna\0ABC123\n", 19)
+        << "p.txt"
+        << QByteArray("Kov\xC3\xA1"
+                      "cs Anna\0ABC123\n",
+                      19)
         << QStringList{"|||no student", "|||no student"}
         << "line 1: no Neptun code (6 letters or digits); skipped";
     QTest::newRow("old Mac line ends (CR only)")
-        << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both << "";
+        << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both
+        << "";
     QTest::newRow(".xlsx, first sheet, Neptun before the name, numbers")
         << "n.xlsx" << QByteArray()
-        << QStringList{"2|Kovács Anna|ABC123|ok", "4|Érsek Ödön|EO1234|ok", "5|Számkód Péter|123456|no code"}
+        << QStringList{"2|Kovács Anna|ABC123|ok", "4|Érsek Ödön|EO1234|ok",
+                       "5|Számkód Péter|123456|no code"}
         << "";
     QTest::newRow(".ods, first sheet, repeated rows and cells")
-        << "o.ods" << QByteArray() << QStringList{"2|Kovács Anna|ABC123|ok", "5|Érsek Ödön|EO1234|ok"}
-        << "";
+        << "o.ods" << QByteArray()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "5|Érsek Ödön|EO1234|ok"} << "";
 }
 
 void TestToolVerify::classLists() {
@@ -383,8 +396,9 @@ void TestToolVerify::classLists() {
     } else {
         path = Write(file, bytes);
     }
-    const Run run = Tool({"--format", "json", CodeOf("Kovács Anna", "ABC123", {1, 0, 0, 2, 0, 0, 0, 0, 3}),
-                          CodeOf("Érsek Ödön", "EO1234"), "--roster", path});
+    const Run run =
+        Tool({"--format", "json", CodeOf("Kovács Anna", "ABC123", {1, 0, 0, 2, 0, 0, 0, 0, 3}),
+              CodeOf("Érsek Ödön", "EO1234"), "--roster", path});
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QCOMPARE(RosterRows(run.out), rows);
     QCOMPARE(run.exitCode, rows.filter("|ok").size() == rows.size() ? 0 : 1);
@@ -411,29 +425,31 @@ void TestToolVerify::duplicatesAndUntypableNames() {
                                               "Dvořák Jan;DJ0001\n");
     // As the students typed their names at sign-in.
     const QStringList codes{CodeOf("Nagy Tóth Zsófia", "NT0001"), CodeOf("OBrien Seán", "OB0001"),
-                            CodeOf("Lukasz Nowak", "LN0001"), CodeOf("Li Wei x", "LW0001"),
-                            CodeOf("Kiss Anna", "KA0001"), CodeOf("Dvorak Jan", "DJ0001")};
+                            CodeOf("Lukasz Nowak", "LN0001"),     CodeOf("Li Wei x", "LW0001"),
+                            CodeOf("Kiss Anna", "KA0001"),        CodeOf("Dvorak Jan", "DJ0001")};
     const Run run = Tool(QStringList{"--format", "json", "--roster", roster} + codes);
     const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
-    QCOMPARE(QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{
-                 at + "2: the sign-in cannot take the name 'Nagy-Tóth Zsófia' as written (a hyphen); "
-                      "matched as typed 'Nagy Tóth Zsófia' or 'NagyTóth Zsófia'; still used",
-                 at + "3: the sign-in cannot take the name 'O'Brien Seán' as written (an "
-                      "apostrophe); matched as typed 'OBrien Seán'; still used",
-                 at + "4: the sign-in cannot take the name 'Łukasz Nowak' as written (the letter Ł "
-                      "outside the 18 accented letters); matched as typed 'Lukasz Nowak'; still used",
-                 at + "5: the sign-in cannot take the name 'Li Wei' as written (fewer than the 7 "
-                      "characters the sign-in takes, so the student typed more); matched on the "
-                      "characters it has; still used",
-                 at + "7: Kiss Anna (KA0001) again, as on line 6; counted once",
-                 at + "8: the Neptun code KA0001 is also Kiss Anna's, on line 6; still used",
-                 at + "9: the sign-in cannot take the name 'Dvořák Jan' as written (the letter ř "
-                      "outside the 18 accented letters); matched as typed 'Dvorák Jan'; still used"}));
-    QCOMPARE(RosterRows(run.out), (QStringList{"2|Nagy-Tóth Zsófia|NT0001|ok", "3|O'Brien Seán|OB0001|ok",
-                                               "4|Łukasz Nowak|LN0001|ok", "5|Li Wei|LW0001|ok",
-                                               "6|Kiss Anna|KA0001|shared", "8|Kiss Anikó|KA0001|shared",
-                                               "9|Dvořák Jan|DJ0001|ok"}));
+    QCOMPARE(
+        QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{
+            at + "2: the sign-in cannot take the name 'Nagy-Tóth Zsófia' as written (a hyphen); "
+                 "matched as typed 'Nagy Tóth Zsófia' or 'NagyTóth Zsófia'; still used",
+            at + "3: the sign-in cannot take the name 'O'Brien Seán' as written (an "
+                 "apostrophe); matched as typed 'OBrien Seán'; still used",
+            at + "4: the sign-in cannot take the name 'Łukasz Nowak' as written (the letter Ł "
+                 "outside the 18 accented letters); matched as typed 'Lukasz Nowak'; still used",
+            at + "5: the sign-in cannot take the name 'Li Wei' as written (fewer than the 7 "
+                 "characters the sign-in takes, so the student typed more); matched on the "
+                 "characters it has; still used",
+            at + "7: Kiss Anna (KA0001) again, as on line 6; counted once",
+            at + "8: the Neptun code KA0001 is also Kiss Anna's, on line 6; still used",
+            at + "9: the sign-in cannot take the name 'Dvořák Jan' as written (the letter ř "
+                 "outside the 18 accented letters); matched as typed 'Dvorák Jan'; still used"}));
+    QCOMPARE(
+        RosterRows(run.out),
+        (QStringList{"2|Nagy-Tóth Zsófia|NT0001|ok", "3|O'Brien Seán|OB0001|ok",
+                     "4|Łukasz Nowak|LN0001|ok", "5|Li Wei|LW0001|ok", "6|Kiss Anna|KA0001|shared",
+                     "8|Kiss Anikó|KA0001|shared", "9|Dvořák Jan|DJ0001|ok"}));
     const QList<QJsonObject> rows = JsonLines(run.out);
     QVERIFY2(rows[0]["note"].toString().startsWith("matched as typed 'Nagy Tóth Zsófia'"),
              qPrintable(rows[0]["note"].toString()));
@@ -443,7 +459,8 @@ void TestToolVerify::duplicatesAndUntypableNames() {
     QCOMPARE(run.exitCode, 1);
 
     // The other way of typing a hyphen, left out.
-    const Run other = Tool({"--format", "json", "--roster", roster, CodeOf("NagyTóth Zsófia", "NT0001")});
+    const Run other =
+        Tool({"--format", "json", "--roster", roster, CodeOf("NagyTóth Zsófia", "NT0001")});
     QCOMPARE(RosterRows(other.out).front(), QStringLiteral("2|Nagy-Tóth Zsófia|NT0001|ok"));
 }
 
@@ -455,24 +472,27 @@ void TestToolVerify::rosterLinesThatCannotBeRead() {
                                               ";NN0000\n"
                                               "Kiss Anna;KA0001\n"
                                               "\"Nagy Éva;NE0001\n");
-    const Run run = Tool({"--format", "json", CodeOf("Kiss Anna", "KA0001"), "41A621045266005803103",
-                          "--roster", roster});
+    const Run run = Tool({"--format", "json", CodeOf("Kiss Anna", "KA0001"),
+                          "41A621045266005803103", "--roster", roster});
     QCOMPARE(run.exitCode, 1);
     const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
-    QCOMPARE(errors, (QStringList{at + "7: a quote that is never closed; read as a plain character",
-                                  at + "3: no Neptun code; skipped",
-                                  at + "4: 'VE12' is not a Neptun code (6 letters or digits); skipped",
-                                  at + "5: the name is empty; skipped",
-                                  at + "7: the sign-in cannot take the name '\"Nagy Éva' as written "
-                                       "(the character '\"', which no key of the name field "
-                                       "gives); matched as typed 'Nagy Éva'; still used"}));
-    QCOMPARE(RosterRows(run.out), (QStringList{"2|Kovács Anna|ABC123|no code", "6|Kiss Anna|KA0001|ok",
-                                               "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
+    QCOMPARE(errors,
+             (QStringList{at + "7: a quote that is never closed; read as a plain character",
+                          at + "3: no Neptun code; skipped",
+                          at + "4: 'VE12' is not a Neptun code (6 letters or digits); skipped",
+                          at + "5: the name is empty; skipped",
+                          at + "7: the sign-in cannot take the name '\"Nagy Éva' as written "
+                               "(the character '\"', which no key of the name field "
+                               "gives); matched as typed 'Nagy Éva'; still used"}));
+    QCOMPARE(RosterRows(run.out),
+             (QStringList{"2|Kovács Anna|ABC123|no code", "6|Kiss Anna|KA0001|ok",
+                          "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
     // An invalid code that matches nobody says what it carries and why it is invalid.
     const QJsonObject last = JsonLines(run.out).back();
     QCOMPARE(last["codes"].toArray()[0].toObject()["valid"].toBool(), false);
-    QVERIFY(last["note"].toString().startsWith("carries \"Ab\" \"Ef\" \"X1\"; invalid: task 1 shows 10"));
+    QVERIFY(last["note"].toString().startsWith(
+        "carries \"Ab\" \"Ef\" \"X1\"; invalid: task 1 shows 10"));
 
     const Run nobody = Tool({kExample, "--roster", Write("none.csv", "Név;Neptun\n")});
     QCOMPARE(nobody.exitCode, 1);
@@ -498,20 +518,22 @@ void TestToolVerify::spreadsheetsThatCannotBeRead() {
     // A zip archive that is no spreadsheet, and one whose sheet is broken XML.
     const QString zip = m_dir.filePath("plain.zip");
     QProcess python;
-    python.start(PYTHON3, {"-c",
-                             "import zipfile,sys\n"
-                             "zipfile.ZipFile(sys.argv[1],'w').writestr('a.txt','x')\n"
-                             "z=zipfile.ZipFile(sys.argv[2],'w')\n"
-                             "z.writestr('mimetype','application/vnd.oasis.opendocument.spreadsheet')\n"
-                             "z.writestr('content.xml','<a><b></a>')\n",
-                             zip, m_dir.filePath("broken.ods")});
+    python.start(PYTHON3,
+                 {"-c",
+                  "import zipfile,sys\n"
+                  "zipfile.ZipFile(sys.argv[1],'w').writestr('a.txt','x')\n"
+                  "z=zipfile.ZipFile(sys.argv[2],'w')\n"
+                  "z.writestr('mimetype','application/vnd.oasis.opendocument.spreadsheet')\n"
+                  "z.writestr('content.xml','<a><b></a>')\n",
+                  zip, m_dir.filePath("broken.ods")});
     QVERIFY(python.waitForFinished() && python.exitCode() == 0);
     const Run plain = Tool({kExample, "--roster", zip});
     QCOMPARE(plain.exitCode, 2);
     QVERIFY(plain.err.contains("neither an .xlsx nor an .ods"));
     const Run broken = Tool({kExample, "--roster", m_dir.filePath("broken.ods")});
     QCOMPARE(broken.exitCode, 2);
-    QVERIFY2(broken.err.contains("content.xml is not well-formed XML (line 1"), broken.err.constData());
+    QVERIFY2(broken.err.contains("content.xml is not well-formed XML (line 1"),
+             broken.err.constData());
 }
 
 void TestToolVerify::statusesAndExit_data() {
@@ -521,17 +543,15 @@ void TestToolVerify::statusesAndExit_data() {
 
     const QString anna = CodeOf("Kovács Anna", "ABC123");
     const QString odon = CodeOf("Érsek Ödön", "EO1234", {0, 0, 1, 0, 0, 0, 0, 0, 0});
-    QTest::newRow("every student one valid code") << QStringList{anna, odon}
-                                                  << QStringList{"1|Kovács Anna|ABC123|ok",
-                                                                 "2|Érsek Ödön|EO1234|ok"}
-                                                  << 0;
+    QTest::newRow("every student one valid code")
+        << QStringList{anna, odon}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << 0;
     QTest::newRow("the same code written down twice")
         << QStringList{anna, odon, anna.toLower()}
         << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << 0;
-    QTest::newRow("a student without a code") << QStringList{anna}
-                                              << QStringList{"1|Kovács Anna|ABC123|ok",
-                                                             "2|Érsek Ödön|EO1234|no code"}
-                                              << 1;
+    QTest::newRow("a student without a code")
+        << QStringList{anna}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|no code"} << 1;
     QTest::newRow("two codes of one student")
         << QStringList{anna, odon, CodeOf("Érsek Ödön", "EO1234", {1, 0, 0, 0, 0, 0, 0, 0, 0})}
         << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|several codes"} << 1;
@@ -572,21 +592,26 @@ void TestToolVerify::statusesAndExit() {
 }
 
 void TestToolVerify::tableFormat() {
-    const QString roster = Write("t.csv", "Abcd Efgh;X1Y2Z3\nKiss Anna;KA0001\nKiss Andi;KA0002\nVég Elek;VE0001\n");
-    const Run run = Tool({kExample, "41062104526600580310", CodeOf("Kiss Anna", "KA0001"), "--roster", roster});
+    const QString roster =
+        Write("t.csv", "Abcd Efgh;X1Y2Z3\nKiss Anna;KA0001\nKiss Andi;KA0002\nVég Elek;VE0001\n");
+    const Run run =
+        Tool({kExample, "41062104526600580310", CodeOf("Kiss Anna", "KA0001"), "--roster", roster});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
-    for (const char* heading : {"Line", "Name", "Neptun", "Status", "Code", "Source", "Blocks", "Note"}) {
+    for (const char* heading :
+         {"Line", "Name", "Neptun", "Status", "Code", "Source", "Blocks", "Note"}) {
         QVERIFY2(lines[0].contains(QLatin1String(heading)), heading);
     }
     QVERIFY(lines[1].startsWith("1     Abcd Efgh  X1Y2Z3  ok"));
     QVERIFY(lines[1].contains(QStringLiteral("0 1 0  2 0 0  0 0 3")));
     QVERIFY(lines[2].contains(QStringLiteral("shared")));
-    QVERIFY(lines[2].endsWith(QStringLiteral("the code's six characters are also those of Kiss Andi (KA0002)")));
+    QVERIFY(lines[2].endsWith(
+        QStringLiteral("the code's six characters are also those of Kiss Andi (KA0002)")));
     QVERIFY(lines[4].startsWith("4     Vég Elek   VE0001  no code"));
     QVERIFY(lines[5].contains(QStringLiteral("no student")));
-    QVERIFY(lines[5].endsWith(QStringLiteral("invalid: has 20 characters, a completion code has 21")));
+    QVERIFY(
+        lines[5].endsWith(QStringLiteral("invalid: has 20 characters, a completion code has 21")));
     // The columns line up: every code starts where the heading "Code" does.
     const qsizetype column = lines[0].indexOf(QStringLiteral("Code"));
     QCOMPARE(lines[1].mid(column, 21), kExample);
@@ -599,7 +624,8 @@ void TestToolVerify::tableFormat() {
     QVERIFY(codeLines[0].startsWith("Source"));
     QVERIFY(codeLines[1].contains(QStringLiteral("\"Ab\"  \"Ef\"")));
     QVERIFY(codeLines[1].endsWith(QStringLiteral("valid")));
-    QVERIFY(codeLines[2].endsWith(QStringLiteral("INVALID: has 20 characters, a completion code has 21")));
+    QVERIFY(codeLines[2].endsWith(
+        QStringLiteral("INVALID: has 20 characters, a completion code has 21")));
 }
 
 void TestToolVerify::csvFormat() {
@@ -624,19 +650,23 @@ void TestToolVerify::excelCsv() {
     const Run run = Tool({"--format", "csv", "--excel", "--roster", roster,
                           CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3})});
     // A UTF-8 mark first, ";" between cells, Windows line ends.
-    QVERIFY(run.out.startsWith("\xEF\xBB\xBF" "line;name;neptun;status;code;source;task1;"));
-    const QStringList lines = QString::fromUtf8(run.out.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(run.out.startsWith("\xEF\xBB\xBF"
+                               "line;name;neptun;status;code;source;task1;"));
+    const QStringList lines =
+        QString::fromUtf8(run.out.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[1], QStringLiteral("2;Kovács Anna;ABC123;ok;") + CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3}) +
+    QCOMPARE(lines[1], QStringLiteral("2;Kovács Anna;ABC123;ok;") +
+                           CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3}) +
                            QStringLiteral(";arg 1;0;1;0;2;0;0;0;0;3;1;2;3;"));
 }
 
 void TestToolVerify::xlsxOutput() {
-    const QString roster = Write("y.csv", "Név;Neptun\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\nKiss Béla;KB0001\n");
+    const QString roster =
+        Write("y.csv", "Név;Neptun\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\nKiss Béla;KB0001\n");
     const QString path = m_dir.filePath("report.xlsx");
     const QString anna = CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3});
-    const Run run = Tool({"--roster", roster, "--output", path, anna, CodeOf("Érsek Ödön", "EO1234"),
-                          CodeOf("Szabó Béla", "SZ0001")});
+    const Run run = Tool({"--roster", roster, "--output", path, anna,
+                          CodeOf("Érsek Ödön", "EO1234"), CodeOf("Szabó Béla", "SZ0001")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     const QJsonObject book = QJsonDocument::fromJson(Sheets({"read", path})).object();
@@ -650,9 +680,10 @@ void TestToolVerify::xlsxOutput() {
         titles << v["value"].toString();
         QVERIFY(v["bold"].toBool());
     }
-    QCOMPARE(titles, (QStringList{"Line", "Name", "Neptun code", "Status", "Code", "Source", "Task 1",
-                                  "Task 2", "Task 3", "Task 4", "Task 5", "Task 6", "Task 7", "Task 8",
-                                  "Task 9", "Block 1", "Block 2", "Block 3", "Note"}));
+    QCOMPARE(titles,
+             (QStringList{"Line", "Name", "Neptun code", "Status", "Code", "Source", "Task 1",
+                          "Task 2", "Task 3", "Task 4", "Task 5", "Task 6", "Task 7", "Task 8",
+                          "Task 9", "Block 1", "Block 2", "Block 3", "Note"}));
     // Numbers as numbers, texts as texts.
     QCOMPARE(cell(1, 0)["type"].toString(), QStringLiteral("int"));
     QCOMPARE(cell(1, 0)["value"].toInt(), 2);
@@ -679,7 +710,8 @@ void TestToolVerify::xlsxOutput() {
     // Without a class list, one row a code.
     const QString codes = m_dir.filePath("codes.xlsx");
     QCOMPARE(Tool({"--output", codes, anna}).exitCode, 0);
-    const QJsonArray codeRows = QJsonDocument::fromJson(Sheets({"read", codes})).object()["rows"].toArray();
+    const QJsonArray codeRows =
+        QJsonDocument::fromJson(Sheets({"read", codes})).object()["rows"].toArray();
     QCOMPARE(codeRows.size(), 2);
     QCOMPARE(codeRows[1].toArray()[1].toObject()["value"].toString(), anna);
 }

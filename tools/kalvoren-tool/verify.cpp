@@ -242,7 +242,7 @@ QList<Student> ReadRoster(const QString& path) {
         if (bytes.size() + got > VerifyInput::kClassListBytesLimit) {
             Fail(QStringLiteral("%1 is larger than %2 MiB; is it a class list?")
                      .arg(FileLabel(path))
-                     .arg(VerifyInput::kClassListBytesLimit / (1024 * 1024)));
+                     .arg(VerifyInput::kClassListMiB));
         }
         bytes.append(chunk, got);
     }
@@ -387,12 +387,13 @@ QString Carries(const Completion::DecodedCode& d) {
 Report CodeReport(const QList<Code>& codes) {
     Report report;
     report.keys = QStringList{"source", "code", "valid", "reason", "name", "after_blank", "neptun"};
-    report.titles = QStringList{"Source", "Code", "Valid", "Reason", "Name", "After blank", "Neptun"};
+    report.titles =
+        QStringList{"Source", "Code", "Valid", "Reason", "Name", "After blank", "Neptun"};
     AppendMistakeHeadings(report);
     for (const Code& code : codes) {
         const Completion::DecodedCode& d = code.decoded;
-        QList<Cell> row{code.source, code.text, d.valid ? QStringLiteral("yes") : QStringLiteral("no"),
-                        d.reason};
+        QList<Cell> row{code.source, code.text,
+                        d.valid ? QStringLiteral("yes") : QStringLiteral("no"), d.reason};
         if (d.readable) {
             row << d.nameStart << d.secondWord << d.neptunStart;
         } else {
@@ -428,7 +429,8 @@ StudentStatus StatusOf(qsizetype index, const QList<Student>& students, const QL
     }
     for (const qsizetype c : result.codes) {
         if (given[codes[c].text] > 1) {
-            notes << QStringLiteral("%1 given %2 times").arg(codes[c].text).arg(given[codes[c].text]);
+            notes
+                << QStringLiteral("%1 given %2 times").arg(codes[c].text).arg(given[codes[c].text]);
         }
     }
     if (result.codes.isEmpty()) {
@@ -463,12 +465,14 @@ StudentStatus StatusOf(qsizetype index, const QList<Student>& students, const QL
             notes << QStringLiteral("letter case differs from the list");
         }
         const qsizetype at = code.students.indexOf(index);
-        if (!student.untypable.isEmpty() && at >= 0 && student.typed[code.variants[at]] != student.name) {
+        if (!student.untypable.isEmpty() && at >= 0 &&
+            student.typed[code.variants[at]] != student.name) {
             notes << QStringLiteral("matched as typed '%1'").arg(student.typed[code.variants[at]]);
         }
     }
     if (!student.untypable.isEmpty()) {
-        notes << QStringLiteral("the sign-in cannot take the name as written: ") + student.untypable;
+        notes << QStringLiteral("the sign-in cannot take the name as written: ") +
+                     student.untypable;
     }
     notes.removeDuplicates();
     result.note = notes.join(QStringLiteral("; "));
@@ -504,9 +508,10 @@ Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bo
         for (const qsizetype c : codesOf[s]) {
             sources << codes[c].source;
         }
-        QList<Cell> row{student.line, student.name, student.neptun, status.status,
-                        texts.join(u' '), sources.join(QStringLiteral(", "))};
-        AppendMistakes(row, status.codes.size() == 1 ? &codes[status.codes.front()].decoded : nullptr);
+        QList<Cell> row{student.line,  student.name,     student.neptun,
+                        status.status, texts.join(u' '), sources.join(QStringLiteral(", "))};
+        AppendMistakes(row,
+                       status.codes.size() == 1 ? &codes[status.codes.front()].decoded : nullptr);
         row.append(status.note);
         report.rows.append(row);
         report.rowCodes.append(status.codes);
@@ -520,11 +525,12 @@ Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bo
         const Completion::DecodedCode& d = code.decoded;
         QString note = d.readable ? QStringLiteral("carries ") + Carries(d) : QString();
         if (!d.valid) {
-            note += (note.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("invalid: ") +
-                    d.reason;
+            note += (note.isEmpty() ? QString() : QStringLiteral("; ")) +
+                    QStringLiteral("invalid: ") + d.reason;
         }
-        QList<Cell> row{std::monostate{}, std::monostate{}, std::monostate{},
-                        QStringLiteral("no student"), code.text, code.source};
+        QList<Cell> row{std::monostate{}, std::monostate{},
+                        std::monostate{}, QStringLiteral("no student"),
+                        code.text,        code.source};
         AppendMistakes(row, &d);
         row.append(note);
         report.rows.append(row);
@@ -541,10 +547,10 @@ void Write(const QByteArray& bytes) {
 
 QString MistakesText(const Completion::DecodedCode& d) {
     QStringList blocks;
-    for (int b = 0; b < 3; ++b) {
+    for (std::size_t b = 0; b < 3; ++b) {
         QStringList counts;
-        for (int k = 0; k < 3; ++k) {
-            counts.append(QString::number(d.mistakes[static_cast<std::size_t>(b * 3 + k)]));
+        for (std::size_t k = 0; k < 3; ++k) {
+            counts.append(QString::number(d.mistakes[b * 3 + k]));
         }
         blocks.append(counts.join(u' '));
     }
@@ -552,7 +558,10 @@ QString MistakesText(const Completion::DecodedCode& d) {
 }
 
 QString BlocksText(const Completion::DecodedCode& d) {
-    return QStringLiteral("%1 %2 %3").arg(d.blockTotals[0]).arg(d.blockTotals[1]).arg(d.blockTotals[2]);
+    return QStringLiteral("%1 %2 %3")
+        .arg(d.blockTotals[0])
+        .arg(d.blockTotals[1])
+        .arg(d.blockTotals[2]);
 }
 
 // Columns padded to their widest cell; trailing blanks dropped.
@@ -628,7 +637,8 @@ void WriteRosterTable(const Report& report) {
                 blocks << counts.join(u' ');
             }
             line << blocks.join(QStringLiteral("  "))
-                 << QStringLiteral("%1 %2 %3").arg(CellText(row[15]), CellText(row[16]), CellText(row[17]));
+                 << QStringLiteral("%1 %2 %3")
+                        .arg(CellText(row[15]), CellText(row[16]), CellText(row[17]));
         } else {
             line << QString() << QString();
         }
@@ -743,7 +753,9 @@ void WriteRosterJson(const Report& report, const QList<Code>& given) {
 void WriteXlsx(const Report& report, const QString& path) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists() || info.isDir()) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(path, info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("no such folder")));
+        Fail(QStringLiteral("cannot write %1: %2")
+                 .arg(path, info.isDir() ? QStringLiteral("it is a folder")
+                                         : QStringLiteral("no such folder")));
     }
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* workbook = workbook_new(file.constData());
@@ -762,8 +774,8 @@ void WriteXlsx(const Report& report, const QString& path) {
         widths.append(title.size());
     }
     for (qsizetype c = 0; c < report.titles.size(); ++c) {
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), report.titles[c].toUtf8().constData(),
-                               heading);
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
+                               report.titles[c].toUtf8().constData(), heading);
     }
     for (qsizetype r = 0; r < report.rows.size(); ++r) {
         const QList<Cell>& row = report.rows[r];
@@ -777,7 +789,8 @@ void WriteXlsx(const Report& report, const QString& path) {
             const Cell& cell = row[c];
             if (const auto* number = std::get_if<int>(&cell)) {
                 worksheet_write_number(sheet, at, column, *number, format);
-            } else if (const auto* text = std::get_if<QString>(&cell); text != nullptr && !text->isEmpty()) {
+            } else if (const auto* text = std::get_if<QString>(&cell);
+                       text != nullptr && !text->isEmpty()) {
                 worksheet_write_string(sheet, at, column, text->toUtf8().constData(), format);
             }
             widths[c] = std::max(widths[c], CellText(cell).size());
@@ -785,14 +798,16 @@ void WriteXlsx(const Report& report, const QString& path) {
     }
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const double width = static_cast<double>(std::min<qsizetype>(widths[c], 80)) + 2;
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
+                             nullptr);
     }
     worksheet_freeze_panes(sheet, 1, 0);
     worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(report.rows.size()),
                          static_cast<lxw_col_t>(report.titles.size() - 1));
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+        Fail(QStringLiteral("cannot write %1: %2")
+                 .arg(path, QString::fromUtf8(lxw_strerror(error))));
     }
 }
 

@@ -94,17 +94,14 @@ QString KeyOf(const Completion::IdentityCodes& identity) {
 }
 
 QString KeyOfName(const QString& name, const QString& neptun) {
-    const QString second = Completion::SecondWordLetters(name);
-    auto at = [](const QString& text, qsizetype i) { return i < text.size() ? text.at(i) : QChar(); };
-    QString key;
-    key.reserve(6);
-    key += at(name, 0);
-    key += at(name, 1);
-    key += at(second, 0);
-    key += at(second, 1);
-    key += at(neptun, 0);
-    key += at(neptun, 1);
-    return key;
+    // The letters after the first blank, as SecondWordLetters takes them, without a copy.
+    const qsizetype second = name.indexOf(u' ') + 1;
+    auto at = [](const QString& text, qsizetype i) {
+        return i < text.size() ? text.at(i) : QChar();
+    };
+    const QChar key[6] = {at(name, 0),          at(name, 1),   at(name, second),
+                          at(name, second + 1), at(neptun, 0), at(neptun, 1)};
+    return QString(key, 6);
 }
 
 bool IsNeptunCode(const QString& text) {
@@ -118,6 +115,24 @@ bool IsNeptunCode(const QString& text) {
     }
     return true;
 }
+
+namespace {
+
+// A Neptun code in either letter case, as class lists write them.
+bool IsNeptunCodeInAnyCase(QStringView text) {
+    if (text.size() != 6) {
+        return false;
+    }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 // ---- text lists ----
 
@@ -171,7 +186,9 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
     qsizetype i = 0;
     int line = 1;
     const qsizetype size = text.size();
-    auto atLineEnd = [&](qsizetype at) { return at >= size || text[at] == u'\n' || text[at] == u'\r'; };
+    auto atLineEnd = [&](qsizetype at) {
+        return at >= size || text[at] == u'\n' || text[at] == u'\r';
+    };
     // A list without a separator has one cell a line (a NUL character is no separator).
     auto atSeparator = [&](qsizetype at) {
         return at < size && !separator.isNull() && text[at] == separator;
@@ -186,15 +203,19 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
             ++at;
         }
     };
+    // One record a line for most lists: room for them at once.
+    out.records.reserve(std::min<qsizetype>(text.count(u'\n') + 1, 100'000));
     while (i < size) {
         if (out.records.size() >= kLinesLimit) {
-            out.error = QStringLiteral("it has more than %1 lines; is it a class list?").arg(kLinesLimit);
+            out.error =
+                QStringLiteral("it has more than %1 lines; is it a class list?").arg(kLinesLimit);
             return;
         }
         const qsizetype start = i;
         const int startLine = line;
         Record record;
         record.number = startLine;
+        record.cells.reserve(4);
         bool plainQuotes = false;
         for (;;) {
             QString field;
@@ -217,7 +238,8 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
                         run = j;
                         break;
                     }
-                    if (text[j] == u'\n' || (text[j] == u'\r' && (j + 1 >= size || text[j + 1] != u'\n'))) {
+                    if (text[j] == u'\n' ||
+                        (text[j] == u'\r' && (j + 1 >= size || text[j + 1] != u'\n'))) {
                         ++lines;
                     }
                     ++j;
@@ -261,13 +283,6 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
     }
 }
 
-bool IsUtf8(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    (void)text; // the decoder reports errors once its result is taken
-    return !utf8.hasError();
-}
-
 } // namespace
 
 Records ReadTextRecords(const QByteArray& bytes) {
@@ -287,12 +302,15 @@ Records ReadTextRecords(const QByteArray& bytes) {
         QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
         text = utf16.decode(QByteArrayView(bytes).sliced(2));
-    } else if (IsUtf8(bytes)) {
-        out.encoding = QStringLiteral("UTF-8");
-        text = QString::fromUtf8(bytes);
     } else {
-        out.encoding = QStringLiteral("code page 1250");
-        text = CaptionCatalogue::Decode(bytes);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            out.encoding = QStringLiteral("code page 1250");
+            text = CaptionCatalogue::Decode(bytes);
+        } else {
+            out.encoding = QStringLiteral("UTF-8");
+        }
     }
     text = text.normalized(QString::NormalizationForm_C);
     CutRecords(text, FindSeparator(text), out);
@@ -319,8 +337,8 @@ Heading HeadingOf(const QString& cell) {
     if (text.contains(QLatin1String("neptun"))) {
         return Heading::Neptun;
     }
-    static const char16_t* const kNameWords[] = {u"név", u"nev", u"name", u"hallgató", u"hallgato",
-                                                 u"student", u"diák", u"diak"};
+    static const char16_t* const kNameWords[] = {u"név",      u"nev",     u"name", u"hallgató",
+                                                 u"hallgato", u"student", u"diák", u"diak"};
     for (const char16_t* word : kNameWords) {
         if (text.contains(QStringView(word))) {
             return Heading::Name;
@@ -355,19 +373,32 @@ QString CellAt(const Record& record, qsizetype column) {
 // or for letters that have none to lose (Ł, Ø, ß, ...) the letters a keyboard gives for them.
 QString BaseLetters(QChar c) {
     switch (c.unicode()) {
-    case u'Ł': return QStringLiteral("L");
-    case u'ł': return QStringLiteral("l");
-    case u'Đ': return QStringLiteral("D");
-    case u'đ': return QStringLiteral("d");
-    case u'Ø': return QStringLiteral("O");
-    case u'ø': return QStringLiteral("o");
-    case u'ß': return QStringLiteral("ss");
-    case u'Æ': return QStringLiteral("AE");
-    case u'æ': return QStringLiteral("ae");
-    case u'Œ': return QStringLiteral("OE");
-    case u'œ': return QStringLiteral("oe");
-    case u'ı': return QStringLiteral("i");
-    default: break;
+    case u'Ł':
+        return QStringLiteral("L");
+    case u'ł':
+        return QStringLiteral("l");
+    case u'Đ':
+        return QStringLiteral("D");
+    case u'đ':
+        return QStringLiteral("d");
+    case u'Ø':
+        return QStringLiteral("O");
+    case u'ø':
+        return QStringLiteral("o");
+    case u'ß':
+        return QStringLiteral("ss");
+    case u'Æ':
+        return QStringLiteral("AE");
+    case u'æ':
+        return QStringLiteral("ae");
+    case u'Œ':
+        return QStringLiteral("OE");
+    case u'œ':
+        return QStringLiteral("oe");
+    case u'ı':
+        return QStringLiteral("i");
+    default:
+        break;
     }
     const QString decomposed = QString(c).normalized(QString::NormalizationForm_KD);
     QString base;
@@ -391,6 +422,17 @@ bool IsApostrophe(QChar c) {
 } // namespace
 
 QStringList TypedNames(const QString& name, QString* problem) {
+    // Most names the field takes as written.
+    bool typable = name.size() >= 7;
+    for (qsizetype i = 0; typable && i < name.size(); ++i) {
+        typable = Completion::IsNameCharacter(name.at(i));
+    }
+    if (typable) {
+        if (problem != nullptr) {
+            problem->clear();
+        }
+        return {name};
+    }
     QStringList problems;
     QString withBlanks;
     QString withoutHyphens;
@@ -425,16 +467,17 @@ QStringList TypedNames(const QString& name, QString* problem) {
     }
     if (!foreign.isEmpty()) {
         problems << QStringLiteral("%1 outside the 18 accented letters")
-                        .arg(foreign.size() == 1 ? QStringLiteral("the letter %1").arg(foreign.front())
-                                                 : QStringLiteral("the letters %1")
-                                                       .arg(foreign.join(QStringLiteral(", "))));
+                        .arg(foreign.size() == 1
+                                 ? QStringLiteral("the letter %1").arg(foreign.front())
+                                 : QStringLiteral("the letters %1")
+                                       .arg(foreign.join(QStringLiteral(", "))));
     }
     if (!dropped.isEmpty()) {
         QStringList shown;
         for (const QString& d : dropped) {
             shown << (d.front().isPrint() ? QStringLiteral("'%1'").arg(d)
                                           : QStringLiteral("U+%1").arg(d.front().unicode(), 4, 16,
-                                                                        QLatin1Char('0')));
+                                                                       QLatin1Char('0')));
         }
         problems << QStringLiteral("the character%1 %2, which no key of the name field gives")
                         .arg(dropped.size() == 1 ? QString() : QStringLiteral("s"),
@@ -503,7 +546,7 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         const Record& record = *filled[r];
         for (qsizetype c = 0; c < std::min(columns, record.cells.size()); ++c) {
             const QString& cell = record.cells.at(c);
-            if (IsNeptunCode(cell.toUpper())) {
+            if (IsNeptunCodeInAnyCase(cell)) {
                 ++codes[c];
                 digits[c] += HasDigit(cell) ? 1 : 0;
             }
@@ -545,7 +588,7 @@ ClassList StudentsOf(const Records& records, const QString& label) {
     qsizetype first = 0;
     if (!filled.isEmpty()) {
         const QString top = CellAt(*filled.front(), neptunColumn);
-        const bool code = neptunColumn >= 0 && IsNeptunCode(top.toUpper()) &&
+        const bool code = neptunColumn >= 0 && IsNeptunCodeInAnyCase(top) &&
                           (HasDigit(top) || digits[neptunColumn] * 2 <= codes[neptunColumn]);
         if (named || (from == 1 && !code)) {
             first = 1;
@@ -559,7 +602,8 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         nameColumn = nameHeading;
     } else {
         for (qsizetype c = 0; c < columns; ++c) {
-            if (c != neptunColumn && names[c] > 0 && (nameColumn < 0 || names[c] > names[nameColumn])) {
+            if (c != neptunColumn && names[c] > 0 &&
+                (nameColumn < 0 || names[c] > names[nameColumn])) {
                 nameColumn = c;
             }
         }
@@ -614,11 +658,10 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                 student.keys.append(KeyOfName(typed, neptun));
             }
             if (!student.untypable.isEmpty()) {
-                const QString how =
-                    student.typed == QStringList{name}
-                        ? QStringLiteral("matched on the characters it has")
-                        : QStringLiteral("matched as typed '%1'")
-                              .arg(student.typed.join(QStringLiteral("' or '")));
+                const QString how = student.typed == QStringList{name}
+                                        ? QStringLiteral("matched on the characters it has")
+                                        : QStringLiteral("matched as typed '%1'")
+                                              .arg(student.typed.join(QStringLiteral("' or '")));
                 warn(record.number, QStringLiteral("the sign-in cannot take the name '%1' as "
                                                    "written (%2); %3; still used")
                                         .arg(Shown(name), student.untypable, how));

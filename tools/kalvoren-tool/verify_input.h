@@ -49,7 +49,8 @@ QString Shown(const QString& text);
 
 // A class list may be this large: a year's registry export is far smaller, and the limit
 // keeps a file that is no such list from filling the memory.
-constexpr qsizetype kClassListBytesLimit = 64 * 1024 * 1024;
+constexpr qsizetype kClassListMiB = 64;
+constexpr qsizetype kClassListBytesLimit = kClassListMiB * 1024 * 1024;
 
 // One line of a text list, or one row of a spreadsheet, cut into its cells.
 struct Record {
@@ -59,10 +60,10 @@ struct Record {
 
 struct Records {
     QList<Record> records;
-    bool rows = false;  // a spreadsheet's rows, not a text's lines
-    QString encoding;   // how a text was read: "UTF-8", "UTF-16", "code page 1250"
-    QStringList notes;  // problems met in reading, each "line N: ..." or "row N: ..."
-    QString error;      // non-empty when the file cannot be read as a class list at all
+    bool rows = false; // a spreadsheet's rows, not a text's lines
+    QString encoding;  // how a text was read: "UTF-8", "UTF-16", "code page 1250"
+    QStringList notes; // problems met in reading, each "line N: ..." or "row N: ..."
+    QString error;     // non-empty when the file cannot be read as a class list at all
 };
 
 // The text of a class list, in memory, cut into records: the encoding by its byte-order

@@ -83,7 +83,7 @@ Entry ReadEntry(Archive& archive, const QString& name) {
         if (got > archive.budget) {
             unzCloseCurrentFile(archive.zip);
             entry.error = QStringLiteral("it unpacks to more than %1 MiB; is it a class list?")
-                              .arg(kClassListBytesLimit / (1024 * 1024));
+                              .arg(kClassListMiB);
             return entry;
         }
         archive.budget -= got;
@@ -191,7 +191,7 @@ QStringList SharedStrings(const QByteArray& bytes, QString& error) {
 
 // The file of the workbook's first sheet, from the workbook and its relationships.
 QString FirstSheetPath(Archive& archive, QString& error) {
-    const QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
+    QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
     const Entry workbook = ReadEntry(archive, QStringLiteral("xl/workbook.xml"));
     if (!workbook.error.isEmpty() || !workbook.bytes) {
         error = workbook.error;
@@ -261,8 +261,8 @@ void ReadXlsx(Archive& archive, Records& out) {
     }
     const Entry sheet = ReadEntry(archive, path);
     if (!sheet.error.isEmpty() || !sheet.bytes) {
-        out.error = sheet.bytes ? sheet.error
-                                : QStringLiteral("its first sheet (%1) is missing").arg(path);
+        out.error =
+            sheet.bytes ? sheet.error : QStringLiteral("its first sheet (%1) is missing").arg(path);
         return;
     }
     QXmlStreamReader xml(*sheet.bytes);
@@ -319,7 +319,8 @@ void ReadXlsx(Archive& archive, Records& out) {
             } else if (type == QLatin1String("inlineStr")) {
                 text = inlineText;
             } else if (type == QLatin1String("b")) {
-                text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                text =
+                    value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
                 text = value;
             } else {
@@ -363,7 +364,8 @@ QString OdsCellText(QXmlStreamReader& xml) {
                 }
             } else if (xml.name() == QLatin1String("s")) {
                 bool ok = false;
-                const int n = xml.attributes().value(QLatin1String(kTextNs), QLatin1String("c")).toInt(&ok);
+                const int n =
+                    xml.attributes().value(QLatin1String(kTextNs), QLatin1String("c")).toInt(&ok);
                 text += QString(ok ? std::clamp(n, 1, 100) : 1, u' ');
             } else if (xml.name() == QLatin1String("tab")) {
                 text += u'\t';
@@ -386,13 +388,14 @@ void ReadOds(Archive& archive, Records& out) {
         return;
     }
     QXmlStreamReader xml(*content.bytes);
-    int tables = 0;     // depth of table:table elements, the first sheet's included
-    bool done = false;  // past the first sheet
+    int tables = 0;    // depth of table:table elements, the first sheet's included
+    bool done = false; // past the first sheet
     qint64 rowNumber = 0;
     while (!xml.atEnd() && !done) {
         const auto token = xml.readNext();
         const bool table = xml.namespaceUri() == QLatin1String(kTableNs);
-        if (token == QXmlStreamReader::EndElement && table && xml.name() == QLatin1String("table")) {
+        if (token == QXmlStreamReader::EndElement && table &&
+            xml.name() == QLatin1String("table")) {
             done = --tables == 0;
             continue;
         }
@@ -430,7 +433,8 @@ void ReadOds(Archive& archive, Records& out) {
             const qint64 repeats = Repeats(attributes, "number-columns-repeated");
             QString text = CellText(OdsCellText(xml));
             if (text.isEmpty()) {
-                text = CellText(attributes.value(QLatin1String(kOfficeNs), QLatin1String("value")).toString());
+                text = CellText(
+                    attributes.value(QLatin1String(kOfficeNs), QLatin1String("value")).toString());
             }
             if (!text.isEmpty()) {
                 for (qint64 k = 0; k < repeats && column + k < kColumnsLimit; ++k) {
