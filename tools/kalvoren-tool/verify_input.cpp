@@ -148,11 +148,19 @@ QChar FindSeparator(QStringView text) {
     bool quoted = false;
     bool any = false;
     int counted = 0;
-    for (qsizetype i = 0; i <= text.size() && counted < 200; ++i) {
-        const QChar c = i < text.size() ? text[i] : QChar(u'\n');
-        if (c == u'"') {
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size && counted < 200; ++i) {
+        const char16_t c = i < size ? data[i] : u'\n';
+        switch (c) {
+        case u'"':
             quoted = !quoted;
-        } else if ((c == u'\n' || c == u'\r') && !quoted) {
+            break;
+        case u'\n':
+        case u'\r':
+            if (quoted) {
+                break;
+            }
             if (any) {
                 for (std::size_t k = 0; k < 3; ++k) {
                     lines[k] += seen[k] ? 1 : 0;
@@ -161,13 +169,23 @@ QChar FindSeparator(QStringView text) {
             }
             seen = {};
             any = false;
-        } else if (!quoted) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (c == kSeparators[k]) {
-                    seen[k] = true;
-                }
-            }
-            any = any || !c.isSpace();
+            break;
+        case u'\t':
+            seen[0] = seen[0] || !quoted;
+            break;
+        case u';':
+            seen[1] = seen[1] || !quoted;
+            any = any || !quoted;
+            break;
+        case u',':
+            seen[2] = seen[2] || !quoted;
+            any = any || !quoted;
+            break;
+        case u' ':
+            break;
+        default:
+            any = any || !quoted;
+            break;
         }
     }
     std::size_t best = 0;
@@ -182,29 +200,27 @@ QChar FindSeparator(QStringView text) {
 // Cuts the text into records: RFC 4180 quoting (a field that starts with a quote runs to
 // the next lone quote; "" inside is a quote), lines ended by LF, CR LF or a lone CR. A
 // quote never closed is read as a plain character, its line as one record.
-void CutRecords(QStringView text, QChar separator, Records& out) {
-    qsizetype i = 0;
-    int line = 1;
+void CutRecords(QStringView text, QChar separatorChar, Records& out) {
+    const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
-    auto atLineEnd = [&](qsizetype at) {
-        return at >= size || text[at] == u'\n' || text[at] == u'\r';
-    };
     // A list without a separator has one cell a line (a NUL character is no separator).
-    auto atSeparator = [&](qsizetype at) {
-        return at < size && !separator.isNull() && text[at] == separator;
-    };
-    auto skipLineEnd = [&](qsizetype& at) {
-        if (at < size && text[at] == u'\r') {
-            ++at;
-            if (at < size && text[at] == u'\n') {
-                ++at;
+    const char16_t separator = separatorChar.isNull() ? u'\n' : separatorChar.unicode();
+    auto atSeparator = [&](qsizetype at) { return at < size && data[at] == separator; };
+    // The end of a cell that does not start with a quote: the separator or the line's end.
+    auto cellEnd = [&](qsizetype at) {
+        while (at < size) {
+            const char16_t c = data[at];
+            if (c == separator || c == u'\n' || c == u'\r') {
+                break;
             }
-        } else if (at < size && text[at] == u'\n') {
             ++at;
         }
+        return at;
     };
     // One record a line for most lists: room for them at once.
     out.records.reserve(std::min<qsizetype>(text.count(u'\n') + 1, 100'000));
+    qsizetype i = 0;
+    int line = 1;
     while (i < size) {
         if (out.records.size() >= kLinesLimit) {
             out.error =
@@ -219,15 +235,16 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
         bool plainQuotes = false;
         for (;;) {
             QString field;
-            if (!plainQuotes && i < size && text[i] == u'"') {
+            if (!plainQuotes && i < size && data[i] == u'"') {
                 qsizetype j = i + 1;
+                qsizetype run = j; // start of the text since the last quote
                 int lines = 0;
                 bool closed = false;
-                qsizetype run = j; // start of the text since the last quote
                 while (j < size) {
-                    if (text[j] == u'"') {
+                    const char16_t c = data[j];
+                    if (c == u'"') {
                         field += text.sliced(run, j - run);
-                        if (j + 1 < size && text[j + 1] == u'"') {
+                        if (j + 1 < size && data[j + 1] == u'"') {
                             field += u'"';
                             j += 2;
                             run = j;
@@ -235,11 +252,9 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
                         }
                         closed = true;
                         ++j;
-                        run = j;
                         break;
                     }
-                    if (text[j] == u'\n' ||
-                        (text[j] == u'\r' && (j + 1 >= size || text[j + 1] != u'\n'))) {
+                    if (c == u'\n' || (c == u'\r' && (j + 1 >= size || data[j + 1] != u'\n'))) {
                         ++lines;
                     }
                     ++j;
@@ -256,28 +271,31 @@ void CutRecords(QStringView text, QChar separator, Records& out) {
                     continue;
                 }
                 line += lines;
-                i = j;
                 // Text after the closing quote belongs to the field, as spreadsheets read it.
-                const qsizetype from = i;
-                while (!atLineEnd(i) && !atSeparator(i)) {
-                    ++i;
-                }
-                field += text.sliced(from, i - from);
+                const qsizetype end = cellEnd(j);
+                field += text.sliced(j, end - j);
+                record.cells.append(field.trimmed());
+                i = end;
             } else {
-                const qsizetype from = i;
-                while (!atLineEnd(i) && !atSeparator(i)) {
-                    ++i;
-                }
-                field = text.sliced(from, i - from).trimmed().toString();
+                const qsizetype end = cellEnd(i);
+                record.cells.append(text.sliced(i, end - i).trimmed().toString());
+                i = end;
             }
-            record.cells.append(field.trimmed());
-            if (atSeparator(i)) {
+            if (separator != u'\n' && atSeparator(i)) {
                 ++i;
                 continue;
             }
             break;
         }
-        skipLineEnd(i);
+        // The line's end: LF, CR LF or a lone CR.
+        if (i < size && data[i] == u'\r') {
+            ++i;
+            if (i < size && data[i] == u'\n') {
+                ++i;
+            }
+        } else if (i < size && data[i] == u'\n') {
+            ++i;
+        }
         ++line;
         out.records.append(std::move(record));
     }
