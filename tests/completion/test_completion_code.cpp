@@ -32,6 +32,7 @@ private slots:
 
     void decodingRejects_data();
     void decodingRejects();
+    void miscopiedDigits();
 
     void codePage1250_data();
     void codePage1250();
@@ -266,6 +267,46 @@ void TestCompletionCode::decodingRejects() {
     QVERIFY(!decoded.valid);
     QCOMPARE(decoded.readable, readable);
     QCOMPARE(decoded.reason, reason);
+}
+
+// Every one-digit miscopy of a real code: the decoder takes one as valid only when each of
+// its characters is one the sign-in's fields give (as a student can type them), and it
+// refuses those that carry any other.
+void TestCompletionCode::miscopiedDigits() {
+    const QString code =
+        Completion::BuildCompletionCode(QStringLiteral("Kovács Anna"), QStringLiteral("An"),
+                                        QStringLiteral("ABC123"), {1, 2, 0, 0, 3, 0, 0, 0, 1});
+    const QString nameLetters =
+        QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÁÉÍÓŐÖÚŰÜáéíóőöúűü");
+    const QString neptunLetters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    int miscopies = 0;
+    int valid = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+            if (digit == code[i]) {
+                continue;
+            }
+            QString copy = code;
+            copy[i] = digit;
+            ++miscopies;
+            const Completion::DecodedCode d = Completion::DecodeCompletionCode(copy);
+            if (!d.valid) {
+                QVERIFY(!d.reason.isEmpty());
+                continue;
+            }
+            ++valid;
+            for (const QChar c : d.nameStart + d.secondWord) {
+                QVERIFY2(nameLetters.contains(c), qPrintable(copy));
+            }
+            for (const QChar c : d.neptunStart) {
+                QVERIFY2(neptunLetters.contains(c), qPrintable(copy));
+            }
+        }
+    }
+    QCOMPARE(miscopies, 21 * 15);
+    // Some miscopies still give characters a student can have typed: the class list tells
+    // those apart. The counters' miscopies within the kinds' limits stay valid too.
+    QVERIFY(valid > 0 && valid < miscopies);
 }
 
 void TestCompletionCode::codePage1250_data() {
