@@ -3,6 +3,7 @@
 
 #include "catalogue/caption_catalogue.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Completion {
@@ -48,19 +49,7 @@ int HexValue(QChar c) {
     return -1;
 }
 
-// The character a code stands for, or a null character where code page 1250 has none
-// that a sign-in can give (control codes, unassigned codes).
-QChar CharacterOf(unsigned char code) {
-    const QString text = CaptionCatalogue::Decode(QByteArray(1, static_cast<char>(code)));
-    if (text.size() != 1) {
-        return {};
-    }
-    const QChar c = text.front();
-    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) {
-        return {};
-    }
-    return c;
-}
+constexpr char16_t kAccentedLetters[] = u"ÁÉÍÓŐÖÚŰÜáéíóőöúűü";
 
 // A character as a reason names it: the character in quotes, or its code when it is not
 // printable.
@@ -77,16 +66,17 @@ QString Shown(QChar c) {
 struct CharacterPiece {
     int position; // first of its two positions in the code, from 1
     const char* what;
+    bool name; // a character of the name field, else of the Neptun code field
 };
 
 // The six character pieces in the order of IdentityCodes.
 constexpr CharacterPiece kCharacterPieces[6] = {
-    {1, "the name's first character"},
-    {4, "the name's second character"},
-    {8, "the first character after the name's first blank"},
-    {11, "the second character after the name's first blank"},
-    {15, "the Neptun code's first character"},
-    {18, "the Neptun code's second character"},
+    {1, "the name's first character", true},
+    {4, "the name's second character", true},
+    {8, "the first character after the name's first blank", true},
+    {11, "the second character after the name's first blank", true},
+    {15, "the Neptun code's first character", false},
+    {18, "the Neptun code's second character", false},
 };
 
 // Positions of the counters of tasks 1 to 9 in the code, from 1.
@@ -147,6 +137,39 @@ bool FitsCodePage1250(const QString& text) {
     return CaptionCatalogue::Decode(CaptionCatalogue::Encode(text)) == text;
 }
 
+QChar CharacterOfCode(unsigned char code) {
+    // One conversion of the whole code page, the first time it is asked for.
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> characters{};
+        for (int c = 1; c < 256; ++c) {
+            const QString text = CaptionCatalogue::Decode(QByteArray(1, static_cast<char>(c)));
+            if (text.size() == 1 && text.front() != QChar::ReplacementCharacter) {
+                characters[static_cast<std::size_t>(c)] = text.front();
+            }
+        }
+        return characters;
+    }();
+    return table[code];
+}
+
+bool IsNameCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == u' ' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) {
+        return true;
+    }
+    for (const char16_t letter : kAccentedLetters) {
+        if (letter != 0 && u == letter) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsNeptunCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z');
+}
+
 DecodedCode DecodeCompletionCode(QStringView code) {
     DecodedCode result;
     QStringList reasons;
@@ -197,11 +220,16 @@ DecodedCode DecodeCompletionCode(QStringView code) {
             }
             continue;
         }
-        const QChar character = CharacterOf(c);
-        if (character.isNull()) {
-            reasons << QStringLiteral("%1 has the code %2, which is no character a name or "
-                                      "Neptun code can hold")
-                           .arg(where, Hex2(c));
+        const QChar character = CharacterOfCode(c);
+        const bool fits = !character.isNull() &&
+                          (piece.name ? IsNameCharacter(character) : IsNeptunCharacter(character));
+        if (!fits) {
+            const QString shown =
+                character.isNull() ? QStringLiteral("no character") : Shown(character);
+            reasons << QStringLiteral("%1 has the code %2 (%3), which the %4 field does not take")
+                           .arg(where, Hex2(c), shown,
+                                piece.name ? QStringLiteral("name")
+                                           : QStringLiteral("Neptun code"));
             continue;
         }
         *texts[i / 2] += character;

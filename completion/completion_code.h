@@ -56,8 +56,18 @@ IdentityCodes IdentityOf(const QString& name, const QString& neptunCode);
 // Whether code page 1250 holds every character of the text.
 bool FitsCodePage1250(const QString& text);
 
+// The characters the sign-in's fields let through: the name field takes the blank, "A" to
+// "Z", "a" to "z" and the 18 accented letters of Hungarian (Á É Í Ó Ő Ö Ú Ű Ü and their
+// small letters); the Neptun code field gives "0" to "9" and "A" to "Z".
+bool IsNameCharacter(QChar c);
+// The character of a code page 1250 code; a null character for 0 and for an unassigned code.
+QChar CharacterOfCode(unsigned char code);
+bool IsNeptunCharacter(QChar c);
+
 struct DecodedCode {
-    // The code is one the program can have built; when false, reason says why.
+    // The code is one the program can have built: every character piece holds what its
+    // sign-in field can give, every counter stays below its kind's limit. When false,
+    // reason says why, naming the positions and the character.
     bool valid = false;
     QString reason;
     // The 21 hexadecimal digits could be read; the fields below are filled (also when a

@@ -9,6 +9,8 @@
 //   - the decoder is readable exactly when the text is 21 hexadecimal digits, valid only
 //     when readable, and gives a reason exactly when not valid;
 //   - the block totals are the sums of the tasks' counters;
+//   - every character of a valid code is one its sign-in field gives: the name's pieces
+//     letters, the blank and the 18 accented letters, the Neptun code's digits and capitals;
 //   - for every code it takes as valid, the program's own encoding of the decoded fields
 //     (the name's two characters, the two after its blank, the Neptun code's two, the nine
 //     counters) gives back the code, in upper case.
@@ -61,6 +63,16 @@ void Check(const QString& code) {
     }
     if (!d.valid) {
         return;
+    }
+    for (const QChar c : d.nameStart + d.secondWord) {
+        if (!Completion::IsNameCharacter(c)) {
+            Fail("a valid code with a character the name field does not give", code);
+        }
+    }
+    for (const QChar c : d.neptunStart) {
+        if (!Completion::IsNeptunCharacter(c)) {
+            Fail("a valid code with a character the Neptun code field does not give", code);
+        }
     }
     const QString again =
         Completion::BuildCompletionCode(d.nameStart, d.secondWord, d.neptunStart, d.mistakes);

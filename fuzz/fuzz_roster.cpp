@@ -1,189 +1,151 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzz target: what kalvoren-tool verify reads from a --roster FILE: the line reader and
-// the class-list reader, on any bytes as the whole file.
+// Fuzz target: what kalvoren-tool verify reads from a --roster FILE that is text: the bytes
+// in memory cut into records, and the students read from them.
 //
 // Property, beyond no crash and no sanitizer finding:
-//   - the line reader gives the file's lines, cut at LF, in order and numbered from 1: each
-//     the first kLineLimit bytes of the line with its length, a CR before LF and a
-//     byte-order mark before the first line dropped; no input this short is refused;
-//   - every student comes from a line within the file, in order, each line at most once;
-//     its name is non-empty, with single blanks only inside, and code page 1250 holds it;
-//     its Neptun code is six capital letters or digits; its six characters are those the
-//     program's completion code would carry for that name and Neptun code;
-//   - every warning is "roster <file> line N: ...; skipped" with N a line of the file that
-//     is no student's, in order, or, last and only when no student was read, "roster
-//     <file> holds no students";
-//   - every line the reader passes over without a word is blank or a comment ("#") once
-//     read as UTF-8, or the first entry of the file (a header).
+//   - no input this short is refused; records are numbered by the line they start on,
+//     rising, within the input's lines;
+//   - every student comes from a record, in order, each record at most once; the name is
+//     non-empty with single blanks only inside; the Neptun code is six capitals or digits;
+//     every name the student can have typed holds only characters of the name field (or
+//     the name is said to be untypable), and its key is its six characters; a name the
+//     field takes as written is typed as written;
+//   - every warning starts "roster fuzz " and names a line of the input, or, last and only
+//     when no student was read, says the list "holds no students" (a first warning may be
+//     about the whole file's encoding);
+//   - of the records that hold anything (not blank, not a "#" comment), at most the first
+//     (a header) passes without a student or a warning.
 
 #include "tools/kalvoren-tool/verify_input.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QStringDecoder>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
+#include <string>
 
 namespace {
 
 using namespace VerifyInput;
 
-[[noreturn]] void Fail(const std::string& what, const std::string& file, const std::string& err) {
+[[noreturn]] void Fail(const std::string& what, const QByteArray& file,
+                       const QStringList& warnings) {
     std::fprintf(stderr, "roster property broken: %s\nfile (hex): %s\nwarnings: %.600s\n",
-                 what.c_str(), QByteArray::fromStdString(file).toHex(' ').constData(), err.c_str());
+                 what.c_str(), file.toHex(' ').constData(),
+                 warnings.join(u'\n').toUtf8().constData());
     std::abort();
 }
 
-// The lines of the file as the reader counts them: cut at LF, a last line without one.
-std::vector<std::string> LinesOf(const std::string& file) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < file.size()) {
-        const std::size_t end = file.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(file.substr(start));
-            break;
-        }
-        lines.push_back(file.substr(start, end - start));
-        start = end + 1;
+bool Filled(const Record& record) {
+    bool any = false;
+    for (const QString& cell : record.cells) {
+        any = any || !cell.isEmpty();
     }
-    return lines;
-}
-
-// Blank or a comment once read as UTF-8 (a byte-order mark before the first line aside).
-bool Silent(std::string line, bool first) {
-    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) {
-        line.erase(0, 3);
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(QByteArray::fromStdString(line));
-    if (utf8.hasError()) {
-        return false;
-    }
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() || trimmed.startsWith(u'#');
-}
-
-// Text the reader goes on to split: within the length limit and UTF-8.
-bool Readable(const std::string& line) {
-    if (line.size() > static_cast<std::size_t>(kLineLimit)) {
-        return false;
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(QByteArray::fromStdString(line));
-    (void)text; // the decoder works when its result is taken
-    return !utf8.hasError();
+    return any && !(!record.cells.isEmpty() && record.cells.front().startsWith(u'#'));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                               static_cast<qsizetype>(size));
-    const std::string file(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = LinesOf(file);
-    const auto count = static_cast<int>(lines.size());
-
-    QBuffer device(&bytes);
-    device.open(QIODevice::ReadOnly);
-    const Lines read = ReadLines(device);
-    if (read.error != LinesError::None) {
-        Fail("the line reader refused the file", file, {});
+    const QByteArray file =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const Records records = ReadTextRecords(file);
+    if (!records.error.isEmpty()) {
+        Fail("the reader refused the file", file, {records.error});
     }
-    if (read.lines.size() != count) {
-        Fail("the line reader gave " + std::to_string(read.lines.size()) + " lines", file, {});
-    }
-    for (int n = 1; n <= count; ++n) {
-        const Line& line = read.lines[n - 1];
-        std::string expected = lines[n - 1];
-        const auto length = static_cast<qint64>(expected.size());
-        if (length > kLineLimit) {
-            expected.resize(static_cast<std::size_t>(kLineLimit));
+    // Lines as any line end (LF, CR LF, a lone CR) counts them; UTF-16 text has as many.
+    const int lines = static_cast<int>(file.count('\n') + file.count('\r')) + 1;
+    int last = 0;
+    for (const Record& record : records.records) {
+        if (record.number <= last || record.number > lines) {
+            Fail("a record's line number out of order or outside the file", file, {});
         }
-        if (n == 1 && expected.rfind("\xEF\xBB\xBF", 0) == 0) {
-            expected.erase(0, 3);
-        }
-        if (length <= kLineLimit && !expected.empty() && expected.back() == '\r') {
-            expected.pop_back();
-        }
-        if (line.number != n || line.length != length || line.bytes.toStdString() != expected) {
-            Fail("line " + std::to_string(n) + " read as line " + std::to_string(line.number) +
-                     " of " + std::to_string(line.length) + " bytes: " +
-                     line.bytes.left(80).toHex(' ').toStdString(),
-                 file, {});
-        }
+        last = record.number;
     }
 
     const QString label = QStringLiteral("fuzz");
-    const Roster roster = ReadRoster(read.lines, label);
-    const QList<Student>& students = roster.students;
-    std::string err;
-    for (const QString& warning : roster.warnings) {
-        err += warning.toStdString() + '\n';
+    const ClassList list = StudentsOf(records, label);
+    if (!list.error.isEmpty()) {
+        Fail("the students could not be read", file, list.warnings);
     }
-    std::vector<int> said(lines.size() + 1, 0); // 1 student, 2 warning
-
-    int last = 0;
-    for (const Student& s : students) {
-        if (s.line < 1 || s.line > count || s.line <= last) {
-            Fail("student line " + std::to_string(s.line) + " outside the file or out of order",
-                 file, err);
+    std::vector<char> said(static_cast<std::size_t>(lines) + 1, 0); // a student or a warning
+    last = 0;
+    for (const Student& s : list.students) {
+        if (s.line <= last || s.line > lines) {
+            Fail("students out of order or outside the file", file, list.warnings);
         }
         last = s.line;
-        said[s.line] = 1;
-        if (s.name.isEmpty() || s.name != s.name.simplified() ||
-            !Completion::FitsCodePage1250(s.name)) {
-            Fail("a student's name the program cannot have taken", file, err);
+        said[static_cast<std::size_t>(s.line)] = 1;
+        if (s.name.isEmpty() || s.name != s.name.simplified()) {
+            Fail("a student's name is empty or has blanks at its edges or in a row", file,
+                 list.warnings);
         }
         if (!IsNeptunCode(s.neptun)) {
-            Fail("a student's Neptun code is not six capitals or digits", file, err);
+            Fail("a student's Neptun code is not six capitals or digits", file, list.warnings);
         }
-        if (s.key.size() != 6 || s.key != KeyOf(Completion::IdentityOf(s.name, s.neptun))) {
-            Fail("a student's six characters are not those of the name and Neptun code", file, err);
+        if (s.typed.isEmpty() || s.typed.size() != s.keys.size()) {
+            Fail("a student without typed names or keys", file, list.warnings);
+        }
+        if (s.untypable.isEmpty() && s.typed != QStringList{s.name}) {
+            Fail("a name the field takes is not typed as written", file, list.warnings);
+        }
+        for (qsizetype i = 0; i < s.typed.size(); ++i) {
+            bool fits = !s.typed[i].isEmpty();
+            for (const QChar c : s.typed[i]) {
+                fits = fits && Completion::IsNameCharacter(c);
+            }
+            if (!fits && s.untypable.isEmpty()) {
+                Fail("a typed name the field cannot take, not said so", file, list.warnings);
+            }
+            if (s.keys[i] != KeyOfName(s.typed[i], s.neptun) || s.keys[i].size() != 6) {
+                Fail("a key is not the six characters of its typed name", file, list.warnings);
+            }
         }
     }
 
-    const std::string prefix = "roster " + label.toStdString() + " ";
-    const std::string none = prefix + "holds no students";
-    std::vector<std::string> errLines = LinesOf(err);
-    if (students.isEmpty()) {
-        if (errLines.empty() || errLines.back() != none) {
-            Fail("no students without saying so", file, err);
+    const QString prefix = QStringLiteral("roster fuzz ");
+    for (qsizetype i = 0; i < list.warnings.size(); ++i) {
+        const QString& warning = list.warnings[i];
+        if (!warning.startsWith(prefix)) {
+            Fail("a warning that does not name the list", file, list.warnings);
         }
-        errLines.pop_back();
+        const QString rest = warning.mid(prefix.size());
+        if (rest == QLatin1String("holds no students")) {
+            if (!list.students.isEmpty() || i + 1 != list.warnings.size()) {
+                Fail("'holds no students' with students, or not last", file, list.warnings);
+            }
+            continue;
+        }
+        if (rest.startsWith(QLatin1String("has a UTF-8 mark, but")) && i == 0) {
+            continue; // of the whole file
+        }
+        if (!rest.startsWith(QLatin1String("line "))) {
+            Fail("a warning that names no line", file, list.warnings);
+        }
+        const int number = rest.mid(5).section(u':', 0, 0).toInt();
+        if (number < 1 || number > lines) {
+            Fail("a warning's line outside the file", file, list.warnings);
+        }
+        said[static_cast<std::size_t>(number)] = 1;
     }
-    last = 0;
-    for (const std::string& line : errLines) {
-        const std::string start = prefix + "line ";
-        if (line.rfind(start, 0) != 0 || line.size() < 10 ||
-            line.compare(line.size() - 9, 9, "; skipped") != 0) {
-            Fail("a warning that is not a skipped line: " + line, file, err);
-        }
-        const int number = std::atoi(line.c_str() + start.size());
-        if (number < 1 || number > count || number <= last || said[number] != 0) {
-            Fail("a skipped line number outside the file, out of order or also a student: " + line,
-                 file, err);
-        }
-        last = number;
-        said[number] = 2;
+    if (list.students.isEmpty() &&
+        (list.warnings.isEmpty() ||
+         !list.warnings.back().endsWith(QLatin1String("holds no students")))) {
+        Fail("no students without saying so", file, list.warnings);
     }
 
-    bool firstEntry = true;
-    for (int n = 1; n <= count; ++n) {
-        const bool silent = Silent(lines[n - 1], n == 1);
-        if (said[n] == 0 && !silent && !firstEntry) {
-            Fail("line " + std::to_string(n) + " passed over without a word", file, err);
+    bool first = true;
+    for (const Record& record : records.records) {
+        if (!Filled(record)) {
+            continue;
         }
-        if (!silent && Readable(lines[n - 1])) {
-            firstEntry = false; // only a line of UTF-8 text within the limit can be the header
+        if (!first && said[static_cast<std::size_t>(record.number)] == 0) {
+            Fail("line " + std::to_string(record.number) + " passed over without a word", file,
+                 list.warnings);
         }
+        first = false;
     }
     return 0;
 }

@@ -33,6 +33,7 @@ private slots:
 
     void decodingRejects_data();
     void decodingRejects();
+    void miscopiedDigits();
 
     void codePage1250_data();
     void codePage1250();
@@ -145,7 +146,7 @@ void TestCompletionCode::completionCode_data() {
         << "Év"
         << "őr";
     QTest::newRow("accented capitals") << "Ödön Űrhajós"
-                                       << "ÁÉ0000" << MistakeArray{} << "D606400DB07200C10C900"
+                                       << "AE0000" << MistakeArray{} << "D606400DB072004104500"
                                        << "Öd"
                                        << "Űr";
     QTest::newRow("highest counters 9, F, 5")
@@ -226,12 +227,37 @@ void TestCompletionCode::decodingRejects_data() {
         << "the first character after the name's first blank (positions 8-9) is missing (00)";
     QTest::newRow("control code in the name")
         << "1F0621045266005803103" << true
-        << "the name's first character (positions 1-2) has the code 1F, which is no character "
-           "a name or Neptun code can hold";
+        << "the name's first character (positions 1-2) has the code 1F (U+001F), which the name "
+           "field does not take";
     QTest::newRow("code 81, unassigned in code page 1250")
         << "410621045266005808103" << true
-        << "the Neptun code's second character (positions 18-19) has the code 81, which is no "
-           "character a name or Neptun code can hold";
+        << "the Neptun code's second character (positions 18-19) has the code 81 (U+0081), "
+           "which the Neptun code field does not take";
+    // One digit miscopied: characters code page 1250 holds but no sign-in field gives.
+    QTest::newRow("a colon in the Neptun code")
+        << "410621045266005803A03" << true
+        << "the Neptun code's second character (positions 18-19) has the code 3A (':'), which "
+           "the Neptun code field does not take";
+    QTest::newRow("a small letter in the Neptun code")
+        << "410621045266007803103" << true
+        << "the Neptun code's first character (positions 15-16) has the code 78 ('x'), which the "
+           "Neptun code field does not take";
+    QTest::newRow("a caron for the name's first letter")
+        << "A10621045266005803103" << true
+        << "the name's first character (positions 1-2) has the code A1 ('ˇ'), which the name "
+           "field does not take";
+    QTest::newRow("a digit after the blank")
+        << "410621035266005803103" << true
+        << "the first character after the name's first blank (positions 8-9) has the code 35 "
+           "('5'), which the name field does not take";
+    QTest::newRow("a Czech letter, outside the 18")
+        << "4106210452F8005803103" << true
+        << "the second character after the name's first blank (positions 11-12) has the code F8 "
+           "('ř'), which the name field does not take";
+    QTest::newRow("an accented letter in the Neptun code")
+        << "41062104526600C103103" << true
+        << "the Neptun code's first character (positions 15-16) has the code C1 ('Á'), which "
+           "the Neptun code field does not take";
 }
 
 void TestCompletionCode::decodingRejects() {
@@ -242,6 +268,46 @@ void TestCompletionCode::decodingRejects() {
     QVERIFY(!decoded.valid);
     QCOMPARE(decoded.readable, readable);
     QCOMPARE(decoded.reason, reason);
+}
+
+// Every one-digit miscopy of a real code: the decoder takes one as valid only when each of
+// its characters is one the sign-in's fields give (as a student can type them), and it
+// refuses those that carry any other.
+void TestCompletionCode::miscopiedDigits() {
+    const QString code =
+        Completion::BuildCompletionCode(QStringLiteral("Kovács Anna"), QStringLiteral("An"),
+                                        QStringLiteral("ABC123"), {1, 2, 0, 0, 3, 0, 0, 0, 1});
+    const QString nameLetters =
+        QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÁÉÍÓŐÖÚŰÜáéíóőöúűü");
+    const QString neptunLetters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    int miscopies = 0;
+    int valid = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+            if (digit == code[i]) {
+                continue;
+            }
+            QString copy = code;
+            copy[i] = digit;
+            ++miscopies;
+            const Completion::DecodedCode d = Completion::DecodeCompletionCode(copy);
+            if (!d.valid) {
+                QVERIFY(!d.reason.isEmpty());
+                continue;
+            }
+            ++valid;
+            for (const QChar c : d.nameStart + d.secondWord) {
+                QVERIFY2(nameLetters.contains(c), qPrintable(copy));
+            }
+            for (const QChar c : d.neptunStart) {
+                QVERIFY2(neptunLetters.contains(c), qPrintable(copy));
+            }
+        }
+    }
+    QCOMPARE(miscopies, 21 * 15);
+    // Some miscopies still give characters a student can have typed: the class list tells
+    // those apart. The counters' miscopies within the kinds' limits stay valid too.
+    QVERIFY(valid > 0 && valid < miscopies);
 }
 
 void TestCompletionCode::codePage1250_data() {

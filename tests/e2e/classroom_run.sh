@@ -262,12 +262,16 @@ esac
 # name and the Neptun code but not the second word, and another.
 printf 'Name;Neptun code\nKiss Anna;XYZ789\n%s;%s\nNagy Pal;ABD555\n' "$name" "$upper" >"$out/roster.csv"
 printf '# codes written down in the lesson\n%s\n' "${code,,}" >"$out/codes.txt"
+# One row per student: theirs is ok, the two others have no code, so the exit status is 1.
+status=0
 verified=$("$tool" verify --codes "$out/codes.txt" --roster "$out/roster.csv" --format csv) ||
-    fail "verify refused the code: $verified"
-row=$(sed -n 2p <<<"$verified")
-want="$out/codes.txt:2,$code,yes,,Na,Pe,AB,1,2,0,1,15,5,9,0,1,3,21,10,match,$name ($upper)"
+    status=$?
+[ "$status" = 1 ] || fail "verify ended with $status, not 1 (two students without a code): $verified"
+row=$(sed -n 3p <<<"$verified")
+want="3,$name,$upper,ok,$code,$out/codes.txt:2,1,2,0,1,15,5,9,0,1,3,21,10,"
 [ "$row" = "$want" ] || fail "verify says '$row', not '$want'"
-"$tool" verify --codes "$out/codes.txt" --roster "$out/roster.csv" >"$out/verify.txt"
+"$tool" verify --codes "$out/codes.txt" >/dev/null || fail "verify refused the code alone"
+"$tool" verify --codes "$out/codes.txt" --roster "$out/roster.csv" >"$out/verify.txt" || true
 cat "$out/verify.txt"
 
 # The exit button ends the program.

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,16 +49,49 @@ QString CodeOf(const QString& name, const QString& neptun,
                                            mistakes);
 }
 
-// The students of a roster row, as "Name (NEPTUN)".
-QStringList Students(const QJsonObject& row) {
-    QStringList students;
-    for (const QJsonValue s : row["roster"]["students"].toArray()) {
-        students << s["name"].toString() + " (" + s["neptun"].toString() + ")";
+const QString kExample = QStringLiteral("410621045266005803103");
+
+// The roster rows of a JSON report as "line|name|neptun|status"; codes that match nobody
+// as "|||no student".
+QStringList RosterRows(const QByteArray& out) {
+    QStringList rows;
+    for (const QJsonObject& row : JsonLines(out)) {
+        const QString line =
+            row.contains("line") ? QString::number(row["line"].toInt()) : QString();
+        rows << line + "|" + row["name"].toString() + "|" + row["neptun"].toString() + "|" +
+                    row["status"].toString();
     }
-    return students;
+    return rows;
 }
 
-const QString kExample = QStringLiteral("410621045266005803103");
+QByteArray Utf16(const QString& text, bool little) {
+    QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += little ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                        : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return bytes;
+}
+
+QByteArray CodePage1250(const QString& text) {
+    QStringEncoder encoder("windows-1250");
+    return encoder.encode(text);
+}
+
+// Runs the spreadsheet helper (tests/tools/class_sheets.py).
+QByteArray Sheets(const QStringList& arguments) {
+    QProcess python;
+    python.start(QStringLiteral(PYTHON3), QStringList{QStringLiteral(CLASS_SHEETS)} + arguments);
+    python.waitForFinished(60000);
+    if (python.exitCode() != 0) {
+        qWarning("%s", python.readAllStandardError().constData());
+        return {};
+    }
+    return python.readAllStandardOutput();
+}
 
 } // namespace
 
@@ -86,12 +120,18 @@ private slots:
     void inputThatMustNotBringItDown_data();
     void inputThatMustNotBringItDown();
 
-    void roster_data();
-    void roster();
+    void classLists_data();
+    void classLists();
+    void duplicatesAndUntypableNames();
     void rosterLinesThatCannotBeRead();
+    void spreadsheetsThatCannotBeRead();
+    void statusesAndExit_data();
+    void statusesAndExit();
 
     void tableFormat();
     void csvFormat();
+    void excelCsv();
+    void xlsxOutput();
 };
 
 void TestToolVerify::badArguments_data() {
@@ -106,6 +146,12 @@ void TestToolVerify::badArguments_data() {
     QTest::newRow("missing codes file") << QStringList{"--codes", "/nonexistent/codes.txt"};
     QTest::newRow("missing roster") << QStringList{kExample, "--roster", "/nonexistent/r.csv"};
     QTest::newRow("codes file is a folder") << QStringList{"--codes", "."};
+    QTest::newRow("--excel without csv") << QStringList{kExample, "--excel"};
+    QTest::newRow("output not .xlsx") << QStringList{kExample, "--output", "report.pdf"};
+    QTest::newRow("output and format")
+        << QStringList{kExample, "--output", "r.xlsx", "--format", "csv"};
+    QTest::newRow("output into a missing folder")
+        << QStringList{kExample, "--output", "/nonexistent/folder/r.xlsx"};
 }
 
 void TestToolVerify::badArguments() {
@@ -121,7 +167,8 @@ void TestToolVerify::badArguments() {
 void TestToolVerify::help() {
     const Run run = Tool({"--help"});
     QCOMPARE(run.exitCode, 0);
-    for (const char* word : {"--codes", "--roster", "--format", "Exit status"}) {
+    for (const char* word :
+         {"--codes", "--roster", "--format", "--excel", "--output", "Exit status"}) {
         QVERIFY2(run.out.contains(word), word);
     }
     QProcess top;
@@ -256,133 +303,330 @@ void TestToolVerify::inputThatMustNotBringItDown() {
             const QList<QJsonObject> rows = JsonLines(run.out);
             QVERIFY(!rows.isEmpty());
             for (const QJsonObject& row : rows) {
-                QVERIFY(!row["valid"].toBool());
-                QVERIFY(!row["reason"].toString().isEmpty());
+                QCOMPARE(row["status"].toString(), QStringLiteral("no student"));
+                const QJsonObject code = row["codes"].toArray()[0].toObject();
+                QVERIFY(!code["valid"].toBool());
+                QVERIFY(!code["reason"].toString().isEmpty());
             }
         }
     }
 }
 
-void TestToolVerify::roster_data() {
-    QTest::addColumn<QByteArray>("roster");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<bool>("caseDiffers");
-    QTest::addColumn<QStringList>("students");
+void TestToolVerify::classLists_data() {
+    QTest::addColumn<QString>("file");     // the fixture's name; .xlsx and .ods are made
+    QTest::addColumn<QByteArray>("bytes"); // the text list, unless a spreadsheet
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("err"); // a line the standard error must hold, or none
 
-    const QByteArray roster = "Név;Neptun kód\n"
-                              "Kovács Anna;ABC123\n"
-                              "Kiss Anna;KA0001\n"
-                              "Kiss Andrea;ka0002\n"
-                              "Érsek Ödön;EO1234\n"
-                              "Nagy  Péter ; NP0042 ; 2nd year\n";
-    QTest::newRow("a match") << roster << CodeOf("Kovács Anna", "ABC123") << "match" << false
-                             << QStringList{"Kovács Anna (ABC123)"};
-    QTest::newRow("no match") << roster << CodeOf("Kovács Béla", "ABC123") << "no match" << false
-                              << QStringList{};
-    QTest::newRow("two candidates")
-        << roster << CodeOf("Kissné Anikó", "KA7777", {1, 2, 3, 4, 5, 1, 2, 3, 4}) << "candidates"
-        << false << QStringList{"Kiss Anna (KA0001)", "Kiss Andrea (KA0002)"};
-    QTest::newRow("accented name") << roster << CodeOf("Érsek Ödön", "EO1234") << "match" << false
-                                   << QStringList{"Érsek Ödön (EO1234)"};
-    QTest::newRow("blanks and further columns")
-        << roster << CodeOf("Nagy Péter", "NP0042") << "match" << false
-        << QStringList{"Nagy Péter (NP0042)"};
-    QTest::newRow("typed in small letters") << roster << CodeOf("kovács anna", "ABC123") << "match"
-                                            << true << QStringList{"Kovács Anna (ABC123)"};
-    QTest::newRow("tabs, header in English")
-        << QByteArray("Name\tNeptun\nKovács Anna\tABC123\n") << CodeOf("Kovács Anna", "ABC123")
-        << "match" << false << QStringList{"Kovács Anna (ABC123)"};
-    QTest::newRow("commas, quoted, no header")
-        << QByteArray("\"Szabó, Ákos\",SZ0001\n\"Tóth \"\"Ede\"\"\",TE0001\n")
-        << CodeOf("Tóth \"Ede\"", "TE0001") << "match" << false
-        << QStringList{"Tóth \"Ede\" (TE0001)"};
-    QTest::newRow("Windows line ends and a byte-order mark")
-        << QByteArray("\xEF\xBB\xBFKovács Anna;ABC123\r\nKiss Anna;KA0001\r\n")
-        << CodeOf("Kiss Anna", "KA0001") << "match" << false << QStringList{"Kiss Anna (KA0001)"};
-    QTest::newRow("no header, a Neptun code of letters first")
-        << QByteArray("Kiss Anna;KAABCD\nKovács Anna;ABC123\n") << CodeOf("Kiss Anna", "KAABCD")
-        << "match" << false << QStringList{"Kiss Anna (KAABCD)"};
-    QTest::newRow("an empty roster")
-        << QByteArray() << kExample << "no match" << false << QStringList{};
+    const QString list = QStringLiteral("Név;Neptun kód\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\n");
+    const QStringList both{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok"};
+    QTest::newRow("UTF-8, ';', a Hungarian header") << "a.csv" << list.toUtf8() << both << "";
+    QTest::newRow("UTF-8 with its mark, tabs, CR LF, an English header")
+        << "b.txt"
+        << QByteArray("\xEF\xBB\xBFName\tNeptun\r\nKovács Anna\tABC123\r\nÉrsek Ödön\tEO1234\r\n")
+        << both << "";
+    QTest::newRow("UTF-16 little-endian with its mark, tabs (\"Unicode text\")")
+        << "c.txt"
+        << Utf16("Név\tNeptun-kód\r\nKovács Anna\tABC123\r\nÉrsek Ödön\tEO1234\r\n", true) << both
+        << "";
+    QTest::newRow("UTF-16 big-endian with its mark, ';'")
+        << "d.csv" << Utf16(list, false) << both << "";
+    QTest::newRow("code page 1250, ';', as a Hungarian spreadsheet saves CSV")
+        << "e.csv" << CodePage1250(list) << both
+        << "is not UTF-8 text; read as code page 1250 (Windows Central European)";
+    QTest::newRow("',' with RFC 4180 quotes, a line end inside a field")
+        << "f.csv"
+        << QByteArray("Név,Neptun,Megjegyzés\n\"Kovács Anna\",ABC123,\"late, \"\"ill\"\"\"\n"
+                      "\"Érsek Ödön\",\"EO1234\",\"two\nlines\"\nKiss Béla,KB0001,\n")
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "5|Kiss Béla|KB0001|no code"}
+        << "";
+    QTest::newRow("Neptun code first, a header")
+        << "g.csv" << QByteArray("Neptun;Név\nABC123;Kovács Anna\nEO1234;Érsek Ödön\n") << both
+        << "";
+    QTest::newRow("Neptun code first, no header, further columns")
+        << "h.csv" << QByteArray("ABC123,Kovács Anna,BSc,2. év\nEO1234,Érsek Ödön,MSc,1. év\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("name by its header beside another column of words")
+        << "i.csv"
+        << QByteArray("Szak;Hallgató neve;Neptun-kód\nKözlekedésmérnöki BSc;Kovács Anna;ABC123\n"
+                      "Járműmérnöki BSc;Érsek Ödön;EO1234\n")
+        << both << "";
+    QTest::newRow("a header of unknown words, name by content")
+        << "j.csv" << QByteArray("Azonosító;Teljes;Év\nABC123;Kovács Anna;2\nEO1234;Érsek Ödön;3\n")
+        << both << "";
+    QTest::newRow("no header, small-letter Neptun code, blank lines and comments")
+        << "k.csv" << QByteArray("# group 3A\n\nKovács Anna;abc123\n   \nÉrsek Ödön;EO1234\n")
+        << QStringList{"3|Kovács Anna|ABC123|ok", "5|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("decomposed accents normalised to NFC")
+        << "l.csv"
+        << QStringLiteral(
+               "Név;Neptun\nKova\u0301cs Anna;ABC123\nE\u0301rsek O\u0308do\u0308n;EO1234\n")
+               .toUtf8()
+        << both << "";
+    QTest::newRow("no separator, a NUL character in a line (found by fuzzing)")
+        << "p.txt"
+        << QByteArray("Kov\xC3\xA1"
+                      "cs Anna\0ABC123\n",
+                      19)
+        << QStringList{"|||no student", "|||no student"}
+        << "line 1: no Neptun code (6 letters or digits); skipped";
+    QTest::newRow("old Mac line ends (CR only)")
+        << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both
+        << "";
+    QTest::newRow(".xlsx, first sheet, Neptun before the name, numbers")
+        << "n.xlsx" << QByteArray()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "4|Érsek Ödön|EO1234|ok",
+                       "5|Számkód Péter|123456|no code"}
+        << "";
+    QTest::newRow(".ods, first sheet, repeated rows and cells")
+        << "o.ods" << QByteArray()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "5|Érsek Ödön|EO1234|ok"} << "";
 }
 
-void TestToolVerify::roster() {
-    QFETCH(QByteArray, roster);
-    QFETCH(QString, code);
-    QFETCH(QString, result);
-    QFETCH(bool, caseDiffers);
-    QFETCH(QStringList, students);
+void TestToolVerify::classLists() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, err);
 
-    const Run run = Tool({"--format", "json", code, "--roster", Write("roster.csv", roster)});
-    QCOMPARE(run.exitCode, 0);
+    QString path = m_dir.filePath(file);
+    if (file.endsWith(".xlsx") || file.endsWith(".ods")) {
+        Sheets({file.endsWith(".xlsx") ? "xlsx" : "ods", path});
+        QVERIFY2(QFile::exists(path), "python3-openpyxl makes the spreadsheet");
+    } else {
+        path = Write(file, bytes);
+    }
+    const Run run =
+        Tool({"--format", "json", CodeOf("Kovács Anna", "ABC123", {1, 0, 0, 2, 0, 0, 0, 0, 3}),
+              CodeOf("Érsek Ödön", "EO1234"), "--roster", path});
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(RosterRows(run.out), rows);
+    QCOMPARE(run.exitCode, rows.filter("|ok").size() == rows.size() ? 0 : 1);
+    if (err.isEmpty()) {
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+    } else {
+        QVERIFY2(run.err.contains(err.toUtf8()), run.err.constData());
+    }
+    // What the row gives of the code.
+    const QJsonObject first = JsonLines(run.out).front();
+    QCOMPARE(first["mistakes"].toArray(), (QJsonArray{1, 0, 0, 2, 0, 0, 0, 0, 3}));
+    QCOMPARE(first["blockTotals"].toArray(), (QJsonArray{1, 2, 3}));
+}
+
+void TestToolVerify::duplicatesAndUntypableNames() {
+    const QString roster = Write("class.csv", "Név;Neptun\n"
+                                              "Nagy-Tóth Zsófia;NT0001\n"
+                                              "O'Brien Seán;OB0001\n"
+                                              "Łukasz Nowak;LN0001\n"
+                                              "Li Wei;LW0001\n"
+                                              "Kiss Anna;KA0001\n"
+                                              "Kiss Anna;ka0001\n"
+                                              "Kiss Anikó;KA0001\n"
+                                              "Dvořák Jan;DJ0001\n");
+    // As the students typed their names at sign-in.
+    const QStringList codes{CodeOf("Nagy Tóth Zsófia", "NT0001"), CodeOf("OBrien Seán", "OB0001"),
+                            CodeOf("Lukasz Nowak", "LN0001"),     CodeOf("Li Wei x", "LW0001"),
+                            CodeOf("Kiss Anna", "KA0001"),        CodeOf("Dvorak Jan", "DJ0001")};
+    const Run run = Tool(QStringList{"--format", "json", "--roster", roster} + codes);
+    const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
+    QCOMPARE(
+        QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{
+            at + "2: the sign-in cannot take the name 'Nagy-Tóth Zsófia' as written (a hyphen); "
+                 "matched as typed 'Nagy Tóth Zsófia' or 'NagyTóth Zsófia'; still used",
+            at + "3: the sign-in cannot take the name 'O'Brien Seán' as written (an "
+                 "apostrophe); matched as typed 'OBrien Seán'; still used",
+            at + "4: the sign-in cannot take the name 'Łukasz Nowak' as written (the letter Ł "
+                 "outside the 18 accented letters); matched as typed 'Lukasz Nowak'; still used",
+            at + "5: the sign-in cannot take the name 'Li Wei' as written (fewer than the 7 "
+                 "characters the sign-in takes, so the student typed more); matched on the "
+                 "characters it has; still used",
+            at + "7: Kiss Anna (KA0001) again, as on line 6; counted once",
+            at + "8: the Neptun code KA0001 is also Kiss Anna's, on line 6; still used",
+            at + "9: the sign-in cannot take the name 'Dvořák Jan' as written (the letter ř "
+                 "outside the 18 accented letters); matched as typed 'Dvorák Jan'; still used"}));
+    QCOMPARE(
+        RosterRows(run.out),
+        (QStringList{"2|Nagy-Tóth Zsófia|NT0001|ok", "3|O'Brien Seán|OB0001|ok",
+                     "4|Łukasz Nowak|LN0001|ok", "5|Li Wei|LW0001|ok", "6|Kiss Anna|KA0001|shared",
+                     "8|Kiss Anikó|KA0001|shared", "9|Dvořák Jan|DJ0001|ok"}));
     const QList<QJsonObject> rows = JsonLines(run.out);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0]["roster"]["result"].toString(), result);
-    QCOMPARE(rows[0]["roster"]["caseDiffers"].toBool(), caseDiffers);
-    QCOMPARE(Students(rows[0]), students);
-    QCOMPARE(run.err.isEmpty(), !roster.isEmpty());
+    QVERIFY2(rows[0]["note"].toString().startsWith("matched as typed 'Nagy Tóth Zsófia'"),
+             qPrintable(rows[0]["note"].toString()));
+    QVERIFY(rows[2]["note"].toString().contains("matched as typed 'Lukasz Nowak'"));
+    QVERIFY(rows[4]["note"].toString().contains("also those of Kiss Anikó (KA0001)"));
+    // Shared codes cannot tell two students apart: not a clean report.
+    QCOMPARE(run.exitCode, 1);
+
+    // The other way of typing a hyphen, left out.
+    const Run other =
+        Tool({"--format", "json", "--roster", roster, CodeOf("NagyTóth Zsófia", "NT0001")});
+    QCOMPARE(RosterRows(other.out).front(), QStringLiteral("2|Nagy-Tóth Zsófia|NT0001|ok"));
 }
 
 void TestToolVerify::rosterLinesThatCannotBeRead() {
     const QString roster = Write("class.csv", "Név;Neptun kód\n"
                                               "Kovács Anna;ABC123\n"
                                               "Papp Ilona ABC999\n"
-                                              "Ωmega Alfa;OA0001\n"
                                               "Vég Elek;VE12\n"
                                               ";NN0000\n"
-                                              "Sz\xE9p Ilona;SI0001\n"
                                               "Kiss Anna;KA0001\n"
-                                              // A sequence cut off at the line's end,
-                                              // before a CR too (found by fuzzing).
-                                              "Nagy \xC3\xA9va;NE0001\xC3\n"
-                                              "\xEF\r\n");
+                                              "\"Nagy Éva;NE0001\n");
     const Run run = Tool({"--format", "json", CodeOf("Kiss Anna", "KA0001"),
                           "41A621045266005803103", "--roster", roster});
-    // A bad roster line is reported; the codes decide the exit status.
     QCOMPARE(run.exitCode, 1);
     const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
     QCOMPARE(errors,
-             (QStringList{at + "3: no tab, \";\" or \",\" between name and Neptun code; skipped",
-                          at + "4: the name 'Ωmega Alfa' has characters that code page 1250 "
-                               "cannot hold, so the program could not have taken it; skipped",
-                          at + "5: 'VE12' is not a Neptun code (6 letters or digits); skipped",
-                          at + "6: the name is empty; skipped", at + "7: not UTF-8 text; skipped",
-                          at + "9: not UTF-8 text; skipped", at + "10: not UTF-8 text; skipped"}));
-    const QList<QJsonObject> rows = JsonLines(run.out);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(Students(rows[0]), QStringList{"Kiss Anna (KA0001)"});
-    QCOMPARE(rows[0]["roster"]["students"].toArray()[0].toObject()["line"].toInt(), 8);
-    // An invalid code that can still be read is matched, to tell whose it is.
-    QVERIFY(!rows[1]["valid"].toBool());
-    QCOMPARE(rows[1]["roster"]["result"].toString(), QStringLiteral("no match"));
+             (QStringList{at + "7: a quote that is never closed; read as a plain character",
+                          at + "3: no Neptun code; skipped",
+                          at + "4: 'VE12' is not a Neptun code (6 letters or digits); skipped",
+                          at + "5: the name is empty; skipped",
+                          at + "7: the sign-in cannot take the name '\"Nagy Éva' as written "
+                               "(the character '\"', which no key of the name field "
+                               "gives); matched as typed 'Nagy Éva'; still used"}));
+    QCOMPARE(RosterRows(run.out),
+             (QStringList{"2|Kovács Anna|ABC123|no code", "6|Kiss Anna|KA0001|ok",
+                          "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
+    // An invalid code that matches nobody says what it carries and why it is invalid.
+    const QJsonObject last = JsonLines(run.out).back();
+    QCOMPARE(last["codes"].toArray()[0].toObject()["valid"].toBool(), false);
+    QVERIFY(last["note"].toString().startsWith(
+        "carries \"Ab\" \"Ef\" \"X1\"; invalid: task 1 shows 10"));
+
+    const Run nobody = Tool({kExample, "--roster", Write("none.csv", "Név;Neptun\n")});
+    QCOMPARE(nobody.exitCode, 1);
+    QVERIFY(nobody.err.endsWith("none.csv holds no students\n"));
+}
+
+void TestToolVerify::spreadsheetsThatCannotBeRead() {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const QList<Case> cases{
+        {"old.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12), "old Excel (.xls)"},
+        {"cut.xlsx", QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10), "damaged zip archive"},
+    };
+    for (const Case& c : cases) {
+        const Run run = Tool({kExample, "--roster", Write(c.name, c.bytes)});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(c.says), run.err.constData());
+    }
+    // A zip archive that is no spreadsheet, and one whose sheet is broken XML.
+    const QString zip = m_dir.filePath("plain.zip");
+    QProcess python;
+    python.start(PYTHON3,
+                 {"-c",
+                  "import zipfile,sys\n"
+                  "zipfile.ZipFile(sys.argv[1],'w').writestr('a.txt','x')\n"
+                  "z=zipfile.ZipFile(sys.argv[2],'w')\n"
+                  "z.writestr('mimetype','application/vnd.oasis.opendocument.spreadsheet')\n"
+                  "z.writestr('content.xml','<a><b></a>')\n",
+                  zip, m_dir.filePath("broken.ods")});
+    QVERIFY(python.waitForFinished() && python.exitCode() == 0);
+    const Run plain = Tool({kExample, "--roster", zip});
+    QCOMPARE(plain.exitCode, 2);
+    QVERIFY(plain.err.contains("neither an .xlsx nor an .ods"));
+    const Run broken = Tool({kExample, "--roster", m_dir.filePath("broken.ods")});
+    QCOMPARE(broken.exitCode, 2);
+    QVERIFY2(broken.err.contains("content.xml is not well-formed XML (line 1"),
+             broken.err.constData());
+}
+
+void TestToolVerify::statusesAndExit_data() {
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("exitCode");
+
+    const QString anna = CodeOf("Kovács Anna", "ABC123");
+    const QString odon = CodeOf("Érsek Ödön", "EO1234", {0, 0, 1, 0, 0, 0, 0, 0, 0});
+    QTest::newRow("every student one valid code")
+        << QStringList{anna, odon}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << 0;
+    QTest::newRow("the same code written down twice")
+        << QStringList{anna, odon, anna.toLower()}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << 0;
+    QTest::newRow("a student without a code")
+        << QStringList{anna}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|no code"} << 1;
+    QTest::newRow("two codes of one student")
+        << QStringList{anna, odon, CodeOf("Érsek Ödön", "EO1234", {1, 0, 0, 0, 0, 0, 0, 0, 0})}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|several codes"} << 1;
+    QTest::newRow("an invalid code that is still a student's")
+        << QStringList{anna, CodeOf("Érsek Ödön", "EO1234", {0, 0, 6, 0, 0, 0, 0, 0, 0})}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|invalid code"} << 1;
+    QTest::newRow("a code of nobody on the list")
+        << QStringList{anna, odon, CodeOf("Szabó Béla", "SZ0001")}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok", "|||no student"} << 1;
+    QTest::newRow("typed in small letters")
+        << QStringList{CodeOf("kovács anna", "ABC123"), odon}
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << 0;
+}
+
+void TestToolVerify::statusesAndExit() {
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, rows);
+    QFETCH(int, exitCode);
+    const QString roster = Write("two.csv", "Kovács Anna;ABC123\nÉrsek Ödön;EO1234\n");
+    const Run run = Tool(QStringList{"--format", "json", "--roster", roster} + codes);
+    QCOMPARE(RosterRows(run.out), rows);
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QJsonObject& row : JsonLines(run.out)) {
+        if (row["status"] == "several codes") {
+            QCOMPARE(row["codes"].toArray().size(), 2);
+            QVERIFY(!row.contains("mistakes"));
+        }
+        if (row["status"] == "invalid code") {
+            QVERIFY(row["note"].toString().contains("task 3 shows 6 mistakes"));
+        }
+    }
+    if (QByteArray(QTest::currentDataTag()) == "typed in small letters") {
+        QVERIFY(JsonLines(run.out).front()["note"].toString().contains("letter case differs"));
+    }
+    if (QByteArray(QTest::currentDataTag()) == "the same code written down twice") {
+        QVERIFY(JsonLines(run.out).front()["note"].toString().contains("given 2 times"));
+    }
 }
 
 void TestToolVerify::tableFormat() {
-    const QString roster = Write("t.csv", "Abcd Efgh;X1Y2Z3\nKiss Anna;KA0001\nKiss Andi;KA0002\n");
+    const QString roster =
+        Write("t.csv", "Abcd Efgh;X1Y2Z3\nKiss Anna;KA0001\nKiss Andi;KA0002\nVég Elek;VE0001\n");
     const Run run =
         Tool({kExample, "41062104526600580310", CodeOf("Kiss Anna", "KA0001"), "--roster", roster});
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
-    QVERIFY(lines[0].startsWith(QStringLiteral("Source")));
-    for (const char* heading : {"Code", "Name", "After blank", "Neptun", "Student", "Check"}) {
+    QCOMPARE(lines.size(), 6);
+    for (const char* heading :
+         {"Line", "Name", "Neptun", "Status", "Code", "Source", "Blocks", "Note"}) {
         QVERIFY2(lines[0].contains(QLatin1String(heading)), heading);
     }
-    QVERIFY(lines[1].contains(QStringLiteral("\"Ab\"  \"Ef\"")));
+    QVERIFY(lines[1].startsWith("1     Abcd Efgh  X1Y2Z3  ok"));
     QVERIFY(lines[1].contains(QStringLiteral("0 1 0  2 0 0  0 0 3")));
-    QVERIFY(lines[1].contains(QStringLiteral("Abcd Efgh (X1Y2Z3)")));
-    QVERIFY(lines[1].endsWith(QStringLiteral("valid")));
+    QVERIFY(lines[2].contains(QStringLiteral("shared")));
+    QVERIFY(lines[2].endsWith(
+        QStringLiteral("the code's six characters are also those of Kiss Andi (KA0002)")));
+    QVERIFY(lines[4].startsWith("4     Vég Elek   VE0001  no code"));
+    QVERIFY(lines[5].contains(QStringLiteral("no student")));
     QVERIFY(
-        lines[2].endsWith(QStringLiteral("INVALID: has 20 characters, a completion code has 21")));
-    QVERIFY(
-        lines[3].contains(QStringLiteral("2 candidates: Kiss Anna (KA0001), Kiss Andi (KA0002)")));
+        lines[5].endsWith(QStringLiteral("invalid: has 20 characters, a completion code has 21")));
     // The columns line up: every code starts where the heading "Code" does.
     const qsizetype column = lines[0].indexOf(QStringLiteral("Code"));
     QCOMPARE(lines[1].mid(column, 21), kExample);
-    QCOMPARE(lines[2].mid(column, 21), QStringLiteral("41062104526600580310 "));
-    QCOMPARE(lines[3].mid(column, 21), CodeOf("Kiss Anna", "KA0001"));
+    QCOMPARE(lines[5].mid(column, 21), QStringLiteral("41062104526600580310 "));
+
+    // Without a class list: one row a code.
+    const Run codes = Tool({kExample, "41062104526600580310"});
+    const QStringList codeLines = QString::fromUtf8(codes.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(codeLines.size(), 3);
+    QVERIFY(codeLines[0].startsWith("Source"));
+    QVERIFY(codeLines[1].contains(QStringLiteral("\"Ab\"  \"Ef\"")));
+    QVERIFY(codeLines[1].endsWith(QStringLiteral("valid")));
+    QVERIFY(codeLines[2].endsWith(
+        QStringLiteral("INVALID: has 20 characters, a completion code has 21")));
 }
 
 void TestToolVerify::csvFormat() {
@@ -400,6 +644,77 @@ void TestToolVerify::csvFormat() {
                                       "1,0,0,1,1,1,1"));
     // A spreadsheet must not run what a student typed.
     QVERIFY(lines[3].startsWith(QStringLiteral("arg 3,'=1+2,no,")));
+}
+
+void TestToolVerify::excelCsv() {
+    const QString roster = Write("x.csv", "Név;Neptun\nKovács Anna;ABC123\nSzabó; Béla;SB0001\n");
+    const Run run = Tool({"--format", "csv", "--excel", "--roster", roster,
+                          CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3})});
+    // A UTF-8 mark first, ";" between cells, Windows line ends.
+    QVERIFY(run.out.startsWith("\xEF\xBB\xBF"
+                               "line;name;neptun;status;code;source;task1;"));
+    const QStringList lines =
+        QString::fromUtf8(run.out.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], QStringLiteral("2;Kovács Anna;ABC123;ok;") +
+                           CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3}) +
+                           QStringLiteral(";arg 1;0;1;0;2;0;0;0;0;3;1;2;3;"));
+}
+
+void TestToolVerify::xlsxOutput() {
+    const QString roster =
+        Write("y.csv", "Név;Neptun\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\nKiss Béla;KB0001\n");
+    const QString path = m_dir.filePath("report.xlsx");
+    const QString anna = CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3});
+    const Run run = Tool({"--roster", roster, "--output", path, anna,
+                          CodeOf("Érsek Ödön", "EO1234"), CodeOf("Szabó Béla", "SZ0001")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    const QJsonObject book = QJsonDocument::fromJson(Sheets({"read", path})).object();
+    QVERIFY2(!book.isEmpty(), "python3-openpyxl reads the report");
+    QCOMPARE(book["freeze"].toString(), QStringLiteral("A2"));
+    const QJsonArray rows = book["rows"].toArray();
+    QCOMPARE(rows.size(), 1 + 3 + 1);
+    auto cell = [&](int r, int c) { return rows[r].toArray()[c].toObject(); };
+    QStringList titles;
+    for (const QJsonValue v : rows[0].toArray()) {
+        titles << v["value"].toString();
+        QVERIFY(v["bold"].toBool());
+    }
+    QCOMPARE(titles,
+             (QStringList{"Line", "Name", "Neptun code", "Status", "Code", "Source", "Task 1",
+                          "Task 2", "Task 3", "Task 4", "Task 5", "Task 6", "Task 7", "Task 8",
+                          "Task 9", "Block 1", "Block 2", "Block 3", "Note"}));
+    // Numbers as numbers, texts as texts.
+    QCOMPARE(cell(1, 0)["type"].toString(), QStringLiteral("int"));
+    QCOMPARE(cell(1, 0)["value"].toInt(), 2);
+    QCOMPARE(cell(1, 1)["value"].toString(), QStringLiteral("Kovács Anna"));
+    QCOMPARE(cell(1, 3)["value"].toString(), QStringLiteral("ok"));
+    QCOMPARE(cell(1, 4)["value"].toString(), anna);
+    QList<int> mistakes;
+    for (int c = 6; c < 18; ++c) {
+        QCOMPARE(cell(1, c)["type"].toString(), QStringLiteral("int"));
+        mistakes << cell(1, c)["value"].toInt();
+    }
+    QCOMPARE(mistakes, (QList<int>{0, 1, 0, 2, 0, 0, 0, 0, 3, 1, 2, 3}));
+    QCOMPARE(cell(2, 3)["value"].toString(), QStringLiteral("ok"));
+    QCOMPARE(cell(3, 1)["value"].toString(), QStringLiteral("Kiss Béla"));
+    QCOMPARE(cell(3, 3)["value"].toString(), QStringLiteral("no code"));
+    QCOMPARE(cell(3, 6)["type"].toString(), QStringLiteral("NoneType"));
+    QCOMPARE(cell(4, 3)["value"].toString(), QStringLiteral("no student"));
+    QCOMPARE(cell(4, 18)["value"].toString(), QStringLiteral("carries \"Sz\" \"Bé\" \"SZ\""));
+    // Columns as wide as their text: the code column fits 21 digits, the name column its names.
+    const QJsonObject widths = book["widths"].toObject();
+    QVERIFY(widths["E"].toDouble() >= 21);
+    QVERIFY(widths["B"].toDouble() >= 11 && widths["B"].toDouble() < 20);
+
+    // Without a class list, one row a code.
+    const QString codes = m_dir.filePath("codes.xlsx");
+    QCOMPARE(Tool({"--output", codes, anna}).exitCode, 0);
+    const QJsonArray codeRows =
+        QJsonDocument::fromJson(Sheets({"read", codes})).object()["rows"].toArray();
+    QCOMPARE(codeRows.size(), 2);
+    QCOMPARE(codeRows[1].toArray()[1].toObject()["value"].toString(), anna);
 }
 
 QTEST_GUILESS_MAIN(TestToolVerify)

@@ -8,8 +8,11 @@
 #include <QFileDevice>
 #include <QStringDecoder>
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
 namespace VerifyInput {
@@ -84,10 +87,22 @@ QString Shown(const QString& text) {
 
 QString KeyOf(const Completion::IdentityCodes& identity) {
     QString key;
+    key.reserve(6);
     for (const unsigned char code : identity) {
-        key += code == 0 ? QChar() : CaptionCatalogue::Decode(QByteArray(1, char(code))).front();
+        key += Completion::CharacterOfCode(code);
     }
     return key;
+}
+
+QString KeyOfName(const QString& name, const QString& neptun) {
+    // The letters after the first blank, as SecondWordLetters takes them, without a copy.
+    const qsizetype second = name.indexOf(u' ') + 1;
+    auto at = [](const QString& text, qsizetype i) {
+        return i < text.size() ? text.at(i) : QChar();
+    };
+    const QChar key[6] = {at(name, 0),          at(name, 1),   at(name, second),
+                          at(name, second + 1), at(neptun, 0), at(neptun, 1)};
+    return QString(key, 6);
 }
 
 bool IsNeptunCode(const QString& text) {
@@ -95,7 +110,7 @@ bool IsNeptunCode(const QString& text) {
         return false;
     }
     for (const QChar c : text) {
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) {
+        if (!Completion::IsNeptunCharacter(c)) {
             return false;
         }
     }
@@ -103,6 +118,253 @@ bool IsNeptunCode(const QString& text) {
 }
 
 namespace {
+
+// A Neptun code in either letter case, as class lists write them.
+bool IsNeptunCodeInAnyCase(QStringView text) {
+    if (text.size() != 6) {
+        return false;
+    }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- text lists ----
+
+namespace {
+
+constexpr char16_t kSeparators[3] = {u'\t', u';', u','};
+
+// The separator most lines have outside double quotes, among the first lines that hold
+// text: a tab before ";" before "," when as many lines have each. Null when none has any.
+QChar FindSeparator(QStringView text) {
+    std::array<int, 3> lines{};
+    std::array<bool, 3> seen{};
+    bool quoted = false;
+    bool any = false;
+    int counted = 0;
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size && counted < 200; ++i) {
+        const char16_t c = i < size ? data[i] : u'\n';
+        switch (c) {
+        case u'"':
+            quoted = !quoted;
+            break;
+        case u'\n':
+        case u'\r':
+            if (quoted) {
+                break;
+            }
+            if (any) {
+                for (std::size_t k = 0; k < 3; ++k) {
+                    lines[k] += seen[k] ? 1 : 0;
+                }
+                ++counted;
+            }
+            seen = {};
+            any = false;
+            break;
+        case u'\t':
+            seen[0] = seen[0] || !quoted;
+            break;
+        case u';':
+            seen[1] = seen[1] || !quoted;
+            any = any || !quoted;
+            break;
+        case u',':
+            seen[2] = seen[2] || !quoted;
+            any = any || !quoted;
+            break;
+        case u' ':
+            break;
+        default:
+            any = any || !quoted;
+            break;
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < 3; ++k) {
+        if (lines[k] > lines[best]) {
+            best = k;
+        }
+    }
+    return lines[best] > 0 ? QChar(kSeparators[best]) : QChar();
+}
+
+// Cuts the text into records: RFC 4180 quoting (a field that starts with a quote runs to
+// the next lone quote; "" inside is a quote), lines ended by LF, CR LF or a lone CR. A
+// quote never closed is read as a plain character, its line as one record.
+void CutRecords(QStringView text, QChar separatorChar, Records& out) {
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    // A list without a separator has one cell a line (a NUL character is no separator).
+    const char16_t separator = separatorChar.isNull() ? u'\n' : separatorChar.unicode();
+    auto atSeparator = [&](qsizetype at) { return at < size && data[at] == separator; };
+    // The end of a cell that does not start with a quote: the separator or the line's end.
+    auto cellEnd = [&](qsizetype at) {
+        while (at < size) {
+            const char16_t c = data[at];
+            if (c == separator || c == u'\n' || c == u'\r') {
+                break;
+            }
+            ++at;
+        }
+        return at;
+    };
+    // One record a line for most lists: room for them at once.
+    out.records.reserve(std::min<qsizetype>(text.count(u'\n') + 1, 100'000));
+    qsizetype i = 0;
+    int line = 1;
+    while (i < size) {
+        if (out.records.size() >= kLinesLimit) {
+            out.error =
+                QStringLiteral("it has more than %1 lines; is it a class list?").arg(kLinesLimit);
+            return;
+        }
+        const qsizetype start = i;
+        const int startLine = line;
+        Record record;
+        record.number = startLine;
+        record.cells.reserve(4);
+        bool plainQuotes = false;
+        for (;;) {
+            QString field;
+            if (!plainQuotes && i < size && data[i] == u'"') {
+                qsizetype j = i + 1;
+                qsizetype run = j; // start of the text since the last quote
+                int lines = 0;
+                bool closed = false;
+                while (j < size) {
+                    const char16_t c = data[j];
+                    if (c == u'"') {
+                        field += text.sliced(run, j - run);
+                        if (j + 1 < size && data[j + 1] == u'"') {
+                            field += u'"';
+                            j += 2;
+                            run = j;
+                            continue;
+                        }
+                        closed = true;
+                        ++j;
+                        break;
+                    }
+                    if (c == u'\n' || (c == u'\r' && (j + 1 >= size || data[j + 1] != u'\n'))) {
+                        ++lines;
+                    }
+                    ++j;
+                }
+                if (!closed) {
+                    // Read the record again with its quotes as plain characters.
+                    out.notes.append(QStringLiteral("line %1: a quote that is never closed; "
+                                                    "read as a plain character")
+                                         .arg(startLine));
+                    i = start;
+                    line = startLine;
+                    record.cells.clear();
+                    plainQuotes = true;
+                    continue;
+                }
+                line += lines;
+                // Text after the closing quote belongs to the field, as spreadsheets read it.
+                const qsizetype end = cellEnd(j);
+                field += text.sliced(j, end - j);
+                record.cells.append(field.trimmed());
+                i = end;
+            } else {
+                const qsizetype end = cellEnd(i);
+                record.cells.append(text.sliced(i, end - i).trimmed().toString());
+                i = end;
+            }
+            if (separator != u'\n' && atSeparator(i)) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        // The line's end: LF, CR LF or a lone CR.
+        if (i < size && data[i] == u'\r') {
+            ++i;
+            if (i < size && data[i] == u'\n') {
+                ++i;
+            }
+        } else if (i < size && data[i] == u'\n') {
+            ++i;
+        }
+        ++line;
+        out.records.append(std::move(record));
+    }
+}
+
+} // namespace
+
+Records ReadTextRecords(const QByteArray& bytes) {
+    Records out;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        out.encoding = QStringLiteral("UTF-8");
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(QByteArrayView(bytes).sliced(3));
+        if (utf8.hasError()) {
+            out.notes.append(QStringLiteral("has a UTF-8 mark, but bytes that are not UTF-8; "
+                                            "they are read as U+FFFD"));
+        }
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        out.encoding = QStringLiteral("UTF-16");
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16.decode(QByteArrayView(bytes).sliced(2));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            out.encoding = QStringLiteral("code page 1250");
+            text = CaptionCatalogue::Decode(bytes);
+        } else {
+            out.encoding = QStringLiteral("UTF-8");
+        }
+    }
+    text = text.normalized(QString::NormalizationForm_C);
+    CutRecords(text, FindSeparator(text), out);
+    return out;
+}
+
+// ---- students ----
+
+namespace {
+
+QString Folded(const QString& text) {
+    return text.toCaseFolded();
+}
+
+enum class Heading { None, Name, Neptun };
+
+// A header cell: the Neptun column when it names "Neptun", the name column when it names a
+// name ("Név", "Hallgató neve", "Name", "Student", ...).
+Heading HeadingOf(const QString& cell) {
+    const QString text = Folded(cell);
+    if (text.isEmpty() || text.size() > 60) {
+        return Heading::None;
+    }
+    if (text.contains(QLatin1String("neptun"))) {
+        return Heading::Neptun;
+    }
+    static const char16_t* const kNameWords[] = {u"név",      u"nev",     u"name", u"hallgató",
+                                                 u"hallgato", u"student", u"diák", u"diak"};
+    for (const char16_t* word : kNameWords) {
+        if (text.contains(QStringView(word))) {
+            return Heading::Name;
+        }
+    }
+    return Heading::None;
+}
 
 bool HasDigit(const QString& text) {
     for (const QChar c : text) {
@@ -113,111 +375,340 @@ bool HasDigit(const QString& text) {
     return false;
 }
 
-// The line cut at the separator, outside double quotes: a tab if the line has one, else
-// ";", else ",". Fields are trimmed and lose their surrounding quotes ("" is a quote).
-QStringList SplitRosterLine(const QString& line) {
-    QChar separator;
-    for (const QChar candidate : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
-        bool quoted = false;
-        for (const QChar c : line) {
-            if (c == u'"') {
-                quoted = !quoted;
-            } else if (c == candidate && !quoted) {
-                separator = candidate;
-                break;
-            }
-        }
-        if (!separator.isNull()) {
-            break;
+bool HasLetter(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isLetter()) {
+            return true;
         }
     }
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == u'"') {
-            if (quoted && i + 1 < line.size() && line.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == separator && !quoted) {
-            fields.append(field.trimmed());
-            field.clear();
-        } else {
-            field += c;
+    return false;
+}
+
+QString CellAt(const Record& record, qsizetype column) {
+    return column >= 0 && column < record.cells.size() ? record.cells.at(column) : QString();
+}
+
+// The base letter of a letter the name field does not take: the letter without its marks,
+// or for letters that have none to lose (Ł, Ø, ß, ...) the letters a keyboard gives for them.
+QString BaseLetters(QChar c) {
+    switch (c.unicode()) {
+    case u'Ł':
+        return QStringLiteral("L");
+    case u'ł':
+        return QStringLiteral("l");
+    case u'Đ':
+        return QStringLiteral("D");
+    case u'đ':
+        return QStringLiteral("d");
+    case u'Ø':
+        return QStringLiteral("O");
+    case u'ø':
+        return QStringLiteral("o");
+    case u'ß':
+        return QStringLiteral("ss");
+    case u'Æ':
+        return QStringLiteral("AE");
+    case u'æ':
+        return QStringLiteral("ae");
+    case u'Œ':
+        return QStringLiteral("OE");
+    case u'œ':
+        return QStringLiteral("oe");
+    case u'ı':
+        return QStringLiteral("i");
+    default:
+        break;
+    }
+    const QString decomposed = QString(c).normalized(QString::NormalizationForm_KD);
+    QString base;
+    for (const QChar d : decomposed) {
+        if (Completion::IsNameCharacter(d) && d != u' ') {
+            base += d;
         }
     }
-    fields.append(field.trimmed());
-    return fields;
+    return base;
+}
+
+bool IsHyphen(QChar c) {
+    return c == u'-' || c == u'\u2010' || c == u'\u2011' || c == u'\u2012' || c == u'\u2013';
+}
+
+bool IsApostrophe(QChar c) {
+    return c == u'\'' || c == u'\u2019' || c == u'\u2018' || c == u'\u02BC' || c == u'`' ||
+           c == u'\u00B4';
 }
 
 } // namespace
 
-Roster ReadRoster(const QList<Line>& lines, const QString& label) {
-    Roster roster;
-    bool firstEntry = true;
-    for (const Line& line : lines) {
-        auto skip = [&](const QString& why) {
-            roster.warnings.append(QStringLiteral("roster %1 line %2: %3; skipped")
-                                       .arg(label)
-                                       .arg(line.number)
-                                       .arg(why));
+QStringList TypedNames(const QString& name, QString* problem) {
+    // Most names the field takes as written.
+    bool typable = name.size() >= 7;
+    for (qsizetype i = 0; typable && i < name.size(); ++i) {
+        typable = Completion::IsNameCharacter(name.at(i));
+    }
+    if (typable) {
+        if (problem != nullptr) {
+            problem->clear();
+        }
+        return {name};
+    }
+    QStringList problems;
+    QString withBlanks;
+    QString withoutHyphens;
+    bool hyphen = false;
+    bool apostrophe = false;
+    QStringList foreign;
+    QStringList dropped;
+    for (const QChar c : name) {
+        if (Completion::IsNameCharacter(c)) {
+            withBlanks += c;
+            withoutHyphens += c;
+        } else if (IsHyphen(c)) {
+            hyphen = true;
+            withBlanks += u' ';
+        } else if (IsApostrophe(c)) {
+            apostrophe = true;
+        } else if (const QString base = BaseLetters(c); c.isLetter() && !base.isEmpty()) {
+            if (!foreign.contains(QString(c))) {
+                foreign.append(QString(c));
+            }
+            withBlanks += base;
+            withoutHyphens += base;
+        } else if (!dropped.contains(QString(c))) {
+            dropped.append(QString(c));
+        }
+    }
+    if (hyphen) {
+        problems << QStringLiteral("a hyphen");
+    }
+    if (apostrophe) {
+        problems << QStringLiteral("an apostrophe");
+    }
+    if (!foreign.isEmpty()) {
+        problems << QStringLiteral("%1 outside the 18 accented letters")
+                        .arg(foreign.size() == 1
+                                 ? QStringLiteral("the letter %1").arg(foreign.front())
+                                 : QStringLiteral("the letters %1")
+                                       .arg(foreign.join(QStringLiteral(", "))));
+    }
+    if (!dropped.isEmpty()) {
+        QStringList shown;
+        for (const QString& d : dropped) {
+            shown << (d.front().isPrint() ? QStringLiteral("'%1'").arg(d)
+                                          : QStringLiteral("U+%1").arg(d.front().unicode(), 4, 16,
+                                                                       QLatin1Char('0')));
+        }
+        problems << QStringLiteral("the character%1 %2, which no key of the name field gives")
+                        .arg(dropped.size() == 1 ? QString() : QStringLiteral("s"),
+                             shown.join(QStringLiteral(", ")));
+    }
+    QStringList typed;
+    for (const QString& t : {withBlanks.simplified(), withoutHyphens.simplified()}) {
+        if (!t.isEmpty() && !typed.contains(t)) {
+            typed.append(t);
+        }
+    }
+    if (typed.isEmpty()) {
+        typed.append(name);
+    }
+    if (typed.front().size() < 7) {
+        problems << QStringLiteral("fewer than the 7 characters the sign-in takes, so the "
+                                   "student typed more");
+    }
+    if (problem != nullptr) {
+        *problem = problems.join(QStringLiteral(", "));
+    }
+    return typed;
+}
+
+ClassList StudentsOf(const Records& records, const QString& label) {
+    ClassList list;
+    list.rows = records.rows;
+    const QString unit = records.rows ? QStringLiteral("row") : QStringLiteral("line");
+    const QString prefix = QStringLiteral("roster %1 ").arg(label);
+    for (const QString& note : records.notes) {
+        list.warnings.append(prefix + note);
+    }
+    if (!records.error.isEmpty()) {
+        list.error = records.error;
+        return list;
+    }
+    auto warn = [&](int number, const QString& what) {
+        list.warnings.append(prefix + QStringLiteral("%1 %2: %3").arg(unit).arg(number).arg(what));
+    };
+
+    // The records that hold anything: blank ones and "#" comments pass quietly.
+    QList<const Record*> filled;
+    for (const Record& record : records.records) {
+        bool any = false;
+        for (const QString& cell : record.cells) {
+            any = any || !cell.isEmpty();
+        }
+        if (any && !CellAt(record, 0).startsWith(u'#')) {
+            filled.append(&record);
+        }
+    }
+
+    // The columns by content, counted over the records after the first (the first may be a
+    // header): the Neptun column has the most cells that are Neptun codes, then the most
+    // with a digit, then the one a header names, then the leftmost.
+    const qsizetype from = filled.size() > 1 ? 1 : 0;
+    qsizetype columns = 0;
+    for (const Record* record : filled) {
+        columns = std::max(columns, record->cells.size());
+    }
+    columns = std::min<qsizetype>(columns, 1024);
+    QList<int> codes(columns, 0);
+    QList<int> digits(columns, 0);
+    QList<int> names(columns, 0);
+    for (qsizetype r = from; r < filled.size(); ++r) {
+        const Record& record = *filled[r];
+        for (qsizetype c = 0; c < std::min(columns, record.cells.size()); ++c) {
+            const QString& cell = record.cells.at(c);
+            if (IsNeptunCodeInAnyCase(cell)) {
+                ++codes[c];
+                digits[c] += HasDigit(cell) ? 1 : 0;
+            }
+            if (HasLetter(cell) && !HasDigit(cell)) {
+                names[c] += cell.contains(u' ') ? 2 : 1;
+            }
+        }
+    }
+
+    // The header: the first filled record, when a cell names a column, or when its cell in
+    // the Neptun column is no Neptun code, or has no digit where most of the column's do.
+    qsizetype nameHeading = -1;
+    qsizetype neptunHeading = -1;
+    bool named = false;
+    if (!filled.isEmpty()) {
+        const Record& top = *filled.front();
+        for (qsizetype c = 0; c < top.cells.size(); ++c) {
+            const Heading h = HeadingOf(top.cells.at(c));
+            if (h == Heading::Neptun && neptunHeading < 0) {
+                neptunHeading = c;
+            } else if (h == Heading::Name && nameHeading < 0) {
+                nameHeading = c;
+            }
+            named = named || h != Heading::None;
+        }
+    }
+    qsizetype neptunColumn = -1;
+    for (qsizetype c = 0; c < columns; ++c) {
+        if (codes[c] == 0) {
+            continue;
+        }
+        const auto rank = [&](qsizetype k) {
+            return std::tuple(codes[k], digits[k], k == neptunHeading ? 1 : 0);
         };
-        if (line.TooLong()) {
-            skip(QStringLiteral("longer than %1 bytes").arg(kLineLimit));
-            continue;
+        if (neptunColumn < 0 || rank(c) > rank(neptunColumn)) {
+            neptunColumn = c;
         }
-        // Stateless: a sequence cut off at the line's end is an error, not held back.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(line.bytes);
-        if (utf8.hasError()) {
-            skip(QStringLiteral("not UTF-8 text"));
-            continue;
-        }
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#')) {
-            continue;
-        }
-        const QStringList fields = SplitRosterLine(text);
-        // The first entry may be a header ("Name;Neptun code"): it is skipped quietly when
-        // no digit stands where the Neptun code would and it is no student's line (a Neptun
-        // code of letters alone stays a student; a column named "Neptun" does not).
-        const bool header = firstEntry && (fields.size() < 2 || !HasDigit(fields[1]));
-        firstEntry = false;
-        const QString neptun = fields.size() < 2 ? QString() : fields[1].toUpper();
-        if (header && (!IsNeptunCode(neptun) || neptun == QLatin1String("NEPTUN"))) {
-            continue;
-        }
-        if (fields.size() < 2) {
-            skip(QStringLiteral("no tab, \";\" or \",\" between name and Neptun code"));
-            continue;
-        }
-        const QString name = fields[0].simplified();
-        if (!IsNeptunCode(neptun)) {
-            skip(QStringLiteral("'%1' is not a Neptun code (6 letters or digits)")
-                     .arg(Shown(fields[1])));
-            continue;
-        }
-        if (name.isEmpty()) {
-            skip(QStringLiteral("the name is empty"));
-            continue;
-        }
-        if (!Completion::FitsCodePage1250(name)) {
-            skip(QStringLiteral("the name '%1' has characters that code page 1250 cannot hold, "
-                                "so the program could not have taken it")
-                     .arg(Shown(name)));
-            continue;
-        }
-        roster.students.append(
-            {line.number, name, neptun, KeyOf(Completion::IdentityOf(name, neptun))});
     }
-    if (roster.students.isEmpty()) {
-        roster.warnings.append(QStringLiteral("roster %1 holds no students").arg(label));
+    qsizetype first = 0;
+    if (!filled.isEmpty()) {
+        const QString top = CellAt(*filled.front(), neptunColumn);
+        const bool code = neptunColumn >= 0 && IsNeptunCodeInAnyCase(top) &&
+                          (HasDigit(top) || digits[neptunColumn] * 2 <= codes[neptunColumn]);
+        if (named || (from == 1 && !code)) {
+            first = 1;
+        }
     }
-    return roster;
+    if (first == 0) {
+        nameHeading = -1;
+    }
+    qsizetype nameColumn = -1;
+    if (nameHeading >= 0 && nameHeading != neptunColumn) {
+        nameColumn = nameHeading;
+    } else {
+        for (qsizetype c = 0; c < columns; ++c) {
+            if (c != neptunColumn && names[c] > 0 &&
+                (nameColumn < 0 || names[c] > names[nameColumn])) {
+                nameColumn = c;
+            }
+        }
+    }
+
+    if (neptunColumn < 0 || nameColumn < 0) {
+        for (qsizetype r = first; r < filled.size(); ++r) {
+            warn(filled[r]->number,
+                 neptunColumn < 0 ? QStringLiteral("no Neptun code (6 letters or digits); skipped")
+                                  : QStringLiteral("no name beside the Neptun code; skipped"));
+        }
+    } else {
+        QHash<QString, qsizetype> byNeptun; // the first student of each Neptun code
+        for (qsizetype r = first; r < filled.size(); ++r) {
+            const Record& record = *filled[r];
+            const QString neptunCell = CellAt(record, neptunColumn);
+            const QString neptun = neptunCell.toUpper();
+            const QString name = CellAt(record, nameColumn).simplified();
+            if (!IsNeptunCode(neptun)) {
+                warn(record.number, neptunCell.isEmpty()
+                                        ? QStringLiteral("no Neptun code; skipped")
+                                        : QStringLiteral("'%1' is not a Neptun code (6 letters or "
+                                                         "digits); skipped")
+                                              .arg(Shown(neptunCell)));
+                continue;
+            }
+            if (name.isEmpty()) {
+                warn(record.number, QStringLiteral("the name is empty; skipped"));
+                continue;
+            }
+            if (const auto seen = byNeptun.constFind(neptun); seen != byNeptun.cend()) {
+                const Student& earlier = list.students.at(*seen);
+                if (Folded(earlier.name) == Folded(name)) {
+                    warn(record.number, QStringLiteral("%1 (%2) again, as on %3 %4; counted once")
+                                            .arg(Shown(name), neptun, unit)
+                                            .arg(earlier.line));
+                    continue;
+                }
+                warn(record.number, QStringLiteral("the Neptun code %1 is also %2's, on %3 %4; "
+                                                   "still used")
+                                        .arg(neptun, Shown(earlier.name), unit)
+                                        .arg(earlier.line));
+            } else {
+                byNeptun.insert(neptun, list.students.size());
+            }
+            Student student;
+            student.line = record.number;
+            student.name = name;
+            student.neptun = neptun;
+            student.typed = TypedNames(name, &student.untypable);
+            for (const QString& typed : student.typed) {
+                student.keys.append(KeyOfName(typed, neptun));
+            }
+            if (!student.untypable.isEmpty()) {
+                const QString how = student.typed == QStringList{name}
+                                        ? QStringLiteral("matched on the characters it has")
+                                        : QStringLiteral("matched as typed '%1'")
+                                              .arg(student.typed.join(QStringLiteral("' or '")));
+                warn(record.number, QStringLiteral("the sign-in cannot take the name '%1' as "
+                                                   "written (%2); %3; still used")
+                                        .arg(Shown(name), student.untypable, how));
+            }
+            list.students.append(std::move(student));
+        }
+    }
+    if (list.students.isEmpty()) {
+        list.warnings.append(prefix + QStringLiteral("holds no students"));
+    }
+    return list;
+}
+
+ClassList ReadClassList(const QByteArray& bytes, const QString& label) {
+    const bool zip = bytes.startsWith("PK\x03\x04");
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        ClassList list;
+        list.error = QStringLiteral("it is an old Excel (.xls) file; save it as .xlsx or CSV");
+        return list;
+    }
+    const Records records = zip ? ReadSheetRecords(bytes) : ReadTextRecords(bytes);
+    ClassList list = StudentsOf(records, label);
+    if (records.encoding == QLatin1String("code page 1250")) {
+        list.warnings.prepend(QStringLiteral("roster %1 is not UTF-8 text; read as code page 1250 "
+                                             "(Windows Central European)")
+                                  .arg(label));
+    }
+    return list;
 }
 
 } // namespace VerifyInput

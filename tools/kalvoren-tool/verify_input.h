@@ -46,29 +46,82 @@ Lines ReadLines(QIODevice& device);
 // Text shown back to the reader: control characters replaced, long text cut.
 QString Shown(const QString& text);
 
-struct Student {
-    int line = 0;
-    QString name;
-    QString neptun;
-    QString key; // the six characters, a null character where one is missing
+// ---- the class list ----
+
+// A class list may be this large: a year's registry export is far smaller, and the limit
+// keeps a file that is no such list from filling the memory.
+constexpr qsizetype kClassListMiB = 64;
+constexpr qsizetype kClassListBytesLimit = kClassListMiB * 1024 * 1024;
+
+// One line of a text list, or one row of a spreadsheet, cut into its cells.
+struct Record {
+    int number = 0; // the line (of its first character) or the row, from 1
+    QStringList cells;
 };
 
-// The six characters of a completion code as text: a null character where one is missing.
+struct Records {
+    QList<Record> records;
+    bool rows = false; // a spreadsheet's rows, not a text's lines
+    QString encoding;  // how a text was read: "UTF-8", "UTF-16", "code page 1250"
+    QStringList notes; // problems met in reading, each "line N: ..." or "row N: ..."
+    QString error;     // non-empty when the file cannot be read as a class list at all
+};
+
+// The text of a class list, in memory, cut into records: the encoding by its byte-order
+// mark (UTF-8, UTF-16), else UTF-8 when the bytes are UTF-8 and code page 1250 when not;
+// cells separated by a tab, ";" or "," (whichever most lines have outside quotes) and
+// quoted as RFC 4180 writes them, a quoted line end included; names normalised to NFC.
+Records ReadTextRecords(const QByteArray& bytes);
+
+// The first sheet of an .xlsx or .ods file in memory (verify_sheet.cpp); error says why
+// when it is no such file or cannot be read.
+Records ReadSheetRecords(const QByteArray& bytes);
+
+struct Student {
+    int line = 0;   // the line or row of the list
+    QString name;   // as the list writes it, NFC, single blanks inside
+    QString neptun; // six capitals or digits
+    // The names a student can have typed for this one at sign-in, the most likely first:
+    // the name itself when the name field takes it as written.
+    QStringList typed;
+    // The six characters of each typed name with the Neptun code (KeyOfName), in the order
+    // of typed; equal names give equal keys.
+    QStringList keys;
+    // Why the name field cannot take the name as written; empty when it can.
+    QString untypable;
+};
+
+// The six characters a code carries, as text: a null character where one is missing.
 QString KeyOf(const Completion::IdentityCodes& identity);
+// The same six characters of a name and Neptun code, taken as they stand.
+QString KeyOfName(const QString& name, const QString& neptun);
 
 // Six capital letters or digits.
 bool IsNeptunCode(const QString& text);
 
-struct Roster {
+// The ways a student types a name the sign-in cannot take as written: a hyphen as a blank
+// or left out, an apostrophe or full stop left out, a letter outside the 18 accented ones
+// as its base letter. problem gets why the name cannot be typed; empty when it can.
+QStringList TypedNames(const QString& name, QString* problem);
+
+struct ClassList {
     QList<Student> students;
-    // One message a problem, without the program's name: "roster <label> line N: ...;
-    // skipped", and last "roster <label> holds no students" when none was read.
+    // One message a problem, without the program's name, each starting "roster <label>":
+    // the encoding when it was a guess, lines skipped ("line N: ...; skipped"), lines used
+    // with a remark ("line N: ...; still used" or "; counted once"), and last "holds no
+    // students" when none was read.
     QStringList warnings;
+    bool rows = false; // a spreadsheet's rows, not lines
+    QString error;     // the file cannot be read as a class list: why
 };
 
-// The class list: UTF-8, one student a line, the name and the Neptun code separated by a
-// tab, ";" or "," (further columns ignored); blank lines and "#" comments pass quietly, as
-// does a header as the first entry. label names the file in the warnings.
-Roster ReadRoster(const QList<Line>& lines, const QString& label);
+// The students of a class list file's bytes: text or a spreadsheet (.xlsx, .ods) by its
+// content. The Neptun column is found by content (six letters or digits), the name column
+// by its header ("Név", "Name", "Hallgató", ...) or content, in any order; a header row is
+// recognised and further columns are ignored. Blank lines and "#" comments pass quietly.
+ClassList ReadClassList(const QByteArray& bytes, const QString& label);
+
+// The students of records already cut into cells, as ReadClassList goes on with them.
+ClassList StudentsOf(const Records& records, const QString& label);
 
 } // namespace VerifyInput
