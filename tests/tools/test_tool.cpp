@@ -101,6 +101,7 @@ void TestTool::everySubcommandAnswersHelp_data() {
         {"scenario", "Usage: kalvoren-tool scenario "},
         {"sheet", "Usage: kalvoren-tool sheet "},
         {"verify", "Usage: kalvoren-tool verify "},
+        {"access-code", "Usage: kalvoren-tool access-code "},
     };
     for (const auto& [name, usage] : subcommands) {
         for (const char* help : {"--help", "-h"}) {

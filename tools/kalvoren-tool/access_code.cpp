@@ -232,8 +232,10 @@ int RunAccessCode(int argc, char** argv) {
     QString path = AccessCode::SettingFile();
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(AccessCodeHelpText() + 1, stdout);
+        if (arg == "--help" || arg == "-h") {
+            std::fputs("Usage: kalvoren-tool access-code [--print] [--file PATH]\n", stdout);
+            std::fputs(AccessCodeHelpText(), stdout);
+            std::fputs("             --help, -h      show this text\n", stdout);
             return 0;
         }
         if (arg == "--print") {
