@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/answer_rules.h"
 
+#include "sim/answer_fields.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -147,6 +149,26 @@ namespace {
 // fall outside it. So the margin is two units in the last place of the larger operand when
 // that is more: an answer half a unit from the reference is still judged by its decimal value,
 // and no answer that differs from it by a typed digit comes near the edge.
+// 10^(decimals - 2): the factor that brings half a unit of the field's last decimal to the
+// 0.005 of the limit, exactly (1000 for five decimals).
+long double CheckScale(int tag) {
+    long double f = 1;
+    for (int d = 2; d < CheckedDecimals(tag); ++d) {
+        f *= 10;
+    }
+    return f;
+}
+static_assert(
+    [] {
+        for (const AnswerField& field : AnswerFields) {
+            if (field.decimals < 2) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the check's limit of 0.005 is for two decimals or more");
+
 long double Limit(double typed, double expected) {
     const double larger = std::max(std::fabs(typed), std::fabs(expected));
     const double unit = std::nextafter(larger, std::numeric_limits<double>::infinity()) - larger;
@@ -157,7 +179,7 @@ long double Limit(double typed, double expected) {
 
 AnswerOutcome ClassifyAnswer(int tag, double typed, double expected) {
     using Ext = long double;
-    const Ext f = tag == 10 ? 1000 : 1;
+    const Ext f = CheckScale(tag);
     const Ext v = typed;
     const Ext e = expected;
     const Ext limit = Limit(typed, expected);
