@@ -243,17 +243,19 @@ constexpr FieldDesign FieldDesigns[] = {
     {"Feladat3EredmenyEdit02", &F::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
 };
 // clang-format on
-static_assert(
-    std::size(FieldDesigns) == AnswerFields.size() &&
-        [] {
-            for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
-                if (FieldDesigns[i].tag != AnswerFields[i].tag) {
-                    return false;
-                }
-            }
-            return true;
-        }(),
-    "one field for every entry of the answer-field table, in its order");
+constexpr bool FieldsFollowTheTable() {
+    if (std::size(FieldDesigns) != AnswerFields.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
+        if (FieldDesigns[i].tag != AnswerFields[i].tag) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(FieldsFollowTheTable(),
+              "one field for every entry of the answer-field table, in its order");
 
 } // namespace
 

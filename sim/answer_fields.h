@@ -53,12 +53,13 @@ template <int P> double Queue(const Scenario& s) {
 
 // The 26 answer fields in ascending order of tag, which is also the keyboard order of the
 // main window's fields.
-inline constexpr std::array<AnswerField, 26> AnswerFields = [] {
+inline constexpr std::size_t AnswerFieldCount = 26;
+inline constexpr std::array<AnswerField, AnswerFieldCount> AnswerFields = [] {
     namespace d = answer_fields_detail;
     using S = const Scenario&;
     // clang-format off
     // tag, kind, opens, Next with, decimals, instructor cell (column, row), reference
-    return std::array<AnswerField, 26>{{
+    return std::array<AnswerField, AnswerFieldCount>{{
         {10, 1, {12, 0, 0}, 0, 5, {0, 7}, [](S s) { return s.MainMeanHeadway; }},
         {11, 1, {13, 0, 0}, 0, 2, {0, 8}, [](S s) { return s.MinorMeanInterval; }},
         {12, 1, {0, 0, 0}, 13, 2, {0, 9}, [](S s) { return s.MainFlow; }},
@@ -89,16 +90,18 @@ inline constexpr std::array<AnswerField, 26> AnswerFields = [] {
     // clang-format on
 }();
 
-static_assert(
-    [] {
-        for (std::size_t i = 1; i < AnswerFields.size(); ++i) {
-            if (AnswerFields[i].tag <= AnswerFields[i - 1].tag) {
-                return false;
-            }
+namespace answer_fields_detail {
+constexpr bool TagsAscend() {
+    for (std::size_t i = 1; i < AnswerFields.size(); ++i) {
+        if (AnswerFields[i].tag <= AnswerFields[i - 1].tag) {
+            return false;
         }
-        return true;
-    }(),
-    "the answer fields are listed in ascending order of tag");
+    }
+    return true;
+}
+} // namespace answer_fields_detail
+static_assert(answer_fields_detail::TagsAscend(),
+              "the answer fields are listed in ascending order of tag");
 
 // Mistakes of one task that restart its block, by exercise kind 1..3 ([0] is unused).
 // Every restart clears the counters and the test is for equality, so a task's counter
@@ -144,9 +147,9 @@ constexpr bool OpenWhenLoaded(int tag) {
 }
 
 // The tags that answer fields carry, in ascending order.
-inline constexpr std::array<int, AnswerFields.size()> AnswerTags = [] {
-    std::array<int, AnswerFields.size()> tags{};
-    for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
+inline constexpr std::array<int, AnswerFieldCount> AnswerTags = [] {
+    std::array<int, AnswerFieldCount> tags{};
+    for (std::size_t i = 0; i < AnswerFieldCount; ++i) {
         tags[i] = AnswerFields[i].tag;
     }
     return tags;

@@ -141,14 +141,6 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
 }
 
 namespace {
-// The limit of both tests. Its margin of 1e-14 over 0.005 is there to absorb the
-// representation error of the two doubles, each up to half a unit in its last place away
-// from the decimal it stands for. Below 32 that is at most 7.1e-15 together, and the limit
-// is AnswerTolerance itself; from there on the units grow past the margin (2.8e-14 at 128,
-// 2.3e-13 at 1024), and a flow typed exactly 0.005 above a reference such as 1265.625 would
-// fall outside it. So the margin is two units in the last place of the larger operand when
-// that is more: an answer half a unit from the reference is still judged by its decimal value,
-// and no answer that differs from it by a typed digit comes near the edge.
 // 10^(decimals - 2): the factor that brings half a unit of the field's last decimal to the
 // 0.005 of the limit, exactly (1000 for five decimals).
 long double CheckScale(int tag) {
@@ -158,17 +150,26 @@ long double CheckScale(int tag) {
     }
     return f;
 }
-static_assert(
-    [] {
-        for (const AnswerField& field : AnswerFields) {
-            if (field.decimals < 2) {
-                return false;
-            }
-        }
-        return true;
-    }(),
-    "the check's limit of 0.005 is for two decimals or more");
 
+constexpr bool EveryFieldToTwoDecimalsOrMore() {
+    for (const AnswerField& field : AnswerFields) {
+        if (field.decimals < 2) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryFieldToTwoDecimalsOrMore(),
+              "the check's limit of 0.005 is for two decimals or more");
+
+// The limit of both tests. Its margin of 1e-14 over 0.005 is there to absorb the
+// representation error of the two doubles, each up to half a unit in its last place away
+// from the decimal it stands for. Below 32 that is at most 7.1e-15 together, and the limit
+// is AnswerTolerance itself; from there on the units grow past the margin (2.8e-14 at 128,
+// 2.3e-13 at 1024), and a flow typed exactly 0.005 above a reference such as 1265.625 would
+// fall outside it. So the margin is two units in the last place of the larger operand when
+// that is more: an answer half a unit from the reference is still judged by its decimal value,
+// and no answer that differs from it by a typed digit comes near the edge.
 long double Limit(double typed, double expected) {
     const double larger = std::max(std::fabs(typed), std::fabs(expected));
     const double unit = std::nextafter(larger, std::numeric_limits<double>::infinity()) - larger;
