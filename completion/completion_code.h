@@ -12,6 +12,8 @@
 // Characters are written as their code page 1250 codes in two hexadecimal digits ("00"
 // where the text has no such character), counters as hexadecimal digits.
 
+#include "sim/answer_fields.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -27,8 +29,9 @@ inline constexpr int CodeLength = 21;
 using MistakeArray = std::array<int, 9>;
 
 // The highest count a task of each exercise kind can hold: one below the kind's mistake
-// limit (10, 16, 6), since reaching the limit restarts the block with cleared counters.
-inline constexpr std::array<int, 3> HighestMistakes{9, 15, 5};
+// limit, since reaching the limit restarts the block with cleared counters.
+inline constexpr std::array<int, 3> HighestMistakes{MistakeLimits[1] - 1, MistakeLimits[2] - 1,
+                                                    MistakeLimits[3] - 1};
 inline int HighestMistakesOfTask(int task) {
     return HighestMistakes[(task - 1) % 3];
 }

@@ -2,9 +2,9 @@
 #include "exercise/main_form.h"
 
 #include "ui/desktop_colours.h"
-#include "exercise/answer_field_rules.h"
 #include "exercise/edit_box.h"
 #include "exercise/scenario_state.h"
+#include "sim/answer_fields.h"
 #include "sim/answer_rules.h"
 
 #include <QPushButton>
@@ -61,13 +61,13 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
 
     SetAnswerColour(field, FixedColour::Green);
     field->setReadOnly(true);
-    const AnswerFieldRule& rule = AnswerFieldRules[tag];
-    for (const int unlock : rule.UnlockTags) {
-        if (unlock != 0) {
-            SetEEnb(unlock);
+    const ::AnswerField& rule = AnswerFieldOf(tag);
+    for (const int opened : rule.opens) {
+        if (opened != 0) {
+            SetEEnb(opened);
         }
     }
-    if (rule.NextRuleTag > 0 && GetECol(rule.NextRuleTag) == FixedColour::Green) {
+    if (rule.nextWith > 0 && GetECol(rule.nextWith) == FixedColour::Green) {
         NextButton->setEnabled(true);
     }
     // On to the next control in tab order that is shown, enabled and a tab stop: the next

@@ -13,6 +13,7 @@
 #include "exercise/grid_painting.h"
 #include "exercise/access_code.h"
 #include "exercise/string_grid.h"
+#include "sim/answer_fields.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -207,42 +208,54 @@ struct FieldDesign {
     QRect geometry; // design place; the creation set-up moves the kind-2 table and kind 3
 };
 
-std::vector<FieldDesign> FieldDesigns() {
-    using F = TMainForm;
-    // clang-format off
-    return {
-        {"Feladat1EredmenyEdit00", &F::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
-        {"Feladat1EredmenyEdit01", &F::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
-        {"Feladat1EredmenyEdit10", &F::Feladat1EredmenyEdit10, 12, {740, 266, 102, 24}},
-        {"Feladat1EredmenyEdit11", &F::Feladat1EredmenyEdit11, 13, {740, 289, 102, 24}},
-        {"Feladat2EredmenyEdit00", &F::Feladat2EredmenyEdit00, 20, {536, 264, 82, 24}},
-        {"Feladat2EredmenyEdit01", &F::Feladat2EredmenyEdit01, 21, {536, 288, 82, 25}},
-        {"Feladat2EredmenyEdit02", &F::Feladat2EredmenyEdit02, 22, {536, 312, 82, 24}},
-        {"Feladat2EredmenyEdit03", &F::Feladat2EredmenyEdit03, 23, {536, 336, 82, 24}},
-        {"Feladat2EredmenyEdit04", &F::Feladat2EredmenyEdit04, 24, {536, 360, 82, 24}},
-        {"Feladat2EredmenyEdit10", &F::Feladat2EredmenyEdit10, 25, {618, 264, 82, 24}},
-        {"Feladat2EredmenyEdit11", &F::Feladat2EredmenyEdit11, 26, {618, 288, 82, 24}},
-        {"Feladat2EredmenyEdit12", &F::Feladat2EredmenyEdit12, 27, {618, 312, 82, 24}},
-        {"Feladat2EredmenyEdit13", &F::Feladat2EredmenyEdit13, 28, {618, 336, 82, 24}},
-        {"Feladat2EredmenyEdit14", &F::Feladat2EredmenyEdit14, 29, {618, 360, 82, 24}},
-        {"Feladat2EredmenyEdit20", &F::Feladat2EredmenyEdit20, 30, {700, 264, 82, 24}},
-        {"Feladat2EredmenyEdit21", &F::Feladat2EredmenyEdit21, 31, {700, 288, 82, 24}},
-        {"Feladat2EredmenyEdit22", &F::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
-        {"Feladat2EredmenyEdit23", &F::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
-        {"Feladat2EredmenyEdit24", &F::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
-        {"Feladat2EredmenyEditAtlVarIdo", &F::Feladat2EredmenyEditAtlVarIdo, 35,
-         {520, 464, 82, 24}},
-        {"Feladat2EredmenyEditAtlVarIdoSzor", &F::Feladat2EredmenyEditAtlVarIdoSzor, 36,
-         {685, 464, 82, 24}},
-        {"Feladat2EredmenyEditAtlSor", &F::Feladat2EredmenyEditAtlSor, 37, {520, 504, 82, 24}},
-        {"Feladat2EredmenyEditAtlSorSzor", &F::Feladat2EredmenyEditAtlSorSzor, 38,
-         {685, 504, 82, 24}},
-        {"Feladat3EredmenyEdit00", &F::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
-        {"Feladat3EredmenyEdit01", &F::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
-        {"Feladat3EredmenyEdit02", &F::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
-    };
-    // clang-format on
+using F = TMainForm;
+// The answer fields in keyboard order, which is the order of the answer-field table.
+// clang-format off
+constexpr FieldDesign FieldDesigns[] = {
+    {"Feladat1EredmenyEdit00", &F::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
+    {"Feladat1EredmenyEdit01", &F::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
+    {"Feladat1EredmenyEdit10", &F::Feladat1EredmenyEdit10, 12, {740, 266, 102, 24}},
+    {"Feladat1EredmenyEdit11", &F::Feladat1EredmenyEdit11, 13, {740, 289, 102, 24}},
+    {"Feladat2EredmenyEdit00", &F::Feladat2EredmenyEdit00, 20, {536, 264, 82, 24}},
+    {"Feladat2EredmenyEdit01", &F::Feladat2EredmenyEdit01, 21, {536, 288, 82, 25}},
+    {"Feladat2EredmenyEdit02", &F::Feladat2EredmenyEdit02, 22, {536, 312, 82, 24}},
+    {"Feladat2EredmenyEdit03", &F::Feladat2EredmenyEdit03, 23, {536, 336, 82, 24}},
+    {"Feladat2EredmenyEdit04", &F::Feladat2EredmenyEdit04, 24, {536, 360, 82, 24}},
+    {"Feladat2EredmenyEdit10", &F::Feladat2EredmenyEdit10, 25, {618, 264, 82, 24}},
+    {"Feladat2EredmenyEdit11", &F::Feladat2EredmenyEdit11, 26, {618, 288, 82, 24}},
+    {"Feladat2EredmenyEdit12", &F::Feladat2EredmenyEdit12, 27, {618, 312, 82, 24}},
+    {"Feladat2EredmenyEdit13", &F::Feladat2EredmenyEdit13, 28, {618, 336, 82, 24}},
+    {"Feladat2EredmenyEdit14", &F::Feladat2EredmenyEdit14, 29, {618, 360, 82, 24}},
+    {"Feladat2EredmenyEdit20", &F::Feladat2EredmenyEdit20, 30, {700, 264, 82, 24}},
+    {"Feladat2EredmenyEdit21", &F::Feladat2EredmenyEdit21, 31, {700, 288, 82, 24}},
+    {"Feladat2EredmenyEdit22", &F::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
+    {"Feladat2EredmenyEdit23", &F::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
+    {"Feladat2EredmenyEdit24", &F::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
+    {"Feladat2EredmenyEditAtlVarIdo", &F::Feladat2EredmenyEditAtlVarIdo, 35,
+     {520, 464, 82, 24}},
+    {"Feladat2EredmenyEditAtlVarIdoSzor", &F::Feladat2EredmenyEditAtlVarIdoSzor, 36,
+     {685, 464, 82, 24}},
+    {"Feladat2EredmenyEditAtlSor", &F::Feladat2EredmenyEditAtlSor, 37, {520, 504, 82, 24}},
+    {"Feladat2EredmenyEditAtlSorSzor", &F::Feladat2EredmenyEditAtlSorSzor, 38,
+     {685, 504, 82, 24}},
+    {"Feladat3EredmenyEdit00", &F::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
+    {"Feladat3EredmenyEdit01", &F::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
+    {"Feladat3EredmenyEdit02", &F::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
+};
+// clang-format on
+constexpr bool FieldsFollowTheTable() {
+    if (std::size(FieldDesigns) != AnswerFields.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
+        if (FieldDesigns[i].tag != AnswerFields[i].tag) {
+            return false;
+        }
+    }
+    return true;
 }
+static_assert(FieldsFollowTheTable(),
+              "one field for every entry of the answer-field table, in its order");
 
 } // namespace
 
@@ -481,7 +494,7 @@ void TMainForm::CreateControls() {
         InstrukcioMemo->setPalette(palette);
     }
 
-    for (const FieldDesign& d : FieldDesigns()) {
+    for (const FieldDesign& d : FieldDesigns) {
         TEditBox* field = MakeAnswerField(d.tag, d.geometry.x(), d.geometry.y(), d.geometry.width(),
                                           d.geometry.height());
         field->setObjectName(QLatin1String(d.name));

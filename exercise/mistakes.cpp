@@ -5,14 +5,10 @@
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
+#include "sim/answer_fields.h"
 
+#include <cstddef>
 #include <cstdint>
-
-namespace {
-// Mistakes of one task that restart its block, by exercise kind 1..3. Every restart
-// clears the counters and the test is for equality, so a counter never passes 9, 15 or 5.
-constexpr std::int16_t MistakeLimits[4] = {0, 10, 16, 6};
-} // namespace
 
 void TMainForm::Mistake() {
     const int task = Session.TaskNumber;
@@ -31,7 +27,9 @@ void TMainForm::Mistake() {
     }
     MistakeEdit->setText(log + QString::number(task));
 
-    if (Session.MistakeCounts[task] != MistakeLimits[ExerciseKind(task)]) {
+    // At its kind's limit the task restarts the block.
+    if (Session.MistakeCounts[task] !=
+        MistakeLimits[static_cast<std::size_t>(ExerciseKind(task))]) {
         return;
     }
     // Back to the first task of the block, on a fresh scenario; the block's time runs on.

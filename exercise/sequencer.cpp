@@ -10,6 +10,7 @@
 #include "completion/end_of_run.h"
 #include "exercise/edit_box.h"
 #include "exercise/string_grid.h"
+#include "sim/answer_fields.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,14 +23,8 @@
 #include <stdexcept>
 
 namespace {
-// Tags 10-19 belong to kind 1, 20-39 to kind 2, 40-49 to kind 3.
 bool FieldShownFor(int tag, int k) {
-    const int tens = tag / 10;
-    return ((k == 1 || k == 2) && tens == k) || ((k == 2 || k == 3) && tens == k + 1);
-}
-
-bool OpenAfterLoading(int tag) {
-    return tag == 10 || tag == 11 || tag == 20 || tag == 40;
+    return AnswerFieldOf(tag).kind == k;
 }
 } // namespace
 
@@ -58,7 +53,7 @@ void TMainForm::LoadExc(int k) {
         field->setReadOnly(false);
         field->clear();
         SetAnswerColour(field, DesktopColour(ColourRole::Highlight));
-        field->setEnabled(OpenAfterLoading(field->Tag));
+        field->setEnabled(OpenWhenLoaded(field->Tag));
     }
 
     FeladatCounterText->setText(Captions.Substituted(21, k));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/answer_rules.h"
 
+#include "sim/answer_fields.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -139,6 +141,27 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
 }
 
 namespace {
+// 10^(decimals - 2): the factor that brings half a unit of the field's last decimal to the
+// 0.005 of the limit, exactly (1000 for five decimals).
+long double CheckScale(int tag) {
+    long double f = 1;
+    for (int d = 2; d < CheckedDecimals(tag); ++d) {
+        f *= 10;
+    }
+    return f;
+}
+
+constexpr bool EveryFieldToTwoDecimalsOrMore() {
+    for (const AnswerField& field : AnswerFields) {
+        if (field.decimals < 2) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryFieldToTwoDecimalsOrMore(),
+              "the check's limit of 0.005 is for two decimals or more");
+
 // The limit of both tests. Its margin of 1e-14 over 0.005 is there to absorb the
 // representation error of the two doubles, each up to half a unit in its last place away
 // from the decimal it stands for. Below 32 that is at most 7.1e-15 together, and the limit
@@ -157,7 +180,7 @@ long double Limit(double typed, double expected) {
 
 AnswerOutcome ClassifyAnswer(int tag, double typed, double expected) {
     using Ext = long double;
-    const Ext f = tag == 10 ? 1000 : 1;
+    const Ext f = CheckScale(tag);
     const Ext v = typed;
     const Ext e = expected;
     const Ext limit = Limit(typed, expected);

@@ -36,7 +36,9 @@ inline constexpr long double AnswerTolerance = 0.00500000000001L;
 std::optional<double> ReadTypedNumber(std::string_view text);
 
 // Judges the typed value against the reference value of the field with this tag. The scale
-// factor is 1000 for tag 10 and 1 otherwise; both tests are evaluated in extended precision,
+// factor is 10^(decimals - 2) for the decimals of the field in the answer-field table
+// (sim/answer_fields.h): 1000 for tag 10, checked to five decimals, and 1 for every other
+// field and for a tag that no field carries; both tests are evaluated in extended precision,
 // each operation rounded in the order written:
 //   |typed - reference| * f > limit                       -> Wrong
 //   otherwise (0.01 / f + typed - reference) * f <= limit  -> Borderline
@@ -44,7 +46,7 @@ std::optional<double> ReadTypedNumber(std::string_view text);
 // The limit is AnswerTolerance (0.005 and a margin of 1e-14) while both values are below 32.
 // Above that the margin is two units in the last place of the larger value, since the
 // doubles of a typed decimal and of the reference no longer lie within 1e-14 of the decimals
-// they stand for. So for the fields other than tag 10 a value exactly 0.005 above the
+// they stand for. So for the fields checked to two decimals a value exactly 0.005 above the
 // reference is correct and one exactly 0.005 below is borderline, at every magnitude: a
 // reference ending in a half at the third decimal is to be rounded up.
 AnswerOutcome ClassifyAnswer(int tag, double typed, double expected);

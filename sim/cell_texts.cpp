@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/cell_texts.h"
 
+#include "sim/answer_fields.h"
 #include "sim/decimal_round.h"
 
 #include <charconv>
@@ -58,32 +59,26 @@ std::string ShownText(double value, int decimals, char decimalSeparator) {
 }
 
 void WriteResultCells(const Scenario& s, CellSink& sink, char sep) {
-    // Results are shown rounded half up, as the student is asked to round them.
+    // Results are shown rounded half up, as the student is asked to round them: each answer
+    // field's reference in its own cell, to its own decimals.
     auto check = [&](int col, int row, double value, int decimals) {
         sink.SetCell(ScenarioGrid::CheckGrid, col, row, ShownText(value, decimals, sep));
     };
+    for (const AnswerField& field : AnswerFields) {
+        check(field.cell.col, field.cell.row, field.reference(s), field.decimals);
+    }
+    // Beside them, the exit times and the rest of the last gap, which no field asks for.
     for (int p = 1; p <= 5; ++p) {
-        check(0, p, s.EntryTimes[p].Seconds(), 2);
-        check(1, p, s.WaitTimes[p].Seconds(), 2);
-        check(2, p, s.QueueLengths[p], 2);
         check(3, p, s.ExitTimes[p].Seconds(), 2);
     }
-    check(0, 7, s.MainMeanHeadway, 5);
-    check(1, 7, s.MeanWait, 2);
-    check(2, 7, s.MeanQueue, 2);
     check(3, 7, s.LastGapRemainder.Seconds(), 4);
-    check(0, 8, s.MinorMeanInterval, 2);
-    check(1, 8, s.WaitDeviation, 2);
-    check(2, 8, s.QueueDeviation, 2);
-    sink.SetCell(ScenarioGrid::CheckGrid, 3, 8, std::to_string(s.PossibleEntries));
-    check(0, 9, s.MainFlow, 2);
-    check(3, 9, s.Capacity, 2);
-    check(0, 10, s.MinorFlow, 2);
-    check(3, 10, s.Saturation, 2);
 
+    // The kind-3 task gives the minor flow as the kind-1 field asks for it.
+    const AnswerField& minorFlow = AnswerFieldOf(13);
     sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 0, 0,
                  ShownText(s.ExitTimes[5].Seconds(), 2, sep));
-    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 1, 0, ShownText(s.MinorFlow, 2, sep));
+    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 1, 0,
+                 ShownText(minorFlow.reference(s), minorFlow.decimals, sep));
 }
 
 void WriteScenarioCells(const Scenario& s, CellSink& sink, char sep) {

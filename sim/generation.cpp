@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/generation.h"
 
+#include "sim/answer_fields.h"
 #include "sim/decimal_round.h"
 #include "sim/exact_values.h"
 #include "sim/random_source.h"
@@ -275,28 +276,14 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
         NearestSqrtOfQuotient(static_cast<std::uint64_t>(5 * sumQ2 - sumQ * sumQ), 20);
 
     // The saturation from the minor flow that exercise 3 gives the student, as its grid
-    // shows it (two decimals, a half rounded up, in hundredths), over the unrounded capacity, in
-    // per cent: (F / 100) / (36000 entries / period) * 100.
-    const std::int64_t shownMinorFlow = ShownUnits(s.MinorFlow, 2);
+    // shows it (the decimals of the minor flow's own field, two, a half rounded up, in
+    // hundredths), over the unrounded capacity, in per cent:
+    // (F / 100) / (36000 entries / period) * 100.
+    static_assert(AnswerFieldOf(13).decimals == 2, "the saturation reads the flow in hundredths");
+    const std::int64_t shownMinorFlow = ShownUnits(s.MinorFlow, AnswerFieldOf(13).decimals);
     s.Saturation = NearestQuotient(shownMinorFlow * period, std::int64_t{36000} * entries);
 
-    expected.Fill(0);
-    expected[10] = s.MainMeanHeadway;
-    expected[11] = s.MinorMeanInterval;
-    expected[12] = s.MainFlow;
-    expected[13] = s.MinorFlow;
-    for (int p = 1; p <= 5; ++p) {
-        expected[19 + p] = s.EntryTimes[p].Seconds();
-        expected[24 + p] = s.WaitTimes[p].Seconds();
-        expected[29 + p] = s.QueueLengths[p];
-    }
-    expected[35] = s.MeanWait;
-    expected[36] = s.WaitDeviation;
-    expected[37] = s.MeanQueue;
-    expected[38] = s.QueueDeviation;
-    expected[40] = s.PossibleEntries;
-    expected[41] = s.Capacity;
-    expected[42] = s.Saturation;
+    expected = ReferenceAnswers(s);
 }
 
 namespace {

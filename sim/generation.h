@@ -24,8 +24,8 @@ class RandomSource;
 void SetScenarioClass(Scenario& s, int scenarioClass);
 
 // One attempt's arrivals: 16 draws 0..99 for the main road, 6 draws 0..(10c+99) for the
-// minor road. Needs ScenarioClass. Sets MainArrivals[0..16] and [17] = 200, MainHeadways,
-// MinorArrivals.
+// minor road. Needs ScenarioClass. Sets MainArrivals[0..16] and [17] = 200 s (the end of
+// the search, not an arrival: see Scenario), MainHeadways, MinorArrivals.
 void DrawArrivals(Scenario& s, RandomSource& random);
 
 // Entry, exit and waiting times and queue lengths of the five minor-road vehicles.

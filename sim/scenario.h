@@ -15,7 +15,11 @@ struct Scenario {
     RangeArray<Tenths, 1, 6> CriticalGaps;    // [1] critical gap, [2..6] follow-up gaps
     RangeArray<Tenths, 0, 20> CumulativeGaps; // [n]: gap that n vehicles need one after another
 
-    RangeArray<Tenths, 0, 17> MainArrivals; // [0] = 0, [1..16] arrivals, [17] = 200 sentinel
+    // [0] = 0, [1..16] the arrivals, [17] = 200 s. [17] is no arrival, and the 16th can come
+    // after it (up to 400 s); it ends the search for the first main-road vehicle not yet
+    // passed at a minor-road arrival, which it can because every minor-road arrival comes
+    // before 200 s (at most 101.4 s). Such a search that reaches [17] finds no fit.
+    RangeArray<Tenths, 0, 17> MainArrivals;
     RangeArray<Tenths, 1, 16> MainHeadways;
     RangeArray<Tenths, 0, 5> MinorArrivals; // [0] hidden start offset, [1..5] arrivals
 
@@ -42,7 +46,3 @@ struct Scenario {
 
 // Reference values indexed by answer-field tag. Tags 14..19, 39 and 43..49 stay 0.
 using ExpectedAnswerTable = RangeArray<double, 10, 49>;
-
-// The tags that answer fields carry, in ascending order (26 of them).
-inline constexpr int AnswerTags[] = {10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                     29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42};

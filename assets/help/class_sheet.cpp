@@ -4,6 +4,7 @@
 #include "assets/help/diagrams.h"
 #include "assets/help/formula.h"
 #include "assets/help/help_document.h"
+#include "sim/answer_fields.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -175,6 +176,13 @@ QString Joined(const QString& first, const QString& second) {
 QString Cell(const CellTable& cells, ScenarioGrid grid, int col, int row) {
     const std::string* text = cells.Find(grid, col, row);
     return text ? QString::fromStdString(*text) : QString();
+}
+
+// The instructor grid's cell of the answer field with the tag: the reference the program
+// checks, as the program shows it.
+QString Answer(const CellTable& cells, int tag) {
+    const InstructorCell at = AnswerFieldOf(tag).cell;
+    return Cell(cells, ScenarioGrid::CheckGrid, at.col, at.row);
 }
 
 QString Fill(QString text, const std::map<QString, QString>& values) {
@@ -371,10 +379,8 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     one.boldColumns = {false, true, true};
     one.rows.push_back({QString(), Joined(Joined(s.Line(32), s.Line(33)), s.Line(34)),
                         Joined(Joined(s.Line(35), s.Line(36)), s.Line(37))});
-    one.rows.push_back(
-        {s.Line(24), Cell(cells, G::CheckGrid, 0, 7), Cell(cells, G::CheckGrid, 0, 9)});
-    one.rows.push_back(
-        {s.Line(25), Cell(cells, G::CheckGrid, 0, 8), Cell(cells, G::CheckGrid, 0, 10)});
+    one.rows.push_back({s.Line(24), Answer(cells, 10), Answer(cells, 12)});
+    one.rows.push_back({s.Line(25), Answer(cells, 11), Answer(cells, 13)});
     y = s.DrawGrid(Left, y, one) + 10;
 
     // Task 2, with the release time of each vehicle as the instructor grid has it.
@@ -387,8 +393,8 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     two.rows.push_back({s.Line(25), Joined(s.Line(39), s.Line(40)), Joined(s.Line(41), s.Line(42)),
                         s.Line(43), s.Word(QStringLiteral("release"))});
     for (int p = 1; p <= 5; ++p) {
-        two.rows.push_back({QString::number(p) + QLatin1Char('.'), Cell(cells, G::CheckGrid, 0, p),
-                            Cell(cells, G::CheckGrid, 1, p), Cell(cells, G::CheckGrid, 2, p),
+        two.rows.push_back({QString::number(p) + QLatin1Char('.'), Answer(cells, 19 + p),
+                            Answer(cells, 24 + p), Answer(cells, 29 + p),
                             Cell(cells, G::CheckGrid, 3, p)});
     }
     const double twoTop = y;
@@ -396,8 +402,8 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     double sy = twoTop + 2;
     const double statsX = Left + 330;
     const double statsLabel = 95;
-    const QString stats[4] = {Cell(cells, G::CheckGrid, 1, 7), Cell(cells, G::CheckGrid, 1, 8),
-                              Cell(cells, G::CheckGrid, 2, 7), Cell(cells, G::CheckGrid, 2, 8)};
+    const QString stats[4] = {Answer(cells, 35), Answer(cells, 36), Answer(cells, 37),
+                              Answer(cells, 38)};
     for (int k = 0; k < 4; ++k) {
         sy = s.LabelledBox(statsX, sy, statsLabel, s.Line(44 + k), stats[k],
                            Width - 330 - statsLabel) +
@@ -408,9 +414,9 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     // Task 3.
     y = s.Heading(y, s.Task(3), 9);
     const double threeTop = y;
-    y = s.LabelledBox(Left, y, 210, s.Line(53), Cell(cells, G::CheckGrid, 3, 8), 62);
-    y = s.LabelledBox(Left, y, 210, s.Line(54), Cell(cells, G::CheckGrid, 3, 9), 62);
-    y = s.LabelledBox(Left, y, 210, s.Line(55), Cell(cells, G::CheckGrid, 3, 10), 62);
+    y = s.LabelledBox(Left, y, 210, s.Line(53), Answer(cells, 40), 62);
+    y = s.LabelledBox(Left, y, 210, s.Line(54), Answer(cells, 41), 62);
+    y = s.LabelledBox(Left, y, 210, s.Line(55), Answer(cells, 42), 62);
     double ty = threeTop;
     ty = s.LabelledBox(Left + 282, ty, 138, s.Word(QStringLiteral("period")),
                        Cell(cells, G::Feladat3Felirat3Grid, 0, 0), Width - 282 - 138);

@@ -100,15 +100,19 @@ ValueMap Values(const Working& w, char sep, bool hungarian) {
         v["N" + QString::number(j)] = t(w.minor[j]);
     }
 
+    // The answers to type are the texts that the help's check has passed through the
+    // program's answer check (HelpWork::CompareWithModel).
+    auto typed = [&w, sep](int tag) { return Q(HelpWork::TypedAnswer(w, tag, sep)); };
+
     // Kind 1, and the two usual slips beside it.
     v["t16"] = t(w.main[16]);
     v["t5"] = t(w.minor[5]);
-    v["mainMean"] = Q(HelpWork::FormatExact(w.mainMean, sep));
-    v["minorMean"] = Q(HelpWork::FormatExact(w.minorMean, sep));
+    v["mainMean"] = typed(10);
+    v["minorMean"] = typed(11);
     v["mainFlowDigits"] = Digits(w.mainFlow, 4, sep);
     v["minorFlowDigits"] = Digits(w.minorFlow, 4, sep);
-    v["mainFlow"] = Q(HelpWork::FormatFixed(w.mainFlow, 2, sep));
-    v["minorFlow"] = Q(HelpWork::FormatFixed(w.minorFlow, 2, sep));
+    v["mainFlow"] = typed(12);
+    v["minorFlow"] = typed(13);
     // The mean rounded to two decimals first, then divided: a value the check refuses.
     const long long meanHundredths = (200 * w.main[16] + 160) / 320;
     v["mainMeanRounded"] = Q(HelpWork::FormatFixed(w.mainMean, 2, sep));
@@ -144,19 +148,19 @@ ValueMap Values(const Working& w, char sep, bool hungarian) {
         v["dQ2_" + n] = Q(HelpWork::FormatExact(w.queueDeviationSquare[p], sep));
     }
     v["waitSum"] = t(w.waitSum);
-    v["meanWait"] = Q(HelpWork::FormatExact(w.meanWait, sep));
+    v["meanWait"] = typed(35);
     v["waitSquares"] = Q(HelpWork::FormatExact(w.waitSquares, sep));
     v["waitVariance"] = Q(HelpWork::FormatExact(w.waitVariance, sep));
     v["waitDeviationDigits"] = SqrtDigits(w.waitVariance, 4, sep);
-    v["waitDeviation"] = Q(HelpWork::FormatSqrtFixed(w.waitVariance, 2, sep));
+    v["waitDeviation"] = typed(36);
     v["waitDeviationFive"] =
         Q(HelpWork::FormatSqrtFixed({w.waitVariance.num * 4, w.waitVariance.den * 5}, 2, sep));
     v["queueSum"] = QString::number(w.queueSum);
-    v["meanQueue"] = Q(HelpWork::FormatExact(w.meanQueue, sep));
+    v["meanQueue"] = typed(37);
     v["queueSquares"] = Q(HelpWork::FormatExact(w.queueSquares, sep));
     v["queueVariance"] = Q(HelpWork::FormatExact(w.queueVariance, sep));
     v["queueDeviationDigits"] = SqrtDigits(w.queueVariance, 4, sep);
-    v["queueDeviation"] = Q(HelpWork::FormatSqrtFixed(w.queueVariance, 2, sep));
+    v["queueDeviation"] = typed(38);
 
     // Kind 3.
     v["T"] = t(w.period);
@@ -169,10 +173,10 @@ ValueMap Values(const Working& w, char sep, bool hungarian) {
     v["restCount"] = QString::number(w.counts.front().vehicles);
     v["entries"] = QString::number(w.entries);
     v["capacityDigits"] = Digits(w.capacity, 4, sep);
-    v["capacity"] = Q(HelpWork::FormatFixed(w.capacity, 2, sep));
+    v["capacity"] = typed(41);
     v["minorFlowShown"] = Q(HelpWork::FormatExact({w.minorFlowHundredths, 100}, sep));
     v["saturationDigits"] = Digits(w.saturation, 4, sep);
-    v["saturation"] = Q(HelpWork::FormatFixed(w.saturation, 2, sep));
+    v["saturation"] = typed(42);
 
     // Beyond the exercise: the capacity formula.
     const long double q = 160.0L / w.main[16];

@@ -75,8 +75,10 @@ private:
 
     QString T(Tenths t) const { return QString::fromStdString(HelpWork::FormatTenths(t, m_sep)); }
     QString Exact(Ratio r) const { return QString::fromStdString(HelpWork::FormatExact(r, m_sep)); }
-    QString Fixed(Ratio r) const {
-        return QString::fromStdString(HelpWork::FormatFixed(r, 2, m_sep));
+    // What the student types into the field with the tag: the text the answer check is
+    // shown to accept, rounded to the field's decimals.
+    QString Typed(int tag) const {
+        return QString::fromStdString(HelpWork::TypedAnswer(m_w, tag, m_sep));
     }
     // The leading digits, cut, and an ellipsis when the value goes on.
     QString Digits(Ratio r) const {
@@ -88,9 +90,6 @@ private:
         QString text = QString::fromStdString(HelpWork::FormatSqrtFixed(radicand, 7, m_sep));
         text.chop(3);
         return text + QString::fromUtf8("…");
-    }
-    QString SqrtFixed(Ratio radicand) const {
-        return QString::fromStdString(HelpWork::FormatSqrtFixed(radicand, 2, m_sep));
     }
     static QString Bold(const QString& text) { return QStringLiteral("<b>%1</b>").arg(text); }
     static QString Paragraph(const QString& text) { return QStringLiteral("<p>%1</p>").arg(text); }
@@ -180,21 +179,21 @@ private:
         html += Formula(QStringLiteral("\\bar{h}_{\\rm{%1}} = \\frac{%2}{16} = %3\\,\\rm{s}")
                             .arg(main, T(m_w.main[16]), Exact(m_w.mainMean)));
         html += Paragraph(Word("k1.main.flow"));
-        html += Formula(
-            QStringLiteral("q_{\\rm{%1}} = \\frac{3600}{%2} = %3 ≈ %4\\;%5")
-                .arg(main, Exact(m_w.mainMean), Digits(m_w.mainFlow), Fixed(m_w.mainFlow), Unit()));
+        html +=
+            Formula(QStringLiteral("q_{\\rm{%1}} = \\frac{3600}{%2} = %3 ≈ %4\\;%5")
+                        .arg(main, Exact(m_w.mainMean), Digits(m_w.mainFlow), Typed(12), Unit()));
         html += Heading(Word("k1.minor"));
         html += Paragraph(Say("k1.minor.mean", {{"t5", T(m_w.minor[5])}}));
         html += Formula(QStringLiteral("\\bar{h}_{\\rm{%1}} = \\frac{%2}{5} = %3\\,\\rm{s}")
                             .arg(minor, T(m_w.minor[5]), Exact(m_w.minorMean)));
         html += Paragraph(Word("k1.minor.flow"));
-        html += Formula(QStringLiteral("q_{\\rm{%1}} = \\frac{3600}{%2} = %3 ≈ %4\\;%5")
-                            .arg(minor, Exact(m_w.minorMean), Digits(m_w.minorFlow),
-                                 Fixed(m_w.minorFlow), Unit()));
-        html += Type(Say("k1.type", {{"mainMean", Bold(Exact(m_w.mainMean))},
-                                     {"minorMean", Bold(Exact(m_w.minorMean))},
-                                     {"mainFlow", Bold(Fixed(m_w.mainFlow))},
-                                     {"minorFlow", Bold(Fixed(m_w.minorFlow))}}));
+        html += Formula(
+            QStringLiteral("q_{\\rm{%1}} = \\frac{3600}{%2} = %3 ≈ %4\\;%5")
+                .arg(minor, Exact(m_w.minorMean), Digits(m_w.minorFlow), Typed(13), Unit()));
+        html += Type(Say("k1.type", {{"mainMean", Bold(Typed(10))},
+                                     {"minorMean", Bold(Typed(11))},
+                                     {"mainFlow", Bold(Typed(12))},
+                                     {"minorFlow", Bold(Typed(13))}}));
         html += Diagram("arrivals", "k1.diagram");
         return html;
     }
@@ -231,16 +230,16 @@ private:
                 .arg(waitSum, Exact(m_w.meanWait)),
             QStringLiteral("s_{w} = \\sqrt{\\frac{%1}{4}} = \\sqrt{%2} = %3 ≈ %4\\,\\rm{s}")
                 .arg(Exact(m_w.waitSquares), Exact(m_w.waitVariance), SqrtDigits(m_w.waitVariance),
-                     SqrtFixed(m_w.waitVariance)));
+                     Typed(36)));
         html += Formulas(QStringLiteral("\\bar{L} = \\frac{%1}{5} = %2")
                              .arg(QString::number(m_w.queueSum), Exact(m_w.meanQueue)),
                          QStringLiteral("s_{L} = \\sqrt{\\frac{%1}{4}} = \\sqrt{%2} = %3 ≈ %4")
                              .arg(Exact(m_w.queueSquares), Exact(m_w.queueVariance),
-                                  SqrtDigits(m_w.queueVariance), SqrtFixed(m_w.queueVariance)));
-        html += Type(Say("k2.type", {{"meanWait", Bold(Exact(m_w.meanWait))},
-                                     {"waitDeviation", Bold(SqrtFixed(m_w.waitVariance))},
-                                     {"meanQueue", Bold(Exact(m_w.meanQueue))},
-                                     {"queueDeviation", Bold(SqrtFixed(m_w.queueVariance))}}));
+                                  SqrtDigits(m_w.queueVariance), Typed(38)));
+        html += Type(Say("k2.type", {{"meanWait", Bold(Typed(35))},
+                                     {"waitDeviation", Bold(Typed(36))},
+                                     {"meanQueue", Bold(Typed(37))},
+                                     {"queueDeviation", Bold(Typed(38))}}));
         return html;
     }
 
@@ -402,15 +401,14 @@ private:
         html += Paragraph(Say("k3.capacity", {{"n", n}, {"T", T(m_w.period)}}));
         html +=
             Formula(QStringLiteral("C = \\frac{n · 3600}{T} = \\frac{%1 · 3600}{%2} = %3 ≈ %4\\;%5")
-                        .arg(n, T(m_w.period), Digits(m_w.capacity), Fixed(m_w.capacity), Unit()));
+                        .arg(n, T(m_w.period), Digits(m_w.capacity), Typed(41), Unit()));
         const QString flow = Exact({m_w.minorFlowHundredths, 100});
         html += Paragraph(Say("k3.saturation", {{"q", flow}}));
-        html += Formula(
-            QStringLiteral("x = \\frac{%1}{%2} · 100 = %3 ≈ %4\\,\\rm{%}")
-                .arg(flow, Digits(m_w.capacity), Digits(m_w.saturation), Fixed(m_w.saturation)));
-        html += Type(Say("k3.type", {{"n", Bold(n)},
-                                     {"capacity", Bold(Fixed(m_w.capacity))},
-                                     {"saturation", Bold(Fixed(m_w.saturation))}}));
+        html += Formula(QStringLiteral("x = \\frac{%1}{%2} · 100 = %3 ≈ %4\\,\\rm{%}")
+                            .arg(flow, Digits(m_w.capacity), Digits(m_w.saturation), Typed(42)));
+        html += Type(
+            Say("k3.type",
+                {{"n", Bold(n)}, {"capacity", Bold(Typed(41))}, {"saturation", Bold(Typed(42))}}));
         return html;
     }
 

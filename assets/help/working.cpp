@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/help/working.h"
 
+#include "sim/answer_rules.h"
 #include "sim/generation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -332,19 +332,19 @@ Working ModelWorking(const Scenario& s, const std::string& shownMinorFlow) {
     return w;
 }
 
-std::string TypedAnswer(const Working& w, int tag) {
-    const char sep = '.';
+std::string TypedAnswer(const Working& w, int tag, char sep) {
+    const int decimals = AnswerFieldOf(tag).decimals;
     if (tag == 10) {
-        return FormatExact(w.mainMean, sep); // all decimals: checked to 0.000005
+        return FormatExact(w.mainMean, sep); // all decimals: at most four, within the five
     }
     if (tag == 11) {
         return FormatExact(w.minorMean, sep);
     }
     if (tag == 12) {
-        return FormatFixed(w.mainFlow, 2, sep);
+        return FormatFixed(w.mainFlow, decimals, sep);
     }
     if (tag == 13) {
-        return FormatFixed(w.minorFlow, 2, sep);
+        return FormatFixed(w.minorFlow, decimals, sep);
     }
     if (tag >= 20 && tag <= 24) {
         return FormatTenths(w.vehicles[tag - 19].entryTime, sep);
@@ -359,47 +359,20 @@ std::string TypedAnswer(const Working& w, int tag) {
     case 35:
         return FormatExact(w.meanWait, sep); // tenths over 5: at most two decimals
     case 36:
-        return FormatSqrtFixed(w.waitVariance, 2, sep);
+        return FormatSqrtFixed(w.waitVariance, decimals, sep);
     case 37:
         return FormatExact(w.meanQueue, sep); // whole numbers over 5: at most one decimal
     case 38:
-        return FormatSqrtFixed(w.queueVariance, 2, sep);
+        return FormatSqrtFixed(w.queueVariance, decimals, sep);
     case 40:
         return std::to_string(w.entries);
     case 41:
-        return FormatFixed(w.capacity, 2, sep);
+        return FormatFixed(w.capacity, decimals, sep);
     case 42:
-        return FormatFixed(w.saturation, 2, sep);
+        return FormatFixed(w.saturation, decimals, sep);
     default:
         throw std::invalid_argument("no answer field carries tag " + std::to_string(tag));
     }
-}
-
-namespace {
-// The number in a typed text, either decimal separator, whatever the process's locale.
-bool ReadNumber(std::string text, double& value) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && result.ec == std::errc{} && result.ptr == text.data() + text.size();
-}
-} // namespace
-
-Verdict CheckTyped(int tag, const std::string& typed, double expected) {
-    double v = 0;
-    if (!ReadNumber(typed, v)) {
-        return Verdict::Wrong;
-    }
-    const long double tolerance = 0.00500000000001L;
-    const long double f = tag == 10 ? 1000 : 1;
-    const long double typedValue = v;
-    const long double reference = expected;
-    if (std::fabs(typedValue - reference) * f > tolerance) {
-        return Verdict::Wrong;
-    }
-    if ((0.01L / f + typedValue - reference) * f <= tolerance) {
-        return Verdict::Borderline;
-    }
-    return Verdict::Correct;
 }
 
 std::vector<std::string> CompareTimesWithModel(const Working& w, const Scenario& s) {
@@ -424,21 +397,11 @@ std::vector<std::string> CompareTimesWithModel(const Working& w, const Scenario&
 }
 
 std::vector<std::string> CompareWithModel(const Working& w, const Scenario& s,
-                                          const ExpectedAnswerTable& expected,
-                                          double extraTolerance) {
+                                          const ExpectedAnswerTable& expected) {
     std::vector<std::string> faults = CompareTimesWithModel(w, s);
     for (int tag : AnswerTags) {
         const std::string typed = TypedAnswer(w, tag);
-        bool accepted = false;
-        if (extraTolerance == 0) {
-            accepted = CheckTyped(tag, typed, expected[tag]) == Verdict::Correct;
-        } else {
-            const double scale = tag == 10 ? 1000 : 1;
-            double v = 0;
-            accepted = ReadNumber(typed, v) &&
-                       std::fabs(v - expected[tag]) * scale <= 0.005 + extraTolerance;
-        }
-        if (!accepted) {
+        if (CheckTypedAnswer(tag, typed, expected[tag]) != AnswerOutcome::Correct) {
             faults.push_back("tag " + std::to_string(tag) + ": typed " + typed +
                              " is not accepted for the reference " + std::to_string(expected[tag]));
         }

@@ -14,6 +14,7 @@
 //
 // Standard C++ only.
 
+#include "sim/answer_fields.h"
 #include "sim/scenario.h"
 
 #include <array>
@@ -134,21 +135,17 @@ Working WorkThrough(const Scenario& s, const std::string& shownMinorFlow);
 // shows what the program checks. No reasoning of the vehicles and no statistics.
 Working ModelWorking(const Scenario& s, const std::string& shownMinorFlow);
 
-// What a careful student types into the answer field with the tag, "." as separator.
-std::string TypedAnswer(const Working& w, int tag);
-
-enum class Verdict { Correct, Borderline, Wrong };
-// The answer check's tolerance test for a typed text against a reference value.
-Verdict CheckTyped(int tag, const std::string& typed, double expected);
+// What a careful student types into the answer field with the tag: a result rounded half
+// up to the decimals of its field, a mean that ends within them in full.
+std::string TypedAnswer(const Working& w, int tag, char sep = '.');
 
 // The disagreements between the working and the model's stored times and counts.
 std::vector<std::string> CompareTimesWithModel(const Working& w, const Scenario& s);
 
 // The disagreements between the working and the model: the stored times and counts, and
-// every typed answer that the check would not accept as correct. extraTolerance widens the
-// test (0 is the check itself). Empty when they agree.
+// every typed answer that the program's own answer check (CheckTypedAnswer) would not mark
+// correct. Empty when they agree.
 std::vector<std::string> CompareWithModel(const Working& w, const Scenario& s,
-                                          const ExpectedAnswerTable& expected,
-                                          double extraTolerance = 0);
+                                          const ExpectedAnswerTable& expected);
 
 } // namespace HelpWork

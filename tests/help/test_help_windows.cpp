@@ -19,6 +19,7 @@
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
 #include "help/video_help_form.h"
+#include "sim/answer_fields.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The working that the help documents and sheets print: exact rounding, the answer check's
-// test, the help's situation as the model makes it, the method against the model over many
-// generated situations, and the equal-time cases of the gap acceptance.
+// The working that the help documents and sheets print: exact rounding, the help's check of
+// its numbers by the program's answer check, the help's situation as the model makes it, the
+// method against the model over many generated situations, and the equal-time cases of the
+// gap acceptance.
 
 #include "assets/help/help_sources.h"
 #include "assets/help/working.h"
+#include "sim/answer_rules.h"
 #include "sim/cell_texts.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
@@ -15,7 +17,7 @@
 
 using namespace HelpWork;
 
-Q_DECLARE_METATYPE(HelpWork::Verdict)
+Q_DECLARE_METATYPE(AnswerOutcome)
 Q_DECLARE_METATYPE(HelpWork::Entry)
 
 namespace {
@@ -140,25 +142,81 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("reference");
-        QTest::addColumn<Verdict>("verdict");
-        QTest::newRow("half up is right") << 35 << "2.35" << 2.345 << Verdict::Correct;
-        QTest::newRow("half down is gold") << 35 << "2.34" << 2.345 << Verdict::Borderline;
-        QTest::newRow("inside") << 35 << "2.3449" << 2.345 << Verdict::Correct;
-        QTest::newRow("below") << 35 << "2.3399" << 2.345 << Verdict::Wrong;
-        QTest::newRow("above") << 35 << "2.3501" << 2.345 << Verdict::Wrong;
-        QTest::newRow("comma") << 35 << "2,35" << 2.345 << Verdict::Correct;
-        QTest::newRow("zero, half above") << 41 << "0.005" << 0.0 << Verdict::Correct;
-        QTest::newRow("zero, half below") << 41 << "-0.005" << 0.0 << Verdict::Borderline;
-        QTest::newRow("tag 10 to five decimals") << 10 << "1.23457" << 1.234567 << Verdict::Correct;
-        QTest::newRow("tag 10 to four decimals") << 10 << "1.2346" << 1.234567 << Verdict::Wrong;
-        QTest::newRow("not a number") << 20 << "x" << 1.0 << Verdict::Wrong;
+        QTest::addColumn<AnswerOutcome>("verdict");
+        QTest::newRow("half up is right") << 35 << "2.35" << 2.345 << AnswerOutcome::Correct;
+        QTest::newRow("half down is gold") << 35 << "2.34" << 2.345 << AnswerOutcome::Borderline;
+        QTest::newRow("inside") << 35 << "2.3449" << 2.345 << AnswerOutcome::Correct;
+        QTest::newRow("below") << 35 << "2.3399" << 2.345 << AnswerOutcome::Wrong;
+        QTest::newRow("above") << 35 << "2.3501" << 2.345 << AnswerOutcome::Wrong;
+        QTest::newRow("comma") << 35 << "2,35" << 2.345 << AnswerOutcome::Correct;
+        QTest::newRow("zero, half above") << 41 << "0.005" << 0.0 << AnswerOutcome::Correct;
+        QTest::newRow("zero, half below") << 41 << "-0.005" << 0.0 << AnswerOutcome::Borderline;
+        QTest::newRow("tag 10 to five decimals")
+            << 10 << "1.23457" << 1.234567 << AnswerOutcome::Correct;
+        QTest::newRow("tag 10 to four decimals")
+            << 10 << "1.2346" << 1.234567 << AnswerOutcome::Wrong;
+        QTest::newRow("not a number") << 20 << "x" << 1.0 << AnswerOutcome::Wrong;
+        QTest::newRow("136.05 for 136.045") << 41 << "136.05" << 136.045 << AnswerOutcome::Correct;
+        QTest::newRow("1265.63 for 1265.625")
+            << 12 << "1265.63" << 1265.625 << AnswerOutcome::Correct;
+        QTest::newRow("1265.62 for 1265.625")
+            << 12 << "1265.62" << 1265.625 << AnswerOutcome::Borderline;
     }
     void answerCheck() {
         QFETCH(int, tag);
         QFETCH(QString, typed);
         QFETCH(double, reference);
-        QFETCH(Verdict, verdict);
-        QCOMPARE(CheckTyped(tag, typed.toStdString(), reference), verdict);
+        QFETCH(AnswerOutcome, verdict);
+        QCOMPARE(CheckTypedAnswer(tag, typed.toStdString(), reference), verdict);
+    }
+
+    // The help's own check of its numbers is the program's answer check: the text the help
+    // tells the student to type is accepted exactly when the program marks it correct, at
+    // every magnitude (a half at the third decimal rounded up is right above 32 as well)
+    // and to the decimals of the field (five for tag 10).
+    void helpCheckIsTheProgramsOwn_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<long long>("num");
+        QTest::addColumn<long long>("den");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("capacity 136.045") << 41 << 27209LL << 200LL << 136.045 << "136.05" << true;
+        QTest::newRow("main flow 1265.625")
+            << 12 << 10125LL << 8LL << 1265.625 << "1265.63" << true;
+        QTest::newRow("saturation 87.125") << 42 << 697LL << 8LL << 87.125 << "87.13" << true;
+        QTest::newRow("rounded down is gold")
+            << 12 << 126562LL << 100LL << 1265.625 << "1265.62" << false;
+        QTest::newRow("a hundredth off") << 41 << 13606LL << 100LL << 136.045 << "136.06" << false;
+        QTest::newRow("tag 10 within five decimals")
+            << 10 << 12345LL << 10000LL << 1.234504 << "1.2345" << true;
+        QTest::newRow("tag 10 beyond five decimals")
+            << 10 << 12345LL << 10000LL << 1.23456 << "1.2345" << false;
+    }
+    void helpCheckIsTheProgramsOwn() {
+        QFETCH(int, tag);
+        QFETCH(long long, num);
+        QFETCH(long long, den);
+        QFETCH(double, reference);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        Working w;
+        (tag == 10   ? w.mainMean
+         : tag == 12 ? w.mainFlow
+         : tag == 41 ? w.capacity
+                     : w.saturation) = Ratio{num, den};
+        QCOMPARE(QString::fromStdString(TypedAnswer(w, tag)), typed);
+        ExpectedAnswerTable expected;
+        expected.Fill(0);
+        expected[tag] = reference;
+        const std::string prefix = "tag " + std::to_string(tag) + ":";
+        bool rejected = false;
+        for (const std::string& fault : CompareWithModel(w, Scenario{}, expected)) {
+            rejected = rejected || fault.starts_with(prefix);
+        }
+        QCOMPARE(!rejected, accepted);
+        QCOMPARE(CheckTypedAnswer(tag, typed.toStdString(), reference) == AnswerOutcome::Correct,
+                 accepted);
     }
 
     // The draws in situation.txt make the situation the help describes, and the model
@@ -182,7 +240,8 @@ private slots:
         QCOMPARE(w.rest, w.cumulative[4]);
         QCOMPARE(w.counts.front().vehicles, 4);
         for (int tag : AnswerTags) {
-            QCOMPARE(CheckTyped(tag, TypedAnswer(w, tag), example.expected[tag]), Verdict::Correct);
+            QCOMPARE(CheckTypedAnswer(tag, TypedAnswer(w, tag), example.expected[tag]),
+                     AnswerOutcome::Correct);
         }
     }
 
@@ -207,7 +266,8 @@ private slots:
             QVERIFY2(faults.empty(),
                      qPrintable(QStringLiteral("situation %1:\n").arg(k) + Join(faults)));
             for (int tag : AnswerTags) {
-                QVERIFY2(CheckTyped(tag, TypedAnswer(w, tag), expected[tag]) == Verdict::Correct,
+                QVERIFY2(CheckTypedAnswer(tag, TypedAnswer(w, tag), expected[tag]) ==
+                             AnswerOutcome::Correct,
                          qPrintable(QStringLiteral("situation %1, tag %2: %3 for %4")
                                         .arg(k)
                                         .arg(tag)
@@ -284,7 +344,8 @@ private slots:
         QCOMPARE(w.counts.back().length, Tn(20.0f));
         QCOMPARE(w.entries, s.PossibleEntries);
         for (int tag : AnswerTags) {
-            QCOMPARE(CheckTyped(tag, TypedAnswer(w, tag), expected[tag]), Verdict::Correct);
+            QCOMPARE(CheckTypedAnswer(tag, TypedAnswer(w, tag), expected[tag]),
+                     AnswerOutcome::Correct);
         }
     }
 };

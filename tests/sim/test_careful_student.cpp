@@ -101,7 +101,7 @@ I64 SqrtHalfUp(I64 x) {
 struct Sheet {
     std::array<I64, 7> A{};    // critical and follow-up gaps [1..6], kind 2
     std::array<I64, 9> cum{};  // cumulative gaps [1..8], kind 3
-    std::array<I64, 18> M{};   // main arrivals [1..16]; [0] = 0, [17] = far away
+    std::array<I64, 18> M{};   // main arrivals [1..16]; [0] = 0, [17] = end of the search
     std::array<I64, 17> H{};   // main headways [1..16]
     std::array<I64, 6> N{};    // minor arrivals [1..5]
     I64 exit5 = 0;             // exit time of vehicle 5, kind 3
@@ -153,7 +153,7 @@ public:
             return false;
         }
         m.M[0] = 0;
-        m.M[17] = 2000; // the next main-road vehicle: none before 200 s
+        m.M[17] = 2000; // ends the search: every minor-road arrival comes before 200 s
         for (int i = 1; i <= 16; ++i) {
             if (m.H[i] != m.M[i] - m.M[i - 1]) {
                 why = QStringLiteral("headway %1 is not the difference of the arrivals").arg(i);

@@ -4,6 +4,7 @@
 
 #include "sim_fixtures.h"
 
+#include "sim/answer_fields.h"
 #include "sim/answer_rules.h"
 #include "sim/cell_texts.h"
 #include "sim/decimal_round.h"
@@ -40,6 +41,7 @@ private slots:
     void cumulativeGapsGrowByLastFollowUp();
     void headwayExtremes_data();
     void headwayExtremes();
+    void lastMainSlotEndsTheSearch();
     void workedExample();
     void attemptThatDoesNotFitIsReplaced();
     void gapAcceptanceTies_data();
@@ -98,6 +100,23 @@ void TestGeneration::cumulativeGapsGrowByLastFollowUp() {
         }
         QVERIFY(s.CumulativeGaps[20] > T(47.8));
     }
+}
+
+// MainArrivals[17] is no arrival: the 16th can lie beyond its 200 s (25 s headways of class 5
+// reach 400 s). It ends the search for the next main-road vehicle only because every
+// minor-road arrival comes before it: at most six intervals of 16.9 s, 101.4 s.
+void TestGeneration::lastMainSlotEndsTheSearch() {
+    Scenario s;
+    SetScenarioClass(s, 5);
+    std::vector<int> draws(16, 99); // 2 s headways: the 16th main-road vehicle at 32 s
+    draws.insert(draws.end(), 6, 149);
+    ScriptedRandomSource random(draws);
+    DrawArrivals(s, random);
+    QCOMPARE(s.MainArrivals[16], T(32));
+    QCOMPARE(s.MinorArrivals[5], T(101.4));
+    QVERIFY(s.MinorArrivals[5] < s.MainArrivals[17]);
+    // Every minor-road vehicle comes after the last main-road one: no attempt that fits.
+    QVERIFY(!SimulateGapAcceptance(s));
 }
 
 void TestGeneration::headwayExtremes_data() {

@@ -2,6 +2,7 @@
 // kalvoren-tool as an instructor runs it: arguments, exit status, and output that agrees
 // with the program's own generation.
 
+#include "sim/answer_fields.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
 

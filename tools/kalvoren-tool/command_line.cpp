@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 
+#include "sim/answer_fields.h"
 #include "sim/cell_texts.h"
 #include "sim/decimal_round.h"
 
@@ -250,6 +251,11 @@ void WriteText(Output& out, long long index, const Scenario& s,
         const std::string* text = cells.Find(grid, col, row);
         return text ? *text : std::string();
     };
+    // The reference of an answer field, in its cell of the instructor grid.
+    auto answer = [&cell](int tag) {
+        const InstructorCell at = AnswerFieldOf(tag).cell;
+        return cell(ScenarioGrid::CheckGrid, at.col, at.row);
+    };
     using G = ScenarioGrid;
 
     out << "==== Scenario " << std::to_string(index);
@@ -285,24 +291,22 @@ void WriteText(Output& out, long long index, const Scenario& s,
         << cell(G::Feladat3Felirat3Grid, 1, 0) << " veh/h\n\n";
 
     out << "SOLUTION\n";
-    out << "Exercise 1  mean headway: main " << cell(G::CheckGrid, 0, 7) << " s, minor "
-        << cell(G::CheckGrid, 0, 8) << " s; flow: main " << cell(G::CheckGrid, 0, 9)
-        << " veh/h, minor " << cell(G::CheckGrid, 0, 10) << " veh/h\n";
+    out << "Exercise 1  mean headway: main " << answer(10) << " s, minor " << answer(11)
+        << " s; flow: main " << answer(12) << " veh/h, minor " << answer(13) << " veh/h\n";
     out << "Exercise 2  vehicle  entry    wait     queue    exit\n";
     for (int p = 1; p <= 5; ++p) {
         out << "            " << Pad(std::to_string(p), 9);
-        for (int col = 0; col < 4; ++col) {
-            out << Pad(cell(G::CheckGrid, col, p), 9);
+        for (int tag : {19 + p, 24 + p, 29 + p}) {
+            out << Pad(answer(tag), 9);
         }
+        out << Pad(cell(G::CheckGrid, 3, p), 9); // the exit time, which no field asks for
         out << "\n";
     }
-    out << "            waiting time: mean " << cell(G::CheckGrid, 1, 7) << " s, deviation "
-        << cell(G::CheckGrid, 1, 8) << " s; queue: mean " << cell(G::CheckGrid, 2, 7)
-        << ", deviation " << cell(G::CheckGrid, 2, 8) << "\n";
+    out << "            waiting time: mean " << answer(35) << " s, deviation " << answer(36)
+        << " s; queue: mean " << answer(37) << ", deviation " << answer(38) << "\n";
     out << "Exercise 3  rest of the last gap " << cell(G::CheckGrid, 3, 7)
-        << " s; possible entries " << cell(G::CheckGrid, 3, 8) << "; capacity "
-        << cell(G::CheckGrid, 3, 9) << " veh/h; saturation " << cell(G::CheckGrid, 3, 10)
-        << " %\n\n";
+        << " s; possible entries " << answer(40) << "; capacity " << answer(41)
+        << " veh/h; saturation " << answer(42) << " %\n\n";
 }
 
 void WriteHelp(std::FILE* file, const ToolEnvironment& environment) {
