@@ -13,9 +13,9 @@
 // handler's error guard reports.
 //
 // The program's viewer (Qt PDF, which brings Qt Network with it) lives in a module of its
-// own, kalvoren-pdf-viewer.so, that the help window loads when it first needs a viewer
-// (help/pdf_viewer_loader.h): the program itself links neither library, and a start-up
-// that never opens the help never maps them.
+// own, plugins/kalvoren-pdf-viewer.so, that the help window loads when it first needs a
+// viewer (help/pdf_viewer_loader.h): the program itself links neither library, and a
+// start-up that never opens the help never maps them.
 
 #include "catalogue/program_texts.h"
 

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 QString RunText(ProgramText text) {
@@ -57,15 +59,16 @@ public:
 private:
     // Composed at every opening, in the run's language of that moment.
     void Say() {
-        QString places;
+        QStringList places;
         for (const QString& path : m_lookedIn) {
-            places += QDir::toNativeSeparators(path).toHtmlEscaped() + QStringLiteral("<br>");
+            places << QDir::toNativeSeparators(path).toHtmlEscaped();
         }
         m_message->setText(
             QStringLiteral("<p style=\"font-size:15pt\"><b>%1</b></p>"
                            "<p>%2<br>%3</p><p style=\"color:#555\">%4</p>")
                 .arg(Text(ProgramText::HelpViewerMissing).toHtmlEscaped(),
-                     Text(ProgramText::HelpViewerLookedIn).toHtmlEscaped(), places,
+                     Text(ProgramText::HelpViewerLookedIn).toHtmlEscaped(),
+                     places.join(QStringLiteral("<br>")),
                      (m_reason.isEmpty() ? Text(ProgramText::HelpFileNotFound) : m_reason)
                          .toHtmlEscaped()));
     }
@@ -86,7 +89,8 @@ QStringList PdfViewerModuleCandidates(const QString& programDirectory,
             continue;
         }
         const QString path =
-            QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(PdfViewerModuleFile));
+            QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(PdfViewerModuleFolder) +
+                            QLatin1Char('/') + QLatin1String(PdfViewerModuleFile));
         if (!candidates.contains(path)) {
             candidates << path;
         }

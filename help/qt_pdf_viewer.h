@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer of the program: Qt PDF. It is built into the viewer module
-// (kalvoren-pdf-viewer.so), never into the program, which reaches it through PdfViewer.
+// (plugins/kalvoren-pdf-viewer.so), never into the program, which reaches it through PdfViewer.
 //
 // Pages scroll one after the other; they open with the text column of the help documents
 // (HelpTextColumnPoints of the page's width, centred) filling the width, the blank sides

@@ -88,8 +88,9 @@ void TestPdfViewerModule::theProgramLinksNoPdfLayer() {
     QVERIFY2(needed.contains(QLatin1String("libQt6Widgets")), qPrintable(needed));
     QVERIFY2(!kPdfLayer.match(needed).hasMatch(), qPrintable(needed));
     // The module beside it brings them, each resolved.
-    const QString module =
-        QFileInfo(program).absolutePath() + QLatin1Char('/') + QLatin1String(PdfViewerModuleFile);
+    const QString module = QFileInfo(program).absolutePath() + QLatin1Char('/') +
+                           QLatin1String(PdfViewerModuleFolder) + QLatin1Char('/') +
+                           QLatin1String(PdfViewerModuleFile);
     const QString moduleNeeds = Needed(module);
     for (const char* library : {"libQt6Pdf.so", "libQt6PdfWidgets.so", "libQt6Network.so"}) {
         QVERIFY2(moduleNeeds.contains(QLatin1String(library)), qPrintable(moduleNeeds));
@@ -105,13 +106,14 @@ void TestPdfViewerModule::candidates_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("installed") << "/usr/lib/kalvoren"
                                << "/usr/share/kalvoren"
-                               << QStringList{"/usr/lib/kalvoren/kalvoren-pdf-viewer.so",
-                                              "/usr/share/kalvoren/kalvoren-pdf-viewer.so"};
+                               << QStringList{"/usr/lib/kalvoren/plugins/kalvoren-pdf-viewer.so",
+                                              "/usr/share/kalvoren/plugins/kalvoren-pdf-viewer.so"};
     QTest::newRow("stage, started there")
         << "/b/stage"
-        << "/b/stage/" << QStringList{"/b/stage/kalvoren-pdf-viewer.so"};
-    QTest::newRow("no working directory") << "/b/stage"
-                                          << "" << QStringList{"/b/stage/kalvoren-pdf-viewer.so"};
+        << "/b/stage/" << QStringList{"/b/stage/plugins/kalvoren-pdf-viewer.so"};
+    QTest::newRow("no working directory")
+        << "/b/stage"
+        << "" << QStringList{"/b/stage/plugins/kalvoren-pdf-viewer.so"};
 }
 
 void TestPdfViewerModule::candidates() {
