@@ -15,6 +15,10 @@
 //
 // The page counts as shown at the first paint of the viewer after the viewer has rendered
 // that page.
+//
+// The help's viewer is a module that the first opening loads (help/pdf_viewer_loader.h):
+// this program links no Qt PDF, so that the first opening pays for the loading as the
+// program's does. It watches the viewer through Qt's meta-objects alone.
 
 #include "app/application.h"
 #include "app/start_up.h"
@@ -28,9 +32,7 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPdfPageNavigator>
-#include <QPdfPageRenderer>
-#include <QPdfView>
+#include <QImage>
 #include <QToolButton>
 
 #include "offscreen_environment.h"
@@ -50,21 +52,33 @@
 
 namespace {
 
+QObject* ChildOfClass(QObject* parent, const char* className) {
+    for (QObject* child : parent->findChildren<QObject*>()) {
+        if (std::strcmp(child->metaObject()->className(), className) == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 // Watches the help's viewer until it paints the page asked for, rendered.
 class PageShown : public QObject {
+    Q_OBJECT
+
 public:
-    explicit PageShown(QtPdfViewer& viewer) : m_viewer(viewer) {
-        auto* renderer = viewer.View()->findChild<QPdfPageRenderer*>();
-        if (renderer) {
-            connect(renderer, &QPdfPageRenderer::pageRendered, this,
-                    [this](int page, QSize, const QImage&, QPdfDocumentRenderOptions, quint64) {
-                        if (page == m_page) {
-                            m_rendered = true;
-                        }
-                    });
+    explicit PageShown(QWidget* viewer) {
+        m_view = viewer ? viewer->findChild<QWidget*>(QStringLiteral("PdfView")) : nullptr;
+        QObject* renderer = m_view ? ChildOfClass(m_view, "QPdfPageRenderer") : nullptr;
+        m_navigator = m_view ? ChildOfClass(m_view, "QPdfPageNavigator") : nullptr;
+        m_usable =
+            renderer && m_navigator &&
+            connect(renderer,
+                    SIGNAL(pageRendered(int, QSize, QImage, QPdfDocumentRenderOptions, quint64)),
+                    this, SLOT(Rendered(int)));
+        if (m_view) {
+            m_view->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"))
+                ->installEventFilter(this);
         }
-        m_usable = renderer != nullptr;
-        viewer.View()->viewport()->installEventFilter(this);
     }
     bool Usable() const { return m_usable; }
 
@@ -86,14 +100,22 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && m_rendered &&
-            m_viewer.View()->pageNavigator()->currentPage() == m_page) {
+            m_navigator->property("currentPage").toInt() == m_page) {
             m_shown = true;
         }
         return false;
     }
 
+private slots:
+    void Rendered(int page) {
+        if (page == m_page) {
+            m_rendered = true;
+        }
+    }
+
 private:
-    QtPdfViewer& m_viewer;
+    QWidget* m_view = nullptr;
+    QObject* m_navigator = nullptr;
     int m_page = -1;
     bool m_rendered = false;
     bool m_shown = false;
@@ -123,15 +145,16 @@ int Probe(int argc, char** argv, bool solution) {
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
-    PageShown shown(*viewer);
-    shown.Arm(solution ? 1 : HelpPageTable[1]);
     const auto start = std::chrono::steady_clock::now();
     if (solution) {
         MainForm->SolutionItem->trigger();
     } else {
         MainForm->HelpButton->click();
     }
+    // The click has loaded the module and made the viewer; its page is rendered and painted
+    // by the event loop from here on.
+    PageShown shown(HelpForm->AcroPDF1);
+    shown.Arm(solution ? 1 : HelpPageTable[1]);
     const bool ok = shown.Usable() && shown.Wait();
     const auto elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
@@ -216,12 +239,7 @@ struct InProcess {
 
 void BM_OpenHelpAgain(benchmark::State& state) {
     static InProcess windows;
-    auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
-    if (!viewer) {
-        state.SkipWithError("the help has no Qt PDF viewer to watch");
-        return;
-    }
-    PageShown shown(*viewer);
+    PageShown shown(HelpForm->Viewer().Widget());
     if (!shown.Usable()) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
@@ -252,8 +270,7 @@ BENCHMARK(BM_OpenHelpAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Min
 
 void BM_OpenSolutionAgain(benchmark::State& state) {
     static InProcess windows;
-    auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
-    PageShown shown(*viewer);
+    PageShown shown(HelpForm->Viewer().Widget());
     if (!shown.Usable()) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
@@ -306,3 +323,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+#include "bench_help.moc"

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own texts: what it says beyond the caption catalogue (why a file cannot be
-// used, what the help viewer shows in place of a document it cannot open, where the data
-// files were looked for, why the access code file is not used). Each stands here once, in
-// Hungarian and in English; the run's language picks one. The texts that the window
-// designs fix (the design captions, "File load error." of the catalogue loading, the
-// headings of the instructor grid) stay where they are and are not translated.
+// used, what the help viewer shows in place of a document it cannot open, what the help
+// window shows without its viewer, where the data files were looked for, why the access
+// code file is not used). Each stands here once, in Hungarian and in English; the run's
+// language picks one. The texts that the window designs fix (the design captions, "File
+// load error." of the catalogue loading, the headings of the instructor grid) stay where
+// they are and are not translated.
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,11 @@ enum class ProgramText {
     HelpNotPdf,
     HelpProtected,
     HelpCannotOpen,
+    // The help window when its viewer module cannot be loaded: the heading, the line before
+    // the files looked at, and the reason for a file that is not the module.
+    HelpViewerMissing,
+    HelpViewerLookedIn,
+    HelpViewerNotModule,
     // The access code file, on the standard error; %1 its path.
     AccessFileLocked,     // %1 the reason below: the sentence that ends each of them
     AccessFileUnreadable, // %1 path, %2 the system's reason

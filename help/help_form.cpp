@@ -4,6 +4,7 @@
 #include "ui/error_guard.h"
 #include "ui/window_placement.h"
 #include "help/pdf_viewer.h"
+#include "help/pdf_viewer_loader.h"
 
 #include <QGuiApplication>
 #include <QShowEvent>
@@ -11,20 +12,20 @@
 
 THelpForm* HelpForm = nullptr;
 
-THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent) : QWidget(parent) {
+THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent)
+    : THelpForm(ViewerMaker([] { return LoadPdfViewer(PdfViewerModuleCandidates()); }), parent) {
+    if (viewer) {
+        Adopt(viewer);
+    }
+}
+
+THelpForm::THelpForm(ViewerMaker make, QWidget* parent) : QWidget(parent), m_make(std::move(make)) {
     // A fixed window with the system menu and the minimise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Help"));
     setFixedSize(ClientWidth, ClientHeight);
-
-    m_viewer = viewer ? viewer : new QtPdfViewer;
-    AcroPDF1 = m_viewer->Widget();
-    AcroPDF1->setParent(this);
-    AcroPDF1->setGeometry(0, 0, ViewerWidth, ViewerHeight);
-    AcroPDF1->setObjectName(QStringLiteral("AcroPDF1"));
-    setFocusProxy(AcroPDF1);
 
     // Only a change to another window of the program counts: when the student switches to
     // another application, the focus window becomes null and the help stays as it is.
@@ -35,6 +36,24 @@ THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent) : QWidget(parent) {
         }
         m_wasActive = own != nullptr && now == own;
     });
+}
+
+PdfViewer& THelpForm::Viewer() {
+    if (!m_viewer) {
+        Adopt(m_make());
+    }
+    return *m_viewer;
+}
+
+void THelpForm::Adopt(PdfViewer* viewer) {
+    m_viewer = viewer;
+    AcroPDF1 = m_viewer->Widget();
+    AcroPDF1->setParent(this);
+    AcroPDF1->setGeometry(0, 0, ViewerWidth, ViewerHeight);
+    AcroPDF1->setObjectName(QStringLiteral("AcroPDF1"));
+    setFocusProxy(AcroPDF1);
+    // A window already shown shows its new child too.
+    AcroPDF1->show();
 }
 
 void THelpForm::FormDeactivate() {

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class PdfViewer;
 class QShowEvent;
 
@@ -20,12 +22,20 @@ public:
     static constexpr int ViewerWidth = 865;
     static constexpr int ViewerHeight = 609;
 
-    // The window takes over the viewer and makes its control a child; without one it
-    // builds the program's Qt PDF viewer. The viewer must be a QWidget (its Widget()).
-    explicit THelpForm(PdfViewer* viewer = nullptr, QWidget* parent = nullptr);
+    // Makes the viewer when the window first needs it; never returns null.
+    using ViewerMaker = std::function<PdfViewer*()>;
 
-    PdfViewer& Viewer() const { return *m_viewer; }
-    // The viewer's control.
+    // The window takes over the viewer and makes its control a child; without one it loads
+    // the program's viewer module (help/pdf_viewer_loader.h) when the viewer is first asked
+    // for, so that a run that never opens the help never loads Qt PDF.
+    explicit THelpForm(PdfViewer* viewer = nullptr, QWidget* parent = nullptr);
+    // The viewer from make, when it is first asked for.
+    explicit THelpForm(ViewerMaker make, QWidget* parent = nullptr);
+
+    // The viewer, made now if it is not yet there.
+    PdfViewer& Viewer();
+    bool HasViewer() const { return m_viewer != nullptr; }
+    // The viewer's control; null until the viewer is made.
     QWidget* AcroPDF1 = nullptr;
 
     // Another window of the program became active while this one was: minimise.
@@ -35,6 +45,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Adopt(PdfViewer* viewer);
+
+    ViewerMaker m_make;
     PdfViewer* m_viewer = nullptr;
     bool m_wasActive = false;
     bool m_placed = false;

@@ -11,19 +11,21 @@
 //
 // A failure of the viewer itself (not of the file) is thrown as PdfViewerError, which the
 // handler's error guard reports.
+//
+// The program's viewer (Qt PDF, which brings Qt Network with it) lives in a module of its
+// own, plugins/kalvoren-pdf-viewer.so, that the help window loads when it first needs a
+// viewer (help/pdf_viewer_loader.h): the program itself links neither library, and a
+// start-up that never opens the help never maps them.
+
+#include "catalogue/program_texts.h"
 
 #include <QByteArray>
-#include <QWidget>
+#include <QString>
+#include <QtPlugin>
 
-#include <memory>
 #include <stdexcept>
 
-class QBuffer;
-class QLabel;
-class QPdfDocument;
-class QPdfView;
-class QStackedLayout;
-class QToolButton;
+class QWidget;
 
 class PdfViewerError : public std::runtime_error {
 public:
@@ -40,62 +42,16 @@ public:
     virtual void setCurrentPage(int page) = 0;
 };
 
-// The viewer of the program: Qt PDF. Pages scroll one after the other; they open with the
-// text column of the help documents (HelpTextColumnPoints of the page's width, centred)
-// filling the width, the blank sides left out. PageUp/PageDown, the arrow keys, Home/End
-// and the mouse wheel scroll, Ctrl with the wheel or with +/- zooms, Ctrl+0 fits the
-// column again. A slim bar above the pages has the
-// same moves as buttons and shows the page number.
-class QtPdfViewer final : public QWidget, public PdfViewer {
-    Q_OBJECT
+// Where the viewer takes the texts it shows from: the program's own, in the run's language
+// at the moment it says something. The module holds no catalogue of its own.
+using PdfViewerTexts = QString (*)(ProgramText);
 
+// What the module offers: a new viewer, owned by the caller (its Widget() has no parent).
+class PdfViewerModule {
 public:
-    explicit QtPdfViewer(QWidget* parent = nullptr);
-    ~QtPdfViewer() override;
-
-    QWidget* Widget() override { return this; }
-    bool LoadFile(const QString& path) override;
-    bool LoadData(const QByteArray& pdf) override;
-    void setCurrentPage(int page) override;
-
-    // For tests and the help benchmark.
-    QPdfView* View() const { return m_view; }
-    QPdfDocument* Document() const { return m_document; }
-    // The text shown in place of the pages when a file cannot be opened; hidden otherwise.
-    QLabel* Message() const { return m_message; }
-    // The page shown at the top of the view, from 1; 0 without a document.
-    int CurrentPage() const;
-
-    void ZoomBy(double factor);
-    void FitToColumn();
-    // The zoom at which the text column fills the view's width.
-    double ColumnZoom() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void ShowMessage(const QString& path, const QString& reason);
-    void ShowPages();
-    void ScrollToPage(int index);
-    void UpdatePageDisplay();
-    void CentreColumn();
-
-    QPdfDocument* m_document = nullptr;
-    // The bytes of a document loaded from memory: the document reads them as it goes.
-    QByteArray m_data;
-    QBuffer* m_dataDevice = nullptr;
-    QPdfView* m_view = nullptr;
-    QLabel* m_message = nullptr;
-    QStackedLayout* m_pages = nullptr;
-    QWidget* m_bar = nullptr;
-    QLabel* m_pageDisplay = nullptr;
-    QToolButton* m_previous = nullptr;
-    QToolButton* m_next = nullptr;
-    // The page asked for, 0-based, until the view has a layout that can show it: a hidden
-    // view lays its pages out again when it is first shown or resized, which would
-    // otherwise leave it at the top of the document.
-    int m_pendingPage = -1;
-    // The column fills the width (until the reader zooms).
-    bool m_fitColumn = true;
+    virtual ~PdfViewerModule() = default;
+    virtual PdfViewer* CreateViewer(PdfViewerTexts texts) = 0;
 };
+
+#define KALVOREN_PDF_VIEWER_MODULE_IID "org.example.kalvoren.PdfViewerModule/1"
+Q_DECLARE_INTERFACE(PdfViewerModule, KALVOREN_PDF_VIEWER_MODULE_IID)

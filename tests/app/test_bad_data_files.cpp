@@ -20,6 +20,7 @@
 #include "exercise/main_form.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
+#include "help/pdf_viewer_loader.h"
 #include "signin/sign_in_form.h"
 
 #include <QDir>
@@ -398,13 +399,14 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-// Copies the stage folder's data files (everything but the programs) to a new folder.
+// Copies the stage folder's data files (everything but the programs) to a new folder, with
+// the help's viewer module, which the help window finds in its working directory.
 void CopyStage(const QString& stage, const QString& target) {
     QDirIterator it(stage, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        if (info.isExecutable()) {
+        if (info.isExecutable() && info.fileName() != QLatin1String(PdfViewerModuleFile)) {
             continue;
         }
         const QString relative = QDir(stage).relativeFilePath(path);
@@ -558,29 +560,33 @@ void TestBadDataFiles::RunCase(const Case& c) {
         QCoreApplication::processEvents();
         QVERIFY(HelpForm);
         QTRY_VERIFY(HelpForm->isVisible());
-        auto* viewer = dynamic_cast<QtPdfViewer*>(&HelpForm->Viewer());
-        QVERIFY(viewer);
-        const bool pages = viewer->View()->isVisible();
-        qInfo().noquote() << "shows: help window" << HelpForm->windowTitle() << "/"
-                          << (pages ? QStringLiteral("%1 pages of the document")
-                                          .arg(viewer->Document()->pageCount())
-                                    : QStringLiteral("the message ") + viewer->Message()->text())
-                          << "/ boxes" << Describe(boxes);
+        // The viewer of the module, seen through its parts' names.
+        QWidget* viewer = HelpForm->Viewer().Widget();
+        auto* view = viewer->findChild<QPdfView*>(QStringLiteral("PdfView"));
+        auto* message = viewer->findChild<QLabel*>(QStringLiteral("ViewerMessage"));
+        QVERIFY2(view && message, "the help has the Qt PDF viewer of the module");
+        const bool pages = view->isVisible();
+        qInfo().noquote()
+            << "shows: help window" << HelpForm->windowTitle() << "/"
+            << (pages
+                    ? QStringLiteral("%1 pages of the document").arg(view->document()->pageCount())
+                    : QStringLiteral("the message ") + message->text())
+            << "/ boxes" << Describe(boxes);
         QVERIFY2(boxes.isEmpty(), qPrintable(Describe(boxes)));
         if (c.helpMessage.isEmpty()) {
             QVERIFY(pages);
-            QVERIFY(viewer->Document()->pageCount() > 0);
-            QVERIFY(!viewer->Message()->isVisible());
+            QVERIFY(view->document()->pageCount() > 0);
+            QVERIFY(!message->isVisible());
         } else {
             // Never a blank grey area: the message fills the viewer.
             QVERIFY(!pages);
-            QVERIFY(viewer->Message()->isVisible());
-            QVERIFY2(QRegularExpression(c.helpMessage).match(viewer->Message()->text()).hasMatch(),
-                     qPrintable(viewer->Message()->text()));
+            QVERIFY(message->isVisible());
+            QVERIFY2(QRegularExpression(c.helpMessage).match(message->text()).hasMatch(),
+                     qPrintable(message->text()));
             // It takes the place of the pages, below the disabled tool bar.
-            QCOMPARE(viewer->Message()->width(), viewer->width());
-            QCOMPARE(viewer->Message()->geometry().bottom(), viewer->height() - 1);
-            QVERIFY(viewer->Message()->height() > viewer->height() * 3 / 4);
+            QCOMPARE(message->width(), viewer->width());
+            QCOMPARE(message->geometry().bottom(), viewer->height() - 1);
+            QVERIFY(message->height() > viewer->height() * 3 / 4);
             if (qEnvironmentVariableIsSet("KALVOREN_BAD_DATA_GRAB")) {
                 HelpForm->grab().save(qEnvironmentVariable("KALVOREN_BAD_DATA_GRAB"));
             }

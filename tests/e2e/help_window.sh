@@ -60,6 +60,14 @@ sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X my=$Y menu=$((HEIGHT - 722))
 
+# The libraries of the PDF layer the program's process has mapped (the launcher ends in
+# the program itself, in the same process).
+pdf_layer() {
+    grep -oE 'libQt6(Pdf|PdfWidgets|Network)\.so' "/proc/$pid/maps" | sort -u | tr '\n' ' '
+}
+# Signed in, the main window shown: the help's viewer module is not loaded yet.
+[ -z "$(pdf_layer)" ] || fail "Qt PDF is loaded before the help was opened: $(pdf_layer)"
+
 # Shows the help window named $1 and checks that it renders a page; screenshot $2.
 check_help() {
     local help
@@ -78,6 +86,10 @@ check_help() {
 # The help button of task 1.
 xdotool mousemove $((mx + 688)) $((my + menu + 113)) click 1
 if [ $english = yes ]; then check_help "^Help - task 1" help-task1; else check_help "^Súgó - 1" help-task1; fi
+layer=$(pdf_layer)
+[ "$layer" = "libQt6Network.so libQt6Pdf.so libQt6PdfWidgets.so " ] ||
+    fail "the opened help has not loaded the viewer module (mapped: '$layer')"
+echo "the PDF layer, loaded at the help's first opening: $layer"
 
 # The menu: the items of tasks 2 and 3, the worked solution of the loaded task (a practice
 # run's item), then the exercise as a whole (past the video item).

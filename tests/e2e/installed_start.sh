@@ -21,7 +21,7 @@ cmake --install "$build" --prefix "$prefix" >"$out/install.log"
 for file in bin/kalvoren bin/kalvoren-tool lib/kalvoren/kalvoren; do
     [ -x "$prefix/$file" ] || fail "$file is not installed as a program"
 done
-for file in share/kalvoren/Help_hu.pdf share/kalvoren/Help_en.pdf \
+for file in lib/kalvoren/plugins/kalvoren-pdf-viewer.so share/kalvoren/Help_hu.pdf share/kalvoren/Help_en.pdf \
             share/kalvoren/res/captions_hu.txt share/kalvoren/res/captions_en.txt \
             share/kalvoren/res/about_hu.bmp share/kalvoren/res/Feladat1.bmp \
             share/applications/kalvoren.desktop share/applications/kalvoren-en.desktop \

@@ -216,15 +216,19 @@ HelpArt::DiagramTexts Texts(HelpArt::Language language) {
 // The zoom at which the help window opens, with the document shown.
 double OpeningZoom() {
     THelpForm form;
-    auto& viewer = static_cast<QtPdfViewer&>(form.Viewer());
+    PdfViewer& viewer = form.Viewer();
     viewer.LoadFile(QDir::currentPath() + QStringLiteral("/Help_en.pdf"));
     viewer.setCurrentPage(5);
+    auto* view = viewer.Widget()->findChild<QPdfView*>(QStringLiteral("PdfView"));
+    if (!view) {
+        return 0;
+    }
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         return 0;
     }
     QTest::qWait(50);
-    return viewer.View()->zoomFactor();
+    return view->zoomFactor();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // counts them, kept in range, shown also when asked for while the window was hidden;
 // a file that cannot be opened shown as a message; the reader's keys.
 
-#include "help/pdf_viewer.h"
+#include "help/qt_pdf_viewer.h"
 
 #include "catalogue/program_texts.h"
 
@@ -16,6 +16,10 @@
 #include <QtTest>
 
 namespace {
+
+QString RunText(ProgramText text) {
+    return Text(text);
+}
 
 QString HelpDocument() {
     return QDir::currentPath() + QStringLiteral("/Help_hu.pdf");
@@ -45,7 +49,7 @@ private slots:
     }
 
     void showsTheAskedPageOfAGeneratedDocument() {
-        QtPdfViewer viewer;
+        QtPdfViewer viewer(&RunText);
         viewer.resize(865, 609);
         QVERIFY(viewer.LoadFile(HelpDocument()));
         // Asked for while hidden, as the help window does at its first opening.
@@ -76,7 +80,7 @@ private slots:
     void pagesAreKeptInRange() {
         QFETCH(int, asked);
         QFETCH(int, shown);
-        QtPdfViewer viewer;
+        QtPdfViewer viewer(&RunText);
         viewer.resize(865, 609);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -87,7 +91,7 @@ private slots:
     }
 
     void theSamePageAgainAfterScrolling() {
-        QtPdfViewer viewer;
+        QtPdfViewer viewer(&RunText);
         viewer.resize(865, 609);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -131,7 +135,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        QtPdfViewer viewer;
+        QtPdfViewer viewer(&RunText);
         viewer.resize(865, 609);
         QVERIFY(!viewer.LoadFile(path));
         viewer.setCurrentPage(3); // the help goes on to set the page: nothing happens
@@ -155,7 +159,7 @@ private slots:
     }
 
     void readerKeys() {
-        QtPdfViewer viewer;
+        QtPdfViewer viewer(&RunText);
         viewer.resize(865, 609);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowActive(&viewer));

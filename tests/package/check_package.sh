@@ -85,6 +85,16 @@ LC_ALL=C.UTF-8 MANPATH="$share/man" man -L hu kalvoren-tool 2>/dev/null | grep -
 LC_ALL=C.UTF-8 MANPATH="$share/man" man -L C kalvoren 2>/dev/null | grep -q '^SYNOPSIS' ||
     fail "man kalvoren does not show the English page"
 
+# The help's viewer module beside the program: the program itself needs no Qt PDF and no
+# Qt Network, the module does, and the package depends on them through it.
+program="$root/usr/lib/kalvoren/kalvoren"
+module="$root/usr/lib/kalvoren/plugins/kalvoren-pdf-viewer.so"
+[ -s "$module" ] || fail "usr/lib/kalvoren/plugins/kalvoren-pdf-viewer.so is missing"
+needed() { LC_ALL=C readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' '; }
+! needed "$program" | grep -qE 'libQt6(Pdf|Network)' || fail "the program links Qt PDF: $(needed "$program")"
+[ -s "$module" ] && { needed "$module" | grep -q 'libQt6PdfWidgets' || fail "the module does not link Qt PDF"; }
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6pdf6' || fail "the package does not depend on libqt6pdf6"
+
 # The programs of the package name the same version.
 [ "$("$root/usr/bin/kalvoren-tool" --version)" = "kalvoren-tool $version" ] || fail "kalvoren-tool --version"
 [ "$(env -u DISPLAY "$root/usr/lib/kalvoren/kalvoren" --version)" = "kalvoren $version" ] || fail "kalvoren --version"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help/pdf_viewer.h"
+#include "help/qt_pdf_viewer.h"
 
-#include "catalogue/program_texts.h"
 #include "help/help_topics.h"
 
 #include <QBuffer>
@@ -106,23 +105,23 @@ QToolButton* BarButton(QWidget* bar, Symbol symbol) {
     return button;
 }
 
-QString Reason(QPdfDocument::Error error) {
+QString Reason(PdfViewerTexts text, QPdfDocument::Error error) {
     switch (error) {
     case QPdfDocument::Error::FileNotFound:
-        return Text(ProgramText::HelpFileNotFound);
+        return text(ProgramText::HelpFileNotFound);
     case QPdfDocument::Error::InvalidFileFormat:
-        return Text(ProgramText::HelpNotPdf);
+        return text(ProgramText::HelpNotPdf);
     case QPdfDocument::Error::IncorrectPassword:
     case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return Text(ProgramText::HelpProtected);
+        return text(ProgramText::HelpProtected);
     default:
-        return Text(ProgramText::HelpCannotOpen);
+        return text(ProgramText::HelpCannotOpen);
     }
 }
 
 } // namespace
 
-QtPdfViewer::QtPdfViewer(QWidget* parent) : QWidget(parent) {
+QtPdfViewer::QtPdfViewer(PdfViewerTexts texts, QWidget* parent) : QWidget(parent), m_texts(texts) {
     setObjectName(QStringLiteral("AcroPDF1"));
     m_document = new QPdfDocument(this);
     m_dataDevice = new QBuffer(&m_data, this);
@@ -232,9 +231,9 @@ bool QtPdfViewer::LoadFile(const QString& path) {
     const QPdfDocument::Error error = m_document->load(path);
     if (error != QPdfDocument::Error::None || m_document->pageCount() < 1) {
         m_document->close();
-        ShowMessage(path, Reason(error == QPdfDocument::Error::None
-                                     ? QPdfDocument::Error::InvalidFileFormat
-                                     : error));
+        ShowMessage(path, Reason(m_texts, error == QPdfDocument::Error::None
+                                              ? QPdfDocument::Error::InvalidFileFormat
+                                              : error));
         return false;
     }
     ShowPages();
@@ -257,9 +256,9 @@ bool QtPdfViewer::LoadData(const QByteArray& pdf) {
         const QPdfDocument::Error error = m_document->error();
         m_document->close();
         ShowMessage(QStringLiteral("(document in memory)"),
-                    Reason(error == QPdfDocument::Error::None
-                               ? QPdfDocument::Error::InvalidFileFormat
-                               : error));
+                    Reason(m_texts, error == QPdfDocument::Error::None
+                                        ? QPdfDocument::Error::InvalidFileFormat
+                                        : error));
         return false;
     }
     ShowPages();
@@ -394,7 +393,7 @@ void QtPdfViewer::ShowMessage(const QString& path, const QString& reason) {
     } else {
         m_message->setText(QStringLiteral("<p style=\"font-size:15pt\"><b>%1</b></p>"
                                           "<p>%2</p><p style=\"color:#555\">%3</p>")
-                               .arg(Text(ProgramText::HelpFileLoadError).toHtmlEscaped(),
+                               .arg(m_texts(ProgramText::HelpFileLoadError).toHtmlEscaped(),
                                     path.toHtmlEscaped(), reason.toHtmlEscaped()));
     }
     m_pages->setCurrentWidget(m_message);
