@@ -13,7 +13,24 @@ namespace {
 constexpr QChar kBackspace{8};
 }
 
-FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {}
+FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::cursorPositionChanged, this, &FilteredLineEdit::KeepCursorInText);
+}
+
+// Qt's line control records the cursor of an undo step boundary only after it
+// has moved past the first character inserted behind it; a redo that ends at that boundary
+// puts the cursor one place on, behind the end of the text when the insertion was at the end.
+// Whatever came next would go there: QString fills the gap with a blank, so a letter typed,
+// pasted or committed arrives behind a blank nobody typed, and emptying the field (the
+// practice button) leaves the cursor behind the end of the empty text. Every change of the
+// cursor passes here, whichever way the redo came (keys, context menu, slot), so the cursor
+// goes back to the end of the text before anything else can use it.
+void FilteredLineEdit::KeepCursorInText(int /*oldPosition*/, int newPosition) {
+    const int end = static_cast<int>(text().size());
+    if (newPosition > end) {
+        setCursorPosition(end);
+    }
+}
 
 bool FilteredLineEdit::Filter(QChar& key) {
     if (m_filter) {

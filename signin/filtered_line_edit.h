@@ -43,6 +43,8 @@ protected:
 private:
     // Runs one character through the filter; false when it is discarded.
     bool Filter(QChar& key);
+    // Brings a cursor that Qt left behind the end of the text back to the end.
+    void KeepCursorInText(int oldPosition, int newPosition);
 
     KeyFilter m_filter;
     bool m_upperCase = false;
