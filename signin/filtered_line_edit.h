@@ -3,6 +3,7 @@
 // however they arrive: typed, pasted (keyboard, context menu, middle button), dropped or
 // composed by an input method. Text that is not typed is run through the filter as if it
 // were typed character by character, so nothing reaches the field that typing could not.
+// Its cursor never stays behind the end of its text, where Qt's redo can leave it.
 
 #include <QClipboard>
 #include <QLineEdit>
