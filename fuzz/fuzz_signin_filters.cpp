@@ -515,7 +515,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (after.size() > rule.maxLength) {
             Fail("the field is longer than its maximum", before, after, input);
         }
-        if (field->cursorPosition() > after.size() || field->selectionEnd() > after.size()) {
+        if (field->cursorPosition() < 0 || field->cursorPosition() > after.size() ||
+            (field->hasSelectedText() &&
+             (field->selectionStart() < 0 || field->selectionEnd() > after.size()))) {
             Fail("the cursor or the selection lies behind the end of the text", before, after,
                  input);
         }

@@ -3,7 +3,7 @@
 // however they arrive: typed, pasted (keyboard, context menu, middle button), dropped or
 // composed by an input method. Text that is not typed is run through the filter as if it
 // were typed character by character, so nothing reaches the field that typing could not.
-// Its cursor never stays behind the end of its text, where Qt's redo can leave it.
+// Its cursor and selection never stay outside its text, where Qt's redo can leave them.
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -44,8 +44,8 @@ protected:
 private:
     // Runs one character through the filter; false when it is discarded.
     bool Filter(QChar& key);
-    // Brings a cursor that Qt left behind the end of the text back to the end.
-    void KeepCursorInText(int oldPosition, int newPosition);
+    // Brings a cursor or a selection that Qt left outside the text back into it.
+    void KeepEditStateInText();
 
     KeyFilter m_filter;
     bool m_upperCase = false;
