@@ -192,8 +192,8 @@ private slots:
     void pastedTextIsFiltered();
     void formattingCharacterWithCtrl_data();
     void formattingCharacterWithCtrl();
-    void redoLeavesNoBlankBeforeTheNextLetter_data();
-    void redoLeavesNoBlankBeforeTheNextLetter();
+    void redoKeepsCursorAndSelectionInTheText_data();
+    void redoKeepsCursorAndSelectionInTheText();
 
     void okButton_data();
     void okButton();
@@ -731,15 +731,18 @@ void TestSignInForm::formattingCharacterWithCtrl() {
     QCOMPARE(edit->text().size(), 1);
 }
 
-// Qt's line control can leave the cursor one place behind the end of the text after a redo
-// that ends at an undo step boundary in front of a letter added at the end (the boundary's
-// cursor is recorded after the first inserted character). Each row is a way there and a way
-// on: what opened the boundary (cursor keys, a selection given up, a click, a drop), how the
+// Qt's line control can come out of a redo with a cursor or a selection outside its text:
+// the cursor one place behind the end after a redo that ends at an undo step boundary in
+// front of a letter added at the end (the boundary's cursor is recorded after the first
+// inserted character), and a selection from -1 to 1 after a redo of deleting a selection.
+// The next letter then arrives behind a blank nobody typed, or characters vanish. Each row
+// is a way there and a way on: what opened the boundary or made the selection (cursor keys,
+// a selection given up, a click, a drop, Backspace or a letter over a selection), how the
 // undo and the redo came (every key Qt binds to them, the context menu, the slots), and what
 // arrived next (a typed letter or blank, a paste by keys or menu, an input method, Backspace,
-// the practice button, a loss of the window's activation). The cursor must stay within the
-// text after every step, and the field end as the student's keys give it.
-void TestSignInForm::redoLeavesNoBlankBeforeTheNextLetter_data() {
+// the practice button, a loss of the window's activation). The cursor and the selection must
+// stay within the text after every step, and the field end as the student's keys give it.
+void TestSignInForm::redoKeepsCursorAndSelectionInTheText_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("shown");
@@ -800,14 +803,39 @@ void TestSignInForm::redoLeavesNoBlankBeforeTheNextLetter_data() {
             << "type J";
     QTest::newRow("the fuzz finding") << "name" << finding << "J";
 
+    // Deleting or replacing a selection, undone and redone.
+    QTest::newRow("redo of Backspace over a selection, then a letter")
+        << "name"
+        << QStringList{"type Jo", "key Shift+Left", "key Backspace", "undo", "redo", "type x"}
+        << "Jx";
+    QTest::newRow("redo of a letter over a selection, then a letter")
+        << "name" << QStringList{"type Jo", "key Shift+Left", "type a", "undo", "redo", "type x"}
+        << "Jax";
+    QTest::newRow("redo of Delete over a selection, then a paste")
+        << "name" << QStringList{"type Jo", "key Shift+Left", "key Delete", "undo",
+                                 "redo",    "clipboard xy",   "key Ctrl+V"}
+        << "Jxy";
+    // The second fuzz finding: the whole name deleted as a selection, twice undone and
+    // redone, Backspace in the empty field, and a paste.
+    QTest::newRow("the second fuzz finding")
+        << "name"
+        << QStringList{"type I",        "key Shift+Left",   "key Backspace",    "key Ctrl+Z",
+                       "key Ctrl+Z",    "key Ctrl+Shift+Z", "key Ctrl+Shift+Z", "key Backspace",
+                       "clipboard utI", "key Ctrl+V"}
+        << "utI";
+
     const QStringList abc{"type ab", "key Left", "key Right", "type c"};
     QTest::newRow("neptun, then a digit")
         << "neptun" << abc + back + QStringList{"type 1"} << "AB1";
     QTest::newRow("neptun, then practice and classroom")
         << "neptun" << abc + back + QStringList{"practice", "classroom", "type 1"} << "1";
+    QTest::newRow("neptun, redo of Backspace over a selection")
+        << "neptun"
+        << QStringList{"type ab", "key Shift+Left", "key Backspace", "undo", "redo", "type 1"}
+        << "A1";
 }
 
-void TestSignInForm::redoLeavesNoBlankBeforeTheNextLetter() {
+void TestSignInForm::redoKeepsCursorAndSelectionInTheText() {
     QFETCH(QString, field);
     QFETCH(QStringList, steps);
     QFETCH(QString, shown);
@@ -864,10 +892,16 @@ void TestSignInForm::redoLeavesNoBlankBeforeTheNextLetter() {
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step: ") + step));
         }
-        QVERIFY2(edit->cursorPosition() <= edit->text().size(),
-                 qPrintable(QStringLiteral("after \"%1\" the cursor is at %2 in \"%3\"")
+        const qsizetype end = edit->text().size();
+        const bool selectionInText = !edit->hasSelectedText() ||
+                                     (edit->selectionStart() >= 0 && edit->selectionEnd() <= end);
+        QVERIFY2(edit->cursorPosition() >= 0 && edit->cursorPosition() <= end && selectionInText,
+                 qPrintable(QStringLiteral("after \"%1\" the cursor is at %2 and the selection "
+                                           "from %3 to %4 in \"%5\"")
                                 .arg(step)
                                 .arg(edit->cursorPosition())
+                                .arg(edit->selectionStart())
+                                .arg(edit->selectionEnd())
                                 .arg(edit->text())));
     }
     QCOMPARE(edit->text(), shown);
