@@ -30,9 +30,9 @@ FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
 //   pasted or committed there arrives behind a blank that QString fills the gap with, and
 //   emptying the field (the practice button) leaves the cursor behind the end of the empty
 //   text;
-// - a redo of deleting a selection restores a selection from -1 to 1, hidden while the
-//   field is empty; the next inserted characters then remove text from before its start
-//   and get lost.
+// - a redo of deleting a selection that had the cursor at its start (one made leftwards)
+//   restores a selection from -1 to 1, hidden while the field is empty; the next inserted
+//   characters then remove text from before its start and get lost.
 // Whichever way the redo came (keys, context menu, slot), the cursor goes back into the text
 // and such a selection is dropped before anything else can use them. An empty field has no
 // selection to show, so it keeps none.
