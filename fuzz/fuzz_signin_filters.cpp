@@ -5,11 +5,14 @@
 // fields are open. Each input is a script of what a student can do to the fields: type
 // characters as keys (with or without modifiers), paste with the keyboard or the context
 // menu, drop text, commit text from an input method, press Backspace, Delete, Enter, the
-// cursor keys, select all, undo and redo, switch fields, and press either mode button.
+// cursor keys, select all, undo and redo (keys or context menu), switch fields, and press
+// either mode button.
 //
 // Property, beyond no crash and no sanitizer finding, after every step:
 //   - the name field holds only blanks, A-Z, a-z and the 18 Hungarian accented letters,
 //     at most 50 of them; the Neptun code field only 0-9 and A-Z, at most 6;
+//   - the cursor and the selection lie within the field's text;
+//   - undo and redo bring back only texts the field has held during the input;
 //   - StudentName and NeptunCode of the session are copies of the two fields;
 //   - a typed character that the field's rule refuses leaves the field empty; one that
 //     it takes is inserted at the cursor (a small letter of the Neptun code as a capital)
@@ -20,16 +23,17 @@
 //     character the field ends as the characters after the last refused one would leave
 //     an empty field; otherwise, with nothing selected and no backspace in it, its accepted
 //     characters are inserted at the cursor as far as the field has room;
-//   - Enter, Tab moving the focus and editing shortcuts type nothing; after the practice button
-//   both
-//     fields are empty and closed, and nothing reaches them until classroom is pressed.
+//   - Enter, Tab moving the focus and editing shortcuts type nothing; after the practice
+//     button both fields are empty and closed, and nothing reaches them until classroom is
+//     pressed.
 //
 // Script bytes: 'n'/'p' choose the name/Neptun field; 't' C types the character C
 // (UTF-8, a stray byte stands for itself); 'K' M C types C with modifiers M; 'k' C C one
 // key with two characters; 'v', 'm', 'd', 'i' N C... paste (keys), paste (context menu),
 // drop, input method commit of N characters; 'b' Backspace, 'x' Delete, 'h' Home, 'e'
-// End, 'l' Left, 'r' Right, 's' Shift+Left, 'a' select all, 'u' undo, 'y' redo, 'z'
-// Enter, 'c'/'g' press classroom/practice. Any other byte is typed as itself.
+// End, 'l' Left, 'r' Right, 's' Shift+Left, 'a' select all, 'u' undo, 'y' redo (keys),
+// 'U' undo, 'Y' redo (context menu), 'z' Enter, 'c'/'g' press classroom/practice. Any other
+// byte is typed as itself.
 
 #include "ui/dialogs.h"
 #include "ui/session_state.h"
@@ -46,6 +50,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdint>
@@ -57,6 +62,11 @@ namespace {
 
 QApplication* g_application = nullptr;
 TSignInForm* g_form = nullptr;
+
+// Every text each field (name, Neptun code) has held during the current input, as its
+// change signal reported it; not recorded while an undo or redo is under way.
+QSet<QString> g_held[2];
+bool g_recording = true;
 
 const QString kAccented = QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü");
 constexpr QChar kBackspace{8};
@@ -197,7 +207,8 @@ int KeyFor(QChar c) {
     return Qt::Key_unknown;
 }
 
-void PasteThroughContextMenu(FilteredLineEdit* field) {
+// Chooses the standard context menu's item whose text starts as given (as Qt labels it).
+void ChooseFromContextMenu(FilteredLineEdit* field, const QString& item) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
                             field->mapToGlobal(QPoint(4, 4)));
     QCoreApplication::sendEvent(field, &event);
@@ -206,8 +217,7 @@ void PasteThroughContextMenu(FilteredLineEdit* field) {
         return;
     }
     for (QAction* action : menu->actions()) {
-        // The standard menu's item, found by its text as Qt labels it.
-        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+        if (action->text().startsWith(item)) {
             action->trigger();
         }
     }
@@ -242,6 +252,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_form = new TSignInForm;
     SignInForm = g_form;
     g_form->show();
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* field =
+            i == 0 ? static_cast<QLineEdit*>(g_form->Nev1Text) : g_form->NeptunKodText;
+        QObject::connect(field, &QLineEdit::textChanged, [i](const QString& text) {
+            if (g_recording) {
+                g_held[i].insert(text);
+            }
+        });
+    }
     return 0;
 }
 
@@ -255,6 +274,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     form.Nev1Text->setText(QString());
     form.NeptunKodText->setText(QString());
     form.Nev1Text->setFocus();
+    for (QSet<QString>& held : g_held) {
+        held = {QString()};
+    }
 
     const FieldRule nameRule{false, 50};
     const FieldRule neptunRule{true, 6};
@@ -270,6 +292,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool selected = field->hasSelectedText();
 
         enum class Expect { Anything, Exactly, Unchanged } expect = Expect::Anything;
+        // An undo or a redo: the field must end as it has been before.
+        bool history = false;
         QString expected;
         QString input;
         // Text that arrives in one piece, as the field would take it typed.
@@ -353,10 +377,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expect = Expect::Unchanged;
             break;
         case 'u':
-            SendKey(field, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
-            break;
         case 'y':
-            SendKey(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(26)));
+        case 'U':
+        case 'Y':
+            history = true;
+            g_recording = false;
+            if (op == 'u') {
+                SendKey(field, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+            } else if (op == 'y') {
+                SendKey(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier,
+                        QString(QChar(26)));
+            } else {
+                ChooseFromContextMenu(field,
+                                      op == 'U' ? QLineEdit::tr("&Undo") : QLineEdit::tr("&Redo"));
+            }
+            g_recording = true;
+            if (!open) {
+                expect = Expect::Unchanged;
+            }
             break;
         case 'z':
             SendKey(field, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -378,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (op == 'v') {
                 SendKey(field, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
             } else {
-                PasteThroughContextMenu(field);
+                ChooseFromContextMenu(field, QLineEdit::tr("&Paste"));
             }
             // An empty clipboard offers nothing to paste.
             if (!text.isEmpty()) {
@@ -430,7 +468,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 text = QString(QChar(op));
             }
             const int key = text.size() == 1 ? KeyFor(text[0]) : Qt::Key_unknown;
+            // Ctrl+Z, Ctrl+Y, Alt+Backspace ... undo or redo as Qt binds them.
+            const QKeyEvent probe(QEvent::KeyPress, key, modifiers, text);
+            history = probe.matches(QKeySequence::Undo) || probe.matches(QKeySequence::Redo);
+            g_recording = !history;
             SendKey(field, key, modifiers, text);
+            g_recording = true;
             input = text;
             // A formatting character is typed even with Ctrl (Qt inserts it so).
             const bool shortcut = (modifiers == Qt::ControlModifier ||
@@ -473,6 +516,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (after.size() > rule.maxLength) {
             Fail("the field is longer than its maximum", before, after, input);
         }
+        if (field->cursorPosition() < 0 || field->cursorPosition() > after.size() ||
+            (field->hasSelectedText() &&
+             (field->selectionStart() < 0 || field->selectionEnd() > after.size()))) {
+            Fail("the cursor or the selection lies behind the end of the text", before, after,
+                 input);
+        }
+        QSet<QString>& held = g_held[onNeptun ? 1 : 0];
+        if (history && !held.contains(after)) {
+            Fail("undo or redo brought back a text the field never held", before, after, input);
+        }
+        held.insert(after);
         for (const QChar c : after) {
             if (!Holds(rule, c)) {
                 Fail("the field holds a character its rule refuses", before, after, input);

@@ -10,11 +10,42 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 constexpr QChar kBackspace{8};
 }
 
-FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {}
+FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // A redo changes the text, the cursor or the selection, and signals the change.
+    connect(this, &QLineEdit::textChanged, this, &FilteredLineEdit::KeepEditStateInText);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &FilteredLineEdit::KeepEditStateInText);
+    connect(this, &QLineEdit::selectionChanged, this, &FilteredLineEdit::KeepEditStateInText);
+}
+
+// Qt's line control can come out of a redo with a cursor or a selection that does not fit
+// its text, and whatever arrives next then lands in the wrong place:
+// - it records the cursor of an undo step boundary only after moving past the first
+//   character inserted behind it, so a redo that ends at that boundary puts the cursor one
+//   place on: behind the end of the text when the insertion was at the end. A letter typed,
+//   pasted or committed there arrives behind a blank that QString fills the gap with, and
+//   emptying the field (the practice button) leaves the cursor behind the end of the empty
+//   text;
+// - a redo of deleting a selection that had the cursor at its start (one made leftwards)
+//   restores a selection from -1 to 1, hidden while the field is empty; the next inserted
+//   characters then remove text from before its start and get lost.
+// Whichever way the redo came (keys, context menu, slot), the cursor goes back into the text
+// and such a selection is dropped before anything else can use them. An empty field has no
+// selection to show, so it keeps none.
+void FilteredLineEdit::KeepEditStateInText() {
+    const int end = static_cast<int>(text().size());
+    if (cursorPosition() < 0 || cursorPosition() > end) {
+        setCursorPosition(std::clamp(cursorPosition(), 0, end));
+    }
+    if (end == 0 || (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > end))) {
+        deselect();
+    }
+}
 
 bool FilteredLineEdit::Filter(QChar& key) {
     if (m_filter) {

@@ -4,6 +4,7 @@
 // however they arrive: typed, pasted (keyboard, context menu, middle button), dropped or
 // composed by an input method. Text that is not typed is run through the filter as if it
 // were typed character by character, so nothing reaches the field that typing could not.
+// Its cursor and selection never stay outside its text, where Qt's redo can leave them.
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ protected:
 private:
     // Runs one character through the filter; false when it is discarded.
     bool Filter(QChar& key);
+    // Brings a cursor or a selection that Qt left outside the text back into it.
+    void KeepEditStateInText();
 
     KeyFilter m_filter;
     bool m_upperCase = false;

@@ -317,9 +317,8 @@ void TSignInForm::OraigyakorlatRButtonMouseDown() {
 }
 
 // A refused character empties the field and its undo history with it, as setting the text
-// of an edit box does. (Emptying with clear() keeps the history, and Qt's redo of it can
-// leave the cursor behind the end of the empty text, so that the next letter arrives
-// after a blank nobody typed.)
+// of an edit box does: an undo does not bring back what the refusal emptied. (Emptying with
+// clear() would keep the history.)
 void TSignInForm::Nev1TextKeyPress(QChar& key) {
     if (!NameAccepts(key)) {
         Nev1Text->setText(QString());

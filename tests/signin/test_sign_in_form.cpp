@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in window: its layout, the label placement, the mode choice on the mouse press,
-// the character filters of both fields (typed and arriving any other way), the OK rules
-// and what the window keeps when the catalogue or the title picture is missing.
+// the character filters of both fields (typed and arriving any other way, undo and redo
+// among them), the OK rules and what the window keeps when the catalogue or the title
+// picture is missing.
 
 #include "ui/application_title.h"
 #include "ui/clock.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -114,6 +116,48 @@ void Type(QWidget* widget, const QString& text) {
     }
 }
 
+// Opens the field's context menu, triggers its item whose text starts as given (as Qt labels
+// it) and closes the menu. False when no menu opens or the item is missing or disabled.
+bool ChooseFromContextMenu(QLineEdit* edit, const QString& item) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible()) {
+            menu = candidate;
+        }
+    }
+    if (!menu) {
+        return false;
+    }
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(item)) {
+            chosen = action;
+        }
+    }
+    const bool enabled = chosen && chosen->isEnabled();
+    if (enabled) {
+        chosen->trigger();
+    }
+    menu->close();
+    return enabled;
+}
+
+// Text dragged from another program and dropped at the end of the field.
+bool DropAtEnd(QLineEdit* edit, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    // The drop reaches only the widget that accepted the drag's entry.
+    const QPoint end(edit->width() - 2, 10);
+    QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 QColor BaseColour(const QLineEdit* field) {
     return field->palette().color(QPalette::Active, QPalette::Base);
 }
@@ -149,6 +193,8 @@ private slots:
     void pastedTextIsFiltered();
     void formattingCharacterWithCtrl_data();
     void formattingCharacterWithCtrl();
+    void redoKeepsCursorAndSelectionInTheText_data();
+    void redoKeepsCursorAndSelectionInTheText();
 
     void okButton_data();
     void okButton();
@@ -636,38 +682,9 @@ void TestSignInForm::pastedTextIsFiltered() {
     } else if (route == QLatin1String("slot")) {
         QVERIFY(QMetaObject::invokeMethod(edit, "paste"));
     } else if (route == QLatin1String("menu")) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                edit->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(edit, &event);
-        QMenu* menu = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QMenu*>(widget);
-                candidate && candidate->isVisible()) {
-                menu = candidate;
-            }
-        }
-        QVERIFY(menu);
-        QAction* pasteAction = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
-                pasteAction = action;
-            }
-        }
-        QVERIFY(pasteAction);
-        QVERIFY(pasteAction->isEnabled());
-        pasteAction->trigger();
-        menu->close();
+        QVERIFY(ChooseFromContextMenu(edit, QLineEdit::tr("&Paste")));
     } else if (route == QLatin1String("drop")) {
-        QMimeData data;
-        data.setText(text);
-        // The drop reaches only the widget that accepted the drag's entry.
-        const QPoint end(edit->width() - 2, 10);
-        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &drop);
-        QVERIFY(drop.isAccepted());
+        QVERIFY(DropAtEnd(edit, text));
     } else {
         QInputMethodEvent event;
         event.setCommitString(text);
@@ -713,6 +730,185 @@ void TestSignInForm::formattingCharacterWithCtrl() {
     QVERIFY(edit->hasSelectedText());
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(edit->text().size(), 1);
+}
+
+// Qt's line control can come out of a redo with a cursor or a selection outside its text:
+// the cursor one place behind the end after a redo that ends at an undo step boundary in
+// front of a letter added at the end (the boundary's cursor is recorded after the first
+// inserted character), and a selection from -1 to 1 after a redo of deleting a selection.
+// The next letter then arrives behind a blank nobody typed, or characters vanish. Each row
+// is a way there and a way on: what opened the boundary or made the selection (cursor keys,
+// a selection given up, a click, a drop, Backspace or a letter over a selection), how the
+// undo and the redo came (every key Qt binds to them, the context menu, the slots), and what
+// arrived next (a typed letter or blank, a paste by keys or menu, an input method, Backspace,
+// the practice button, a loss of the window's activation). The cursor and the selection must
+// stay within the text after every step, and the field end as the student's keys give it.
+void TestSignInForm::redoKeepsCursorAndSelectionInTheText_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+
+    // "Jo", a cursor move there and back, "s": the boundary before "s" at the end. Two undos
+    // empty the field, a redo brings back "Jo".
+    const QStringList jos{"type Jo", "key Left", "key Right", "type s"};
+    const QStringList back{"undo", "undo", "redo"};
+    const QStringList jo = jos + back;
+
+    for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        const QString key = QStringLiteral("key ") + binding.toString(QKeySequence::PortableText);
+        QTest::addRow("redo by %s", qPrintable(binding.toString()))
+            << "name" << jos + QStringList{"undo", "undo", key, "type x"} << "Jox";
+    }
+    for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Undo)) {
+        const QString key = QStringLiteral("key ") + binding.toString(QKeySequence::PortableText);
+        QTest::addRow("undo by %s", qPrintable(binding.toString()))
+            << "name" << jos + QStringList{key, key, "redo", "type x"} << "Jox";
+    }
+    QTest::newRow("undo and redo from the context menu")
+        << "name" << jos + QStringList{"menu &Undo", "menu &Undo", "menu &Redo", "type x"} << "Jox";
+    QTest::newRow("undo and redo slots")
+        << "name" << jos + QStringList{"slot undo", "slot undo", "slot redo", "type x"} << "Jox";
+
+    QTest::newRow("then a blank") << "name" << jo + QStringList{"type  "} << "Jo ";
+    QTest::newRow("then a paste by keys")
+        << "name" << jo + QStringList{"clipboard x", "key Ctrl+V"} << "Jox";
+    QTest::newRow("then a paste from the context menu")
+        << "name" << jo + QStringList{"clipboard x", "menu &Paste"} << "Jox";
+    QTest::newRow("then an input method") << "name" << jo + QStringList{"commit x"} << "Jox";
+    QTest::newRow("then Backspace") << "name" << jo + QStringList{"key Backspace"} << "J";
+    QTest::newRow("then practice and classroom")
+        << "name" << jo + QStringList{"practice", "classroom", "type J"} << "J";
+    QTest::newRow("then the window loses and regains the activation")
+        << "name" << jo + QStringList{"activation", "type x"} << "Jox";
+
+    QTest::newRow("boundary from a selection given up")
+        << "name"
+        << QStringList{"type Jo", "key Shift+Left", "key End", "type s"} + back +
+               QStringList{"type x"}
+        << "Jox";
+    QTest::newRow("boundary from a click at the end")
+        << "name"
+        << QStringList{"type Jo", "key Home", "click", "type s"} + back + QStringList{"type x"}
+        << "Jox";
+    // The fuzz finding: a drop over a selection, a long run of undo, a redo, the practice
+    // button, a context-menu paste into the closed field, classroom and a letter.
+    QStringList finding{"type \x05", "type Jo", "key Shift+Left", "drop puuuu"};
+    for (int i = 0; i < 18; ++i) {
+        finding << "key Ctrl+Z";
+    }
+    finding << "key Ctrl+Shift+Z"
+            << "practice"
+            << "clipboard e "
+            << "menu &Paste"
+            << "classroom"
+            << "type J";
+    QTest::newRow("the fuzz finding") << "name" << finding << "J";
+
+    // Deleting or replacing a selection, undone and redone.
+    QTest::newRow("redo of Backspace over a selection, then a letter")
+        << "name"
+        << QStringList{"type Jo", "key Shift+Left", "key Backspace", "undo", "redo", "type x"}
+        << "Jx";
+    QTest::newRow("redo of a letter over a selection, then a letter")
+        << "name" << QStringList{"type Jo", "key Shift+Left", "type a", "undo", "redo", "type x"}
+        << "Jax";
+    QTest::newRow("redo of Delete over a selection, then a paste")
+        << "name" << QStringList{"type Jo", "key Shift+Left", "key Delete", "undo",
+                                 "redo",    "clipboard xy",   "key Ctrl+V"}
+        << "Jxy";
+    // The second fuzz finding: the whole name deleted as a selection, twice undone and
+    // redone, Backspace in the empty field, and a paste.
+    QTest::newRow("the second fuzz finding")
+        << "name"
+        << QStringList{"type I",        "key Shift+Left",   "key Backspace",    "key Ctrl+Z",
+                       "key Ctrl+Z",    "key Ctrl+Shift+Z", "key Ctrl+Shift+Z", "key Backspace",
+                       "clipboard utI", "key Ctrl+V"}
+        << "utI";
+
+    const QStringList abc{"type ab", "key Left", "key Right", "type c"};
+    QTest::newRow("neptun, then a digit")
+        << "neptun" << abc + back + QStringList{"type 1"} << "AB1";
+    QTest::newRow("neptun, then practice and classroom")
+        << "neptun" << abc + back + QStringList{"practice", "classroom", "type 1"} << "1";
+    QTest::newRow("neptun, redo of Backspace over a selection")
+        << "neptun"
+        << QStringList{"type ab", "key Shift+Left", "key Backspace", "undo", "redo", "type 1"}
+        << "A1";
+}
+
+void TestSignInForm::redoKeepsCursorAndSelectionInTheText() {
+    QFETCH(QString, field);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    PressClassroom();
+    FilteredLineEdit* edit = Field(field);
+    m_form->activateWindow();
+    edit->setFocus();
+    const auto firstKey = [](QKeySequence::StandardKey which) {
+        return QKeySequence::keyBindings(which).value(0)[0];
+    };
+
+    for (const QString& step : steps) {
+        const QString verb = step.section(u' ', 0, 0);
+        const QString argument = step.section(u' ', 1);
+        std::optional<QKeyCombination> key;
+        if (verb == QLatin1String("key")) {
+            key = QKeySequence::fromString(argument, QKeySequence::PortableText)[0];
+        } else if (verb == QLatin1String("undo") || verb == QLatin1String("redo")) {
+            key = firstKey(verb == QLatin1String("undo") ? QKeySequence::Undo : QKeySequence::Redo);
+        }
+        if (key) {
+            QVERIFY2(key->key() != Qt::Key(0), qPrintable(step));
+            QTest::keyClick(edit, key->key(), key->keyboardModifiers());
+        } else if (verb == QLatin1String("type")) {
+            Type(edit, argument);
+        } else if (verb == QLatin1String("menu")) {
+            // A disabled field opens no menu.
+            QCOMPARE(ChooseFromContextMenu(edit, argument), edit->isEnabled());
+        } else if (verb == QLatin1String("click")) {
+            // Behind the end of the text.
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() - 4, edit->height() / 2));
+        } else if (verb == QLatin1String("slot")) {
+            QVERIFY(QMetaObject::invokeMethod(edit, qPrintable(argument)));
+        } else if (verb == QLatin1String("clipboard")) {
+            QApplication::clipboard()->setText(argument);
+        } else if (verb == QLatin1String("drop")) {
+            QVERIFY(DropAtEnd(edit, argument));
+        } else if (verb == QLatin1String("commit")) {
+            QInputMethodEvent event;
+            event.setCommitString(argument);
+            QApplication::sendEvent(edit, &event);
+        } else if (verb == QLatin1String("practice")) {
+            QTest::mousePress(m_form->GyakorlasRButton, Qt::LeftButton);
+            QTest::mouseRelease(m_form->GyakorlasRButton, Qt::LeftButton);
+        } else if (verb == QLatin1String("classroom")) {
+            PressClassroom();
+        } else if (verb == QLatin1String("activation")) {
+            // Another program comes to the front and the student comes back.
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(edit, &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(edit, &in);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step: ") + step));
+        }
+        const qsizetype end = edit->text().size();
+        const bool selectionInText = !edit->hasSelectedText() ||
+                                     (edit->selectionStart() >= 0 && edit->selectionEnd() <= end);
+        QVERIFY2(edit->cursorPosition() >= 0 && edit->cursorPosition() <= end && selectionInText,
+                 qPrintable(QStringLiteral("after \"%1\" the cursor is at %2 and the selection "
+                                           "from %3 to %4 in \"%5\"")
+                                .arg(step)
+                                .arg(edit->cursorPosition())
+                                .arg(edit->selectionStart())
+                                .arg(edit->selectionEnd())
+                                .arg(edit->text())));
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
+                                            : Session.NeptunCode.text(),
+             shown);
 }
 
 void TestSignInForm::okButton_data() {
