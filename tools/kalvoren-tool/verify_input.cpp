@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 
@@ -407,9 +408,20 @@ bool HasLetter(const QString& text) {
     return false;
 }
 
-// A copy with a buffer of its own, never a view into another's.
+// The text with a buffer of its own, never a view into another's: shared when it has one.
 QString Owned(const QString& text) {
-    return QString(text.constData(), text.size());
+    return text.isDetached() ? text : QString(text.constData(), text.size());
+}
+
+// Letters and digits with the letters made capitals, in a buffer of its own.
+QString AsciiUpper(QStringView text) {
+    QString upper(text.size(), Qt::Uninitialized);
+    QChar* out = upper.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return upper;
 }
 
 QString CellAt(const Record& record, qsizetype column) {
@@ -596,10 +608,14 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         list.error = records.error;
         return list;
     }
-    // "roster <label> line N: what", built in one piece.
-    auto warn = [&](int number, const QString& what) {
+    // "roster <label> line N: what", what given in pieces, built in one piece.
+    auto warnOf = [&](int number, std::initializer_list<QStringView> what) {
+        qsizetype size = prefix.size() + unit.size() + 14;
+        for (const QStringView piece : what) {
+            size += piece.size();
+        }
         QString warning;
-        warning.reserve(prefix.size() + unit.size() + 14 + what.size());
+        warning.reserve(size);
         warning += prefix;
         warning += unit;
         warning += u' ';
@@ -607,9 +623,12 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         const int length = std::snprintf(digits, sizeof digits, "%d", number);
         warning += QLatin1StringView(digits, length);
         warning += QLatin1String(": ");
-        warning += what;
+        for (const QStringView piece : what) {
+            warning += piece;
+        }
         list.warnings.append(std::move(warning));
     };
+    auto warn = [&](int number, const QString& what) { warnOf(number, {what}); };
 
     // The records that hold anything: blank ones and "#" comments pass quietly.
     QList<const Record*> filled;
@@ -716,17 +735,21 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         for (qsizetype r = first; r < filled.size(); ++r) {
             const Record& record = *filled[r];
             const QString neptunCell = CellAt(record, neptunColumn);
-            // What a student keeps is copied out of the records, whose cells may be views.
-            const QString neptun = Owned(neptunCell.toUpper());
-            const QString name = Owned(CellAt(record, nameColumn).simplified());
+            // What a student keeps is copied out of the records, whose cells may be views;
+            // toUpper() gives a new buffer for any other cell that becomes a Neptun code.
+            const QString neptun =
+                IsNeptunCodeInAnyCase(neptunCell) ? AsciiUpper(neptunCell) : neptunCell.toUpper();
             if (!IsNeptunCode(neptun)) {
-                warn(record.number, neptunCell.isEmpty()
-                                        ? QStringLiteral("no Neptun code; skipped")
-                                        : QStringLiteral("'%1' is not a Neptun code (6 letters or "
-                                                         "digits); skipped")
-                                              .arg(Shown(neptunCell)));
+                if (neptunCell.isEmpty()) {
+                    warn(record.number, QStringLiteral("no Neptun code; skipped"));
+                } else {
+                    warnOf(record.number, {u"'", Shown(neptunCell),
+                                           u"' is not a Neptun code (6 letters or digits); "
+                                           u"skipped"});
+                }
                 continue;
             }
+            const QString name = Owned(CellAt(record, nameColumn).simplified());
             if (name.isEmpty()) {
                 warn(record.number, QStringLiteral("the name is empty; skipped"));
                 continue;
