@@ -140,7 +140,9 @@ bool CaptionCatalogue::ConverterAvailable() {
 }
 
 QString CaptionCatalogue::Decode(const QByteArray& bytes) {
-    QStringDecoder decoder(kCodePageName);
+    // Opening the code page costs more than decoding a line: one decoder a thread, kept.
+    // The code page has one byte a character, so no decoding leaves state for the next.
+    thread_local QStringDecoder decoder(kCodePageName, QStringDecoder::Flag::Stateless);
     if (decoder.isValid()) {
         return decoder.decode(bytes);
     }

@@ -19,6 +19,7 @@
 #include "tools/kalvoren-tool/verify_input.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <cstdint>
 #include <cstdio>
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (s.typed.isEmpty() || s.typed.size() != s.keys.size()) {
             Fail("a student without typed names or keys", file, list.warnings);
         }
-        if (s.untypable.isEmpty() && s.typed != QStringList{s.name}) {
+        if (s.untypable.isEmpty() && (s.typed.size() != 1 || s.typed.front() != s.name)) {
             Fail("a name the field takes is not typed as written", file, list.warnings);
         }
         for (qsizetype i = 0; i < s.typed.size(); ++i) {
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!warning.startsWith(prefix)) {
             Fail("a warning that does not name the list", file, list.warnings);
         }
-        const QString rest = warning.mid(prefix.size());
+        const QStringView rest = QStringView(warning).sliced(prefix.size());
         if (rest == QLatin1String("holds no students")) {
             if (!list.students.isEmpty() || i + 1 != list.warnings.size()) {
                 Fail("'holds no students' with students, or not last", file, list.warnings);
@@ -124,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!rest.startsWith(QLatin1String("line "))) {
             Fail("a warning that names no line", file, list.warnings);
         }
-        const int number = rest.mid(5).section(u':', 0, 0).toInt();
+        const QStringView after = rest.sliced(5);
+        const int number = after.left(after.indexOf(u':')).toInt();
         if (number < 1 || number > lines) {
             Fail("a warning's line outside the file", file, list.warnings);
         }

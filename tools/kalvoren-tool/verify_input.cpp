@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 
@@ -75,8 +77,18 @@ Lines ReadLines(QIODevice& device) {
 }
 
 QString Shown(const QString& text) {
+    // Most text is shown as it stands.
+    bool plain = text.size() <= kShownLimit;
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        plain = c.isPrint() || c == u' ';
+    }
+    if (plain) {
+        return text;
+    }
     QString shown;
-    for (const QChar c : text.left(kShownLimit)) {
+    shown.reserve(kShownLimit + 3);
+    for (const QChar c : QStringView(text).left(kShownLimit)) {
         shown += (c.isPrint() || c == u' ') ? c : QChar(u'?');
     }
     if (text.size() > kShownLimit) {
@@ -232,9 +244,18 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
         const int startLine = line;
         Record record;
         record.number = startLine;
-        record.cells.reserve(4);
+        // A blank line (blanks at most) has no cells, and costs no list of them.
+        const qsizetype blankEnd = cellEnd(i);
+        const bool blank = (i >= size || data[i] != u'"') &&
+                           !(separator != u'\n' && atSeparator(blankEnd)) &&
+                           text.sliced(i, blankEnd - i).trimmed().isEmpty();
+        if (blank) {
+            i = blankEnd;
+        } else {
+            record.cells.reserve(4);
+        }
         bool plainQuotes = false;
-        for (;;) {
+        while (!blank) {
             QString field;
             if (!plainQuotes && i < size && data[i] == u'"') {
                 qsizetype j = i + 1;
@@ -279,7 +300,9 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
                 i = end;
             } else {
                 const qsizetype end = cellEnd(i);
-                record.cells.append(text.sliced(i, end - i).trimmed().toString());
+                // A view into the text, which the records keep: no copy of its own.
+                const QStringView cell = text.sliced(i, end - i).trimmed();
+                record.cells.append(QString::fromRawData(cell.data(), cell.size()));
                 i = end;
             }
             if (separator != u'\n' && atSeparator(i)) {
@@ -331,8 +354,9 @@ Records ReadTextRecords(const QByteArray& bytes) {
             out.encoding = QStringLiteral("UTF-8");
         }
     }
-    text = text.normalized(QString::NormalizationForm_C);
-    CutRecords(text, FindSeparator(text), out);
+    // The records' cells are views into the text they keep.
+    out.text = text.normalized(QString::NormalizationForm_C);
+    CutRecords(out.text, FindSeparator(out.text), out);
     return out;
 }
 
@@ -384,49 +408,94 @@ bool HasLetter(const QString& text) {
     return false;
 }
 
+// The text with a buffer of its own, never a view into another's: shared when it has one.
+QString Owned(const QString& text) {
+    return text.isDetached() ? text : QString(text.constData(), text.size());
+}
+
+// Letters and digits with the letters made capitals, in a buffer of its own.
+QString AsciiUpper(QStringView text) {
+    QString upper(text.size(), Qt::Uninitialized);
+    QChar* out = upper.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return upper;
+}
+
 QString CellAt(const Record& record, qsizetype column) {
     return column >= 0 && column < record.cells.size() ? record.cells.at(column) : QString();
 }
 
-// The base letter of a letter the name field does not take: the letter without its marks,
-// or for letters that have none to lose (Ł, Ø, ß, ...) the letters a keyboard gives for them.
-QString BaseLetters(QChar c) {
+// The base letter of a letter the name field does not take, added to out: the letter
+// without its marks, or for letters that have none to lose (Ł, Ø, ß, ...) the letters a
+// keyboard gives for them. Adds nothing for a letter without a base letter.
+void AddBaseLetters(QChar c, QString& out) {
     switch (c.unicode()) {
     case u'Ł':
-        return QStringLiteral("L");
+        out += u'L';
+        return;
     case u'ł':
-        return QStringLiteral("l");
+        out += u'l';
+        return;
     case u'Đ':
-        return QStringLiteral("D");
+        out += u'D';
+        return;
     case u'đ':
-        return QStringLiteral("d");
+        out += u'd';
+        return;
     case u'Ø':
-        return QStringLiteral("O");
+        out += u'O';
+        return;
     case u'ø':
-        return QStringLiteral("o");
+        out += u'o';
+        return;
     case u'ß':
-        return QStringLiteral("ss");
+        out += QLatin1String("ss");
+        return;
     case u'Æ':
-        return QStringLiteral("AE");
+        out += QLatin1String("AE");
+        return;
     case u'æ':
-        return QStringLiteral("ae");
+        out += QLatin1String("ae");
+        return;
     case u'Œ':
-        return QStringLiteral("OE");
+        out += QLatin1String("OE");
+        return;
     case u'œ':
-        return QStringLiteral("oe");
+        out += QLatin1String("oe");
+        return;
     case u'ı':
-        return QStringLiteral("i");
+        out += u'i';
+        return;
     default:
         break;
     }
+    // A letter without a decomposition is its own base, and no letter of the name field
+    // here: it has none.
+    if (c.decompositionTag() == QChar::NoDecomposition) {
+        return;
+    }
     const QString decomposed = QString(c).normalized(QString::NormalizationForm_KD);
-    QString base;
     for (const QChar d : decomposed) {
         if (Completion::IsNameCharacter(d) && d != u' ') {
-            base += d;
+            out += d;
         }
     }
-    return base;
+}
+
+// The characters of text, one after another, ", " between them.
+QString Listed(QStringView text) {
+    QString listed;
+    listed.reserve(text.size() * 3);
+    for (const QChar c : text) {
+        if (!listed.isEmpty()) {
+            listed += QLatin1String(", ");
+        }
+        listed += c;
+    }
+    return listed;
 }
 
 bool IsHyphen(QChar c) {
@@ -457,8 +526,10 @@ QStringList TypedNames(const QString& name, QString* problem) {
     QString withoutHyphens;
     bool hyphen = false;
     bool apostrophe = false;
-    QStringList foreign;
-    QStringList dropped;
+    QString foreign; // each letter once, in the order met
+    QString dropped; // each character once, in the order met
+    withBlanks.reserve(name.size() + 8);
+    withoutHyphens.reserve(name.size() + 8);
     for (const QChar c : name) {
         if (Completion::IsNameCharacter(c)) {
             withBlanks += c;
@@ -468,14 +539,19 @@ QStringList TypedNames(const QString& name, QString* problem) {
             withBlanks += u' ';
         } else if (IsApostrophe(c)) {
             apostrophe = true;
-        } else if (const QString base = BaseLetters(c); c.isLetter() && !base.isEmpty()) {
-            if (!foreign.contains(QString(c))) {
-                foreign.append(QString(c));
+        } else {
+            const qsizetype before = withBlanks.size();
+            if (c.isLetter()) {
+                AddBaseLetters(c, withBlanks);
             }
-            withBlanks += base;
-            withoutHyphens += base;
-        } else if (!dropped.contains(QString(c))) {
-            dropped.append(QString(c));
+            if (withBlanks.size() > before) {
+                if (!foreign.contains(c)) {
+                    foreign += c;
+                }
+                withoutHyphens += QStringView(withBlanks).sliced(before);
+            } else if (!dropped.contains(c)) {
+                dropped += c;
+            }
         }
     }
     if (hyphen) {
@@ -488,15 +564,14 @@ QStringList TypedNames(const QString& name, QString* problem) {
         problems << QStringLiteral("%1 outside the 18 accented letters")
                         .arg(foreign.size() == 1
                                  ? QStringLiteral("the letter %1").arg(foreign.front())
-                                 : QStringLiteral("the letters %1")
-                                       .arg(foreign.join(QStringLiteral(", "))));
+                                 : QStringLiteral("the letters %1").arg(Listed(foreign)));
     }
     if (!dropped.isEmpty()) {
         QStringList shown;
-        for (const QString& d : dropped) {
-            shown << (d.front().isPrint() ? QStringLiteral("'%1'").arg(d)
-                                          : QStringLiteral("U+%1").arg(d.front().unicode(), 4, 16,
-                                                                       QLatin1Char('0')));
+        for (const QChar d : dropped) {
+            shown << (d.isPrint()
+                          ? QStringLiteral("'%1'").arg(d)
+                          : QStringLiteral("U+%1").arg(d.unicode(), 4, 16, QLatin1Char('0')));
         }
         problems << QStringLiteral("the character%1 %2, which no key of the name field gives")
                         .arg(dropped.size() == 1 ? QString() : QStringLiteral("s"),
@@ -533,12 +608,31 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         list.error = records.error;
         return list;
     }
-    auto warn = [&](int number, const QString& what) {
-        list.warnings.append(prefix + QStringLiteral("%1 %2: %3").arg(unit).arg(number).arg(what));
+    // "roster <label> line N: what", what given in pieces, built in one piece.
+    auto warnOf = [&](int number, std::initializer_list<QStringView> what) {
+        qsizetype size = prefix.size() + unit.size() + 14;
+        for (const QStringView piece : what) {
+            size += piece.size();
+        }
+        QString warning;
+        warning.reserve(size);
+        warning += prefix;
+        warning += unit;
+        warning += u' ';
+        char digits[12];
+        const int length = std::snprintf(digits, sizeof digits, "%d", number);
+        warning += QLatin1StringView(digits, length);
+        warning += QLatin1String(": ");
+        for (const QStringView piece : what) {
+            warning += piece;
+        }
+        list.warnings.append(std::move(warning));
     };
+    auto warn = [&](int number, const QString& what) { warnOf(number, {what}); };
 
     // The records that hold anything: blank ones and "#" comments pass quietly.
     QList<const Record*> filled;
+    filled.reserve(records.records.size());
     for (const Record& record : records.records) {
         bool any = false;
         for (const QString& cell : record.cells) {
@@ -548,6 +642,8 @@ ClassList StudentsOf(const Records& records, const QString& label) {
             filled.append(&record);
         }
     }
+    // Room for a warning on each of them, as a list that is no class list has.
+    list.warnings.reserve(list.warnings.size() + filled.size() + 1);
 
     // The columns by content, counted over the records after the first (the first may be a
     // header): the Neptun column has the most cells that are Neptun codes, then the most
@@ -639,16 +735,21 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         for (qsizetype r = first; r < filled.size(); ++r) {
             const Record& record = *filled[r];
             const QString neptunCell = CellAt(record, neptunColumn);
-            const QString neptun = neptunCell.toUpper();
-            const QString name = CellAt(record, nameColumn).simplified();
+            // What a student keeps is copied out of the records, whose cells may be views;
+            // toUpper() gives a new buffer for any other cell that becomes a Neptun code.
+            const QString neptun =
+                IsNeptunCodeInAnyCase(neptunCell) ? AsciiUpper(neptunCell) : neptunCell.toUpper();
             if (!IsNeptunCode(neptun)) {
-                warn(record.number, neptunCell.isEmpty()
-                                        ? QStringLiteral("no Neptun code; skipped")
-                                        : QStringLiteral("'%1' is not a Neptun code (6 letters or "
-                                                         "digits); skipped")
-                                              .arg(Shown(neptunCell)));
+                if (neptunCell.isEmpty()) {
+                    warn(record.number, QStringLiteral("no Neptun code; skipped"));
+                } else {
+                    warnOf(record.number, {u"'", Shown(neptunCell),
+                                           u"' is not a Neptun code (6 letters or digits); "
+                                           u"skipped"});
+                }
                 continue;
             }
+            const QString name = Owned(CellAt(record, nameColumn).simplified());
             if (name.isEmpty()) {
                 warn(record.number, QStringLiteral("the name is empty; skipped"));
                 continue;

@@ -53,7 +53,10 @@ QString Shown(const QString& text);
 constexpr qsizetype kClassListMiB = 64;
 constexpr qsizetype kClassListBytesLimit = kClassListMiB * 1024 * 1024;
 
-// One line of a text list, or one row of a spreadsheet, cut into its cells.
+// One line of a text list, or one row of a spreadsheet, cut into its cells (none for a
+// blank line). The cells of a text list are views into the text its Records keep
+// (QString::fromRawData): they, and copies of them, are valid while that Records lives;
+// copy the characters of what is kept.
 struct Record {
     int number = 0; // the line (of its first character) or the row, from 1
     QStringList cells;
@@ -64,6 +67,7 @@ struct Records {
     bool rows = false; // a spreadsheet's rows, not a text's lines
     QString encoding;  // how a text was read: "UTF-8", "UTF-16", "code page 1250"
     QStringList notes; // problems met in reading, each "line N: ..." or "row N: ..."
+    QString text;      // a text list's text, NFC, which the cells of its records view
     QString error;     // non-empty when the file cannot be read as a class list at all
 };
 
