@@ -3,6 +3,7 @@
 
 #include "catalogue/program_texts.h"
 #include "help/pdf_viewer.h"
+#include "help/viewer_message.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,18 +28,7 @@ public:
     UnavailablePdfViewer(QStringList lookedIn, QString reason)
         : m_lookedIn(std::move(lookedIn)), m_reason(std::move(reason)) {
         setObjectName(QStringLiteral("AcroPDF1"));
-        m_message = new QLabel(this);
-        m_message->setObjectName(QStringLiteral("ViewerMessage"));
-        m_message->setAlignment(Qt::AlignCenter);
-        m_message->setWordWrap(true);
-        m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_message->setTextFormat(Qt::RichText);
-        m_message->setAutoFillBackground(true);
-        m_message->setMargin(40);
-        QPalette palette = m_message->palette();
-        palette.setColor(QPalette::Window, QColor(250, 250, 248));
-        palette.setColor(QPalette::WindowText, QColor(40, 40, 40));
-        m_message->setPalette(palette);
+        m_message = NewViewerMessage(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_message);

@@ -2,6 +2,7 @@
 #include "help/qt_pdf_viewer.h"
 
 #include "help/help_topics.h"
+#include "help/viewer_message.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -167,20 +168,7 @@ QtPdfViewer::QtPdfViewer(PdfViewerTexts texts, QWidget* parent) : QWidget(parent
         }
     };
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("ViewerMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setTextFormat(Qt::RichText);
-    m_message->setAutoFillBackground(true);
-    m_message->setMargin(40);
-    {
-        QPalette palette = m_message->palette();
-        palette.setColor(QPalette::Window, QColor(250, 250, 248));
-        palette.setColor(QPalette::WindowText, QColor(40, 40, 40));
-        m_message->setPalette(palette);
-    }
+    m_message = NewViewerMessage(this);
 
     m_pages = new QStackedLayout;
     m_pages->setStackingMode(QStackedLayout::StackOne);
@@ -228,19 +216,7 @@ QtPdfViewer::~QtPdfViewer() {
 
 bool QtPdfViewer::LoadFile(const QString& path) {
     m_pendingPage = -1;
-    const QPdfDocument::Error error = m_document->load(path);
-    if (error != QPdfDocument::Error::None || m_document->pageCount() < 1) {
-        m_document->close();
-        ShowMessage(path, Reason(m_texts, error == QPdfDocument::Error::None
-                                              ? QPdfDocument::Error::InvalidFileFormat
-                                              : error));
-        return false;
-    }
-    ShowPages();
-    if (m_fitColumn) {
-        m_view->setZoomFactor(ColumnZoom());
-    }
-    return true;
+    return ShowLoaded(path, m_document->load(path));
 }
 
 bool QtPdfViewer::LoadData(const QByteArray& pdf) {
@@ -252,13 +228,16 @@ bool QtPdfViewer::LoadData(const QByteArray& pdf) {
     m_dataDevice->open(QIODevice::ReadOnly);
     // A document in memory is read at once; it is never still loading here.
     m_document->load(m_dataDevice);
-    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1) {
-        const QPdfDocument::Error error = m_document->error();
+    return ShowLoaded(QStringLiteral("(document in memory)"), m_document->error());
+}
+
+bool QtPdfViewer::ShowLoaded(const QString& source, QPdfDocument::Error error) {
+    if (error != QPdfDocument::Error::None || m_document->status() != QPdfDocument::Status::Ready ||
+        m_document->pageCount() < 1) {
         m_document->close();
-        ShowMessage(QStringLiteral("(document in memory)"),
-                    Reason(m_texts, error == QPdfDocument::Error::None
-                                        ? QPdfDocument::Error::InvalidFileFormat
-                                        : error));
+        ShowMessage(source, Reason(m_texts, error == QPdfDocument::Error::None
+                                                ? QPdfDocument::Error::InvalidFileFormat
+                                                : error));
         return false;
     }
     ShowPages();

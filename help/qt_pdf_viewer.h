@@ -12,11 +12,11 @@
 #include "help/pdf_viewer.h"
 
 #include <QByteArray>
+#include <QPdfDocument>
 #include <QWidget>
 
 class QBuffer;
 class QLabel;
-class QPdfDocument;
 class QPdfView;
 class QStackedLayout;
 class QToolButton;
@@ -53,6 +53,8 @@ protected:
 private:
     void ShowMessage(const QString& path, const QString& reason);
     void ShowPages();
+    // The pages of a document just loaded, or the message of why it cannot be shown.
+    bool ShowLoaded(const QString& source, QPdfDocument::Error error);
     void ScrollToPage(int index);
     void UpdatePageDisplay();
     void CentreColumn();
