@@ -237,6 +237,28 @@ struct InProcess {
     }
 };
 
+// Times each opening from the menu item's trigger to the page shown: `prepare` readies the
+// next opening (arms the watch) and gives the item to trigger.
+template <class Prepare>
+void TimeEachOpening(benchmark::State& state, PageShown& shown, const char* failure,
+                     Prepare prepare) {
+    double worst = 0;
+    for (auto _ : state) {
+        QAction* item = prepare();
+        const auto start = std::chrono::steady_clock::now();
+        item->trigger();
+        if (!shown.Wait()) {
+            state.SkipWithError(failure);
+            break;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, seconds * 1000);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst;
+}
+
 void BM_OpenHelpAgain(benchmark::State& state) {
     static InProcess windows;
     PageShown shown(HelpForm->Viewer().Widget());
@@ -249,22 +271,11 @@ void BM_OpenHelpAgain(benchmark::State& state) {
                                               {MainForm->Afeladatrl1, HelpPageTable[0]},
                                               {MainForm->N1feladat1, HelpPageTable[1]}};
     std::size_t next = 0;
-    double worst = 0;
-    for (auto _ : state) {
+    TimeEachOpening(state, shown, "the help page was not shown within 5 s", [&] {
         const auto& [item, page] = items[next++ % std::size(items)];
         shown.Arm(page);
-        const auto start = std::chrono::steady_clock::now();
-        item->trigger();
-        if (!shown.Wait()) {
-            state.SkipWithError("the help page was not shown within 5 s");
-            break;
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        worst = std::max(worst, seconds * 1000);
-        state.SetIterationTime(seconds);
-    }
-    state.counters["worst_ms"] = worst;
+        return item;
+    });
 }
 BENCHMARK(BM_OpenHelpAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -279,22 +290,11 @@ void BM_OpenSolutionAgain(benchmark::State& state) {
     MainForm->hide();
     MainForm->show(); // offers the item, as after a practice sign-in
     int task = 0;
-    double worst = 0;
-    for (auto _ : state) {
+    TimeEachOpening(state, shown, "the solution was not shown within 5 s", [&] {
         Session.TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
         shown.Arm(1);
-        const auto start = std::chrono::steady_clock::now();
-        MainForm->SolutionItem->trigger();
-        if (!shown.Wait()) {
-            state.SkipWithError("the solution was not shown within 5 s");
-            break;
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        worst = std::max(worst, seconds * 1000);
-        state.SetIterationTime(seconds);
-    }
-    state.counters["worst_ms"] = worst;
+        return MainForm->SolutionItem;
+    });
 }
 BENCHMARK(BM_OpenSolutionAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 

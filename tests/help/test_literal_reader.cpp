@@ -17,6 +17,7 @@
 #include "sim/cell_texts.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
+#include "tests/sim/sim_fixtures.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -355,28 +356,11 @@ QString Differences(const Scenario& m, const ExpectedAnswerTable& expected, Ties
     return faults.join(QStringLiteral("; "));
 }
 
-// A situation of class 4 (t_c 5.5, follow-up gaps 4.5, 3.9, 3.5, 3.2, 3.0; cumulative
-// 5.5, 10.0, 13.9, 17.4, 20.6, 23.6, 26.6, 29.6) from its first main-road arrivals (the
-// rest of the 16 come 20 s apart) and its five minor-road arrivals, in seconds.
+// The crafted situations are of class 4 (t_c 5.5, follow-up gaps 4.5, 3.9, 3.5, 3.2, 3.0;
+// cumulative 5.5, 10.0, 13.9, 17.4, 20.6, 23.6, 26.6, 29.6), built by Fixture from their
+// first main-road arrivals (the rest of the 16 come 20 s apart) and five minor-road arrivals.
 Scenario Crafted(const std::vector<double>& main, const std::vector<double>& minor) {
-    auto time = [](double seconds) {
-        return ::Tenths(static_cast<std::int32_t>(std::llround(seconds * 10)));
-    };
-    Scenario s;
-    SetScenarioClass(s, 4);
-    s.MainArrivals[0] = ::Tenths(0);
-    for (int i = 1; i <= 16; ++i) {
-        s.MainArrivals[i] = i <= static_cast<int>(main.size())
-                                ? time(main[static_cast<std::size_t>(i - 1)])
-                                : s.MainArrivals[i - 1] + time(20);
-        s.MainHeadways[i] = s.MainArrivals[i] - s.MainArrivals[i - 1];
-    }
-    s.MainArrivals[17] = time(200);
-    s.MinorArrivals[0] = time(0.5);
-    for (int j = 1; j <= 5; ++j) {
-        s.MinorArrivals[j] = time(minor[static_cast<std::size_t>(j - 1)]);
-    }
-    return s;
+    return Fixture(4, main, minor);
 }
 
 // The list items of the first <ol> after a mark, as they stand in the source.

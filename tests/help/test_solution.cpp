@@ -9,6 +9,7 @@
 #include "sim/cell_texts.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
+#include "tests/sim/sim_fixtures.h"
 
 #include <QBuffer>
 #include <QPdfDocument>
@@ -127,26 +128,12 @@ QStringList FalseStatements(const QString& text) {
 }
 
 // A scenario of class 4 (t_c 5.5, follow-ups 4.5, 3.9, 3.5, 3.2, 3.0) from its first
-// main-road arrivals (the rest of the 16 come 20 s apart) and its five minor-road arrivals.
-Generated Crafted(std::vector<double> main, std::vector<double> minor) {
-    auto time = [](double seconds) {
-        return ::Tenths(static_cast<std::int32_t>(std::llround(seconds * 10)));
-    };
+// main-road arrivals (the rest of the 16 come 20 s apart) and its five minor-road arrivals,
+// worked by the model.
+Generated Crafted(const std::vector<double>& main, const std::vector<double>& minor) {
     Generated g;
+    g.scenario = Fixture(4, main, minor);
     Scenario& s = g.scenario;
-    SetScenarioClass(s, 4);
-    s.MainArrivals[0] = ::Tenths(0);
-    for (int i = 1; i <= 16; ++i) {
-        s.MainArrivals[i] = i <= static_cast<int>(main.size())
-                                ? time(main[static_cast<std::size_t>(i - 1)])
-                                : s.MainArrivals[i - 1] + time(20);
-        s.MainHeadways[i] = s.MainArrivals[i] - s.MainArrivals[i - 1];
-    }
-    s.MainArrivals[17] = time(400);
-    s.MinorArrivals[0] = time(1);
-    for (int j = 1; j <= 5; ++j) {
-        s.MinorArrivals[j] = time(minor[static_cast<std::size_t>(j - 1)]);
-    }
     if (!SimulateGapAcceptance(s)) {
         throw std::runtime_error("the crafted situation does not fit");
     }
