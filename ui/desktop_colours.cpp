@@ -24,31 +24,51 @@ QColor FromPalette(QPalette::ColorRole role) {
 QColor DesktopColour(ColourRole role) {
 #ifdef Q_OS_WIN
     switch (role) {
-    case ColourRole::Highlight: return SystemColour(COLOR_HIGHLIGHT);
-    case ColourRole::MenuHighlight: return SystemColour(COLOR_MENUHILIGHT);
-    case ColourRole::CaptionText: return SystemColour(COLOR_CAPTIONTEXT);
-    case ColourRole::GradientCaption: return SystemColour(COLOR_GRADIENTACTIVECAPTION);
-    case ColourRole::InactiveCaption: return SystemColour(COLOR_INACTIVECAPTION);
-    case ColourRole::ButtonFace: return SystemColour(COLOR_BTNFACE);
-    case ColourRole::ButtonHighlight: return SystemColour(COLOR_BTNHIGHLIGHT);
-    case ColourRole::Window: return SystemColour(COLOR_WINDOW);
-    case ColourRole::WindowText: return SystemColour(COLOR_WINDOWTEXT);
-    case ColourRole::ScrollBar: return SystemColour(COLOR_SCROLLBAR);
+    case ColourRole::Highlight:
+        return SystemColour(COLOR_HIGHLIGHT);
+    case ColourRole::MenuHighlight:
+        return SystemColour(COLOR_MENUHILIGHT);
+    case ColourRole::CaptionText:
+        return SystemColour(COLOR_CAPTIONTEXT);
+    case ColourRole::GradientCaption:
+        return SystemColour(COLOR_GRADIENTACTIVECAPTION);
+    case ColourRole::InactiveCaption:
+        return SystemColour(COLOR_INACTIVECAPTION);
+    case ColourRole::ButtonFace:
+        return SystemColour(COLOR_BTNFACE);
+    case ColourRole::ButtonHighlight:
+        return SystemColour(COLOR_BTNHIGHLIGHT);
+    case ColourRole::Window:
+        return SystemColour(COLOR_WINDOW);
+    case ColourRole::WindowText:
+        return SystemColour(COLOR_WINDOWTEXT);
+    case ColourRole::ScrollBar:
+        return SystemColour(COLOR_SCROLLBAR);
     }
     return {};
 #else
     switch (role) {
-    case ColourRole::Highlight: return FromPalette(QPalette::Highlight);
-    case ColourRole::ButtonFace: return FromPalette(QPalette::Button);
-    case ColourRole::ButtonHighlight: return FromPalette(QPalette::Light);
-    case ColourRole::Window: return FromPalette(QPalette::Base);
-    case ColourRole::WindowText: return FromPalette(QPalette::Text);
+    case ColourRole::Highlight:
+        return FromPalette(QPalette::Highlight);
+    case ColourRole::ButtonFace:
+        return FromPalette(QPalette::Button);
+    case ColourRole::ButtonHighlight:
+        return FromPalette(QPalette::Light);
+    case ColourRole::Window:
+        return FromPalette(QPalette::Base);
+    case ColourRole::WindowText:
+        return FromPalette(QPalette::Text);
     // Qt has no role for these: the classic Windows scheme.
-    case ColourRole::MenuHighlight: return QColor(0, 0, 128);
-    case ColourRole::CaptionText: return QColor(255, 255, 255);
-    case ColourRole::GradientCaption: return QColor(166, 202, 240);
-    case ColourRole::InactiveCaption: return QColor(128, 128, 128);
-    case ColourRole::ScrollBar: return QColor(200, 200, 200);
+    case ColourRole::MenuHighlight:
+        return QColor(0, 0, 128);
+    case ColourRole::CaptionText:
+        return QColor(255, 255, 255);
+    case ColourRole::GradientCaption:
+        return QColor(166, 202, 240);
+    case ColourRole::InactiveCaption:
+        return QColor(128, 128, 128);
+    case ColourRole::ScrollBar:
+        return QColor(200, 200, 200);
     }
     return {};
 #endif

@@ -17,6 +17,12 @@ void InstallFontSubstitutes();
 
 QFont PixelFont(const QString& face, int pixels, FontSpec spec = {});
 
-inline QFont Verdana(int pixels, FontSpec spec = {}) { return PixelFont(QStringLiteral("Verdana"), pixels, spec); }
-inline QFont MsSansSerif(int pixels, FontSpec spec = {}) { return PixelFont(QStringLiteral("MS Sans Serif"), pixels, spec); }
-inline QFont CourierNew(int pixels, FontSpec spec = {}) { return PixelFont(QStringLiteral("Courier New"), pixels, spec); }
+inline QFont Verdana(int pixels, FontSpec spec = {}) {
+    return PixelFont(QStringLiteral("Verdana"), pixels, spec);
+}
+inline QFont MsSansSerif(int pixels, FontSpec spec = {}) {
+    return PixelFont(QStringLiteral("MS Sans Serif"), pixels, spec);
+}
+inline QFont CourierNew(int pixels, FontSpec spec = {}) {
+    return PixelFont(QStringLiteral("Courier New"), pixels, spec);
+}

@@ -34,7 +34,7 @@ struct SessionState {
     BoundedText<6> NeptunCode;
     std::int16_t TaskNumber = 0; // 0 before sign-in, then 1..9
     RangeArray<std::int16_t, 1, 9> MistakeCounts;
-    double StartTime = 0;   // time of day, fraction of a day
+    double StartTime = 0; // time of day, fraction of a day
     // The steady clock at the same moment (Clock::SteadyMilliseconds): the time taken is
     // measured from it, so that midnight or a change of the system time cannot spoil it.
     std::int64_t SteadyStart = 0;
