@@ -3,7 +3,6 @@
 
 #include "catalogue/program_texts.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -24,12 +23,15 @@ std::uint16_t Le16(const QByteArray& bytes, qsizetype at) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-// Whether an uncompressed BMP file holds all the rows its header promises. Qt's reader
-// takes a file cut short without an error and leaves the missing rows as they come, so a
-// picture whose copy broke off would be shown half drawn instead of being reported.
-// Compressed pictures are left to the reader.
-bool HoldsAllRows(const QByteArray& bytes) {
-    constexpr qsizetype kFileHeader = 14;
+// The file header and the largest info header the check below reads.
+constexpr qsizetype kFileHeader = 14;
+constexpr qsizetype kHeaderBytes = kFileHeader + 40;
+
+// Whether an uncompressed BMP file of the given size, which begins with these bytes, holds
+// all the rows its header promises. Qt's reader takes a file cut short without an error and
+// leaves the missing rows as they come, so a picture whose copy broke off would be shown
+// half drawn instead of being reported. Compressed pictures are left to the reader.
+bool HoldsAllRows(const QByteArray& bytes, qint64 fileSize) {
     if (bytes.size() < kFileHeader + 12 || bytes.at(0) != 'B' || bytes.at(1) != 'M') {
         return true; // not a BMP file: the reader refuses it
     }
@@ -62,7 +64,7 @@ bool HoldsAllRows(const QByteArray& bytes) {
     // Each row is padded to whole 32-bit words.
     const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
     const std::int64_t needed = std::int64_t(pixelsAt) + rowBytes * std::llabs(height);
-    return bytes.size() >= needed;
+    return fileSize >= needed;
 }
 
 } // namespace
@@ -72,15 +74,18 @@ QImage ReadBitmapFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || !HoldsAllRows(bytes)) {
+    // The headers and the file's size tell whether the rows are all there; the reader then
+    // takes the picture from the file itself, with no copy of the whole file in memory.
+    if (!HoldsAllRows(file.peek(kHeaderBytes), file.size())) {
         return {};
     }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage picture = reader.read();
+    if (file.error() != QFileDevice::NoError) {
+        return {};
+    }
+    return picture;
 }
 
 QImage ReadPicture(const QString& path, QString& problem) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's pictures are BMP files. Reading them as BMP straight away spares the
-// image reader its search through the installed image plugins, which costs start-up time.
+// image reader loading every installed image plugin to ask whether it reads the file,
+// which costs start-up time; it still lists the plugins once.
 
 #include <QImage>
 #include <QString>
