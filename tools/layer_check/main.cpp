@@ -22,8 +22,8 @@
 // build to know the check is done), 1 when one does not (each is reported as
 // file:line: error: ...), 2 for a table or a folder that cannot be read.
 
-#include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -111,7 +111,7 @@ Table ReadTable(const fs::path& file) {
                    IsPlainPath(words[2])) {
             table.exceptions.push_back({words[1], words[2], number});
         } else {
-            throw TableError{where + "expected \"layer FOLDER...\" or \"allow SOURCE HEADER\""};
+            throw TableError{where + R"(expected "layer FOLDER..." or "allow SOURCE HEADER")"};
         }
     }
     return table;
@@ -279,13 +279,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (stamp) {
-            std::ofstream(*stamp) << "every include points down the layers\n";
+            std::ofstream out(*stamp);
+            out << "every include points down the layers\n";
+            if (!out.flush()) {
+                std::cerr << "kalvoren-layer-check: " << stamp->string() << ": cannot be written\n";
+                return 2;
+            }
         }
         return 0;
     } catch (const TableError& error) {
         std::cerr << "kalvoren-layer-check: " << error.message << "\n";
         return 2;
-    } catch (const fs::filesystem_error& error) {
+    } catch (const std::exception& error) {
+        // A folder that cannot be walked, or no memory left.
         std::cerr << "kalvoren-layer-check: " << error.what() << "\n";
         return 2;
     }
