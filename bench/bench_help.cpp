@@ -25,7 +25,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "exercise/main_form.h"
 #include "help/help_form.h"
-#include "help/help_topics.h"
+#include "teaching/help/help_topics.h"
 #include "help/pdf_viewer.h"
 #include "ui/session_state.h"
 

@@ -3,7 +3,7 @@
 // students, as a whole process (start, reading both files, matching, the report), with
 // the report in each format written to /dev/null. Real time per run.
 
-#include "completion/completion_code.h"
+#include "completion_code/completion_code.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "ui/window_placement.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
-#include "completion/completion_code.h"
+#include "completion_code/completion_code.h"
 #include "completion/email_form.h"
-#include "completion/time_text.h"
+#include "completion_code/time_text.h"
 #include "exercise/main_form.h"
 
 #include <QLabel>

@@ -6,13 +6,13 @@
 #include "exercise/main_form.h"
 
 #include "ui/session_state.h"
-#include "assets/help/solution.h"
+#include "teaching/help/solution.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
 #include "exercise/scenario_state.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
-#include "help/help_topics.h"
+#include "teaching/help/help_topics.h"
 #include "help/pdf_viewer.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "exercise/main_form.h"
 
-#include "exercise/access_code.h"
+#include "access_code/access_code.h"
 #include "exercise/edit_box.h"
 #include "exercise/string_grid.h"
 

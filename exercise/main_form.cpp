@@ -11,7 +11,7 @@
 #include "exercise/countdown.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
-#include "exercise/access_code.h"
+#include "access_code/access_code.h"
 #include "exercise/string_grid.h"
 #include "sim/answer_fields.h"
 

@@ -15,7 +15,7 @@
 //     (the name's two characters, the two after its blank, the Neptun code's two, the nine
 //     counters) gives back the code, in upper case.
 
-#include "completion/completion_code.h"
+#include "completion_code/completion_code.h"
 
 #include <QString>
 

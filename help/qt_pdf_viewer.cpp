@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/qt_pdf_viewer.h"
 
-#include "help/help_topics.h"
+#include "teaching/help/help_topics.h"
 #include "help/viewer_message.h"
 
 #include <QBuffer>

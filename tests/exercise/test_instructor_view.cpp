@@ -11,7 +11,7 @@
 #include "ui/scenario_random.h"
 #include "ui/session_state.h"
 #include "catalogue/program_texts.h"
-#include "exercise/access_code.h"
+#include "access_code/access_code.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
 #include "exercise/scenario_state.h"

@@ -8,9 +8,9 @@
 // colour and place, and paints everything else into an image, which gives the ground
 // under each run.
 
-#include "assets/help/diagrams.h"
-#include "assets/help/help_document.h"
-#include "assets/help/help_sources.h"
+#include "teaching/help/diagrams.h"
+#include "teaching/help/help_document.h"
+#include "teaching/help/help_sources.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
 #include "sim/generation.h"

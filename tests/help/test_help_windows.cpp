@@ -12,7 +12,7 @@
 #include "ui/session_state.h"
 #include "ui/window_placement.h"
 #include "exercise/edit_box.h"
-#include "assets/help/solution.h"
+#include "teaching/help/solution.h"
 #include "exercise/main_form.h"
 #include "exercise/scenario_state.h"
 #include "help/about_form.h"

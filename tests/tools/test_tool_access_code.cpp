@@ -5,7 +5,7 @@
 // line instead. The file goes where --file says, in a temporary folder.
 
 #include "catalogue/program_texts.h"
-#include "exercise/access_code.h"
+#include "access_code/access_code.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,7 +3,7 @@
 // standard input, the class list match, the three output formats, the reasons on bad rows
 // and the exit status, and inputs that must never bring the tool down.
 
-#include "completion/completion_code.h"
+#include "completion_code/completion_code.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,9 +3,9 @@
 // the worked situation comes from the traffic model, the texts from assets/help, and every
 // help topic must begin on its page, or nothing is written and the build fails.
 
-#include "assets/help/help_document.h"
-#include "assets/help/help_sources.h"
-#include "help/help_topics.h"
+#include "teaching/help/help_document.h"
+#include "teaching/help/help_sources.h"
+#include "teaching/help/help_topics.h"
 
 #include <QDir>
 #include <QGuiApplication>

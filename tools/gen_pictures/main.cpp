@@ -4,9 +4,9 @@
 // with the controls of their kind outlined, for checking the drawing by eye. With
 // --icons DIR alone it writes the desktop icon there instead, kalvoren-SIZE.png.
 
-#include "assets/pictures/exercise_pictures.h"
-#include "assets/pictures/picture_set.h"
-#include "assets/pictures/program_icon.h"
+#include "teaching/pictures/exercise_pictures.h"
+#include "teaching/pictures/picture_set.h"
+#include "teaching/pictures/program_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>

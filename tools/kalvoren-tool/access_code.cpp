@@ -4,7 +4,7 @@
 #include "tools/kalvoren-tool/access_code.h"
 
 #include "catalogue/program_texts.h"
-#include "exercise/access_code.h"
+#include "access_code/access_code.h"
 
 #include <QByteArray>
 #include <QFile>

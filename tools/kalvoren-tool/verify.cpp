@@ -12,7 +12,7 @@
 #include "verify.h"
 #include "verify_input.h"
 
-#include "completion/completion_code.h"
+#include "completion_code/completion_code.h"
 
 #include <xlsxwriter.h>
 

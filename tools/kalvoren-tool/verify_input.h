@@ -4,7 +4,7 @@
 // lines within fixed limits, and the class list read into students. Nothing here writes or
 // ends the program; what goes wrong comes back as data for the caller to report.
 
-#include "completion/completion_code.h"
+#include "completion_code/completion_code.h"
 
 #include <QByteArray>
 #include <QIODevice>

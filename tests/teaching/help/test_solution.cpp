@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The worked solution of practice mode, read as a student reads it: every value the task
+// asks on its pages as it is to be typed, every sum and comparison it writes true, every
+// wording of the gap acceptance and of the analysed period reached by some situation, the
+// numbers with the grids' separator, and a situation the model cannot work refused.
+
+#include "teaching/help/solution.h"
+#include "teaching/help/working.h"
+#include "sim/cell_texts.h"
+#include "sim/generation.h"
+#include "sim/random_source.h"
+#include "tests/sim/sim_fixtures.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cmath>
+
+using HelpArt::Language;
+
+Q_DECLARE_METATYPE(HelpArt::Language)
+
+namespace {
+
+struct Generated {
+    Scenario scenario;
+    ExpectedAnswerTable expected;
+};
+
+std::vector<Generated> Situations(std::uint64_t seed, int count) {
+    EngineRandomSource random(seed);
+    std::vector<Generated> all(static_cast<std::size_t>(count));
+    for (Generated& g : all) {
+        GenerateScenario(g.scenario, g.expected, random);
+    }
+    return all;
+}
+
+HelpArt::SolutionRequest Request(const Generated& g, int kind, Language language,
+                                 const CaptionCatalogue& captions, char separator) {
+    HelpArt::SolutionRequest request;
+    request.scenario = &g.scenario;
+    request.expected = &g.expected;
+    request.kind = kind;
+    request.language = language;
+    request.captions = &captions;
+    request.separator = separator;
+    return request;
+}
+
+// The words and numbers of the document's pages, as a viewer reads them.
+QStringList PdfTokens(const QByteArray& pdf, int* pages = nullptr) {
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (pages) {
+        *pages = document.pageCount();
+    }
+    QStringList tokens;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QString text = document.getAllText(page).text();
+        for (QString token :
+             text.split(QRegularExpression(QStringLiteral("[\\s;()]+")), Qt::SkipEmptyParts)) {
+            while (!token.isEmpty() && QStringLiteral(".,:").contains(token.back())) {
+                token.chop(1);
+            }
+            tokens << token;
+        }
+    }
+    return tokens;
+}
+
+// The source's running text: no phrases, tags or symbol markup; entities read.
+QString PlainText(QString source) {
+    source.remove(QRegularExpression(QStringLiteral("<!--phrases.*?-->"),
+                                     QRegularExpression::DotMatchesEverythingOption));
+    source.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    source.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    source.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    source.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    source.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    source.remove(QLatin1Char('$'));
+    return source.simplified();
+}
+
+// A time as the document writes it, in tenths.
+long long TenthsIn(QString text) {
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return std::llround(text.toDouble() * 10);
+}
+
+// Every "a + b = c", "a − b = c" and every comparison between two times that the text
+// writes; the faults found.
+QStringList FalseStatements(const QString& text) {
+    static const QString time = QStringLiteral("(\\d+[.,]\\d)(?![\\d])");
+    static const QRegularExpression sum(time + QStringLiteral(" ([+−]) ") + time +
+                                        QStringLiteral(" = ") + time);
+    static const QRegularExpression comparison(time + QStringLiteral(" ([≤≥<>]) ") + time);
+    QStringList faults;
+    for (auto it = sum.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const long long a = TenthsIn(m.captured(1));
+        const long long b = TenthsIn(m.captured(3));
+        const long long c = TenthsIn(m.captured(4));
+        if ((m.captured(2) == QStringLiteral("+") ? a + b : a - b) != c) {
+            faults << m.captured(0);
+        }
+    }
+    for (auto it = comparison.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const long long a = TenthsIn(m.captured(1));
+        const long long b = TenthsIn(m.captured(3));
+        const QString op = m.captured(2);
+        const bool holds = op == QStringLiteral("≤")   ? a <= b
+                           : op == QStringLiteral("≥") ? a >= b
+                           : op == QStringLiteral("<") ? a < b
+                                                       : a > b;
+        if (!holds) {
+            faults << m.captured(0);
+        }
+    }
+    return faults;
+}
+
+// A scenario of class 4 (t_c 5.5, follow-ups 4.5, 3.9, 3.5, 3.2, 3.0) from its first
+// main-road arrivals (the rest of the 16 come 20 s apart) and its five minor-road arrivals,
+// worked by the model.
+Generated Crafted(const std::vector<double>& main, const std::vector<double>& minor) {
+    Generated g;
+    g.scenario = Fixture(4, main, minor);
+    Scenario& s = g.scenario;
+    if (!SimulateGapAcceptance(s)) {
+        throw std::runtime_error("the crafted situation does not fit");
+    }
+    DeriveReferenceResults(s, g.expected);
+    return g;
+}
+
+} // namespace
+
+class TestSolution : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyValueToTypeIsOnItsPages_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<int>("kind");
+        for (const auto& [language, name] : {std::pair{Language::Hungarian, "Hungarian"},
+                                             std::pair{Language::English, "English"}}) {
+            for (char separator : {',', '.'}) {
+                for (int kind = 1; kind <= 3; ++kind) {
+                    QTest::addRow("%s, '%c', task %d", name, separator, kind)
+                        << language << separator << kind;
+                }
+            }
+        }
+    }
+    void everyValueToTypeIsOnItsPages() {
+        QFETCH(Language, language);
+        QFETCH(char, separator);
+        QFETCH(int, kind);
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
+        for (const Generated& g : Situations(29 + static_cast<std::uint64_t>(kind), 6)) {
+            const HelpArt::SolutionRequest request =
+                Request(g, kind, language, captions, separator);
+            int pages = 0;
+            const QStringList tokens = PdfTokens(HelpArt::SolutionPdf(request), &pages);
+            QVERIFY(pages >= 1 && pages <= 3);
+            const HelpArt::Situation worked = HelpArt::WorkedSituation(g.scenario, g.expected);
+            for (int tag : AnswerTags) {
+                if ((tag < 20 ? 1 : tag < 40 ? 2 : 3) != kind) {
+                    continue;
+                }
+                QString typed = QString::fromStdString(HelpWork::TypedAnswer(worked.working, tag));
+                typed.replace(QLatin1Char('.'), QLatin1Char(separator));
+                QVERIFY2(tokens.contains(typed),
+                         qPrintable(
+                             QStringLiteral("tag %1: %2 is not on the pages").arg(tag).arg(typed)));
+            }
+            // The title names the task, with the catalogue's words.
+            const QStringList title = captions.Substituted(21, kind).split(QLatin1Char(' '));
+            QVERIFY(tokens.mid(0, 20).contains(title.last()));
+            // No number with the other separator.
+            const QChar other = separator == ',' ? QLatin1Char('.') : QLatin1Char(',');
+            for (const QString& token : tokens) {
+                QVERIFY2(!QRegularExpression(QStringLiteral("^\\d+[%1]\\d+$").arg(other))
+                              .match(token)
+                              .hasMatch(),
+                         qPrintable(token));
+            }
+        }
+    }
+
+    // Over many situations in both languages: every statement is true, and every way a
+    // vehicle can enter and every form of the analysed period is written somewhere.
+    void everyStepIsTrueAndEveryWordingIsReached_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("Hungarian") << Language::Hungarian;
+        QTest::newRow("English") << Language::English;
+    }
+    void everyStepIsTrueAndEveryWordingIsReached() {
+        QFETCH(Language, language);
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
+        const std::map<QString, QString> words = HelpArt::SolutionTexts(language);
+        // A wording is written when every piece of its text between its values is.
+        auto written = [&words](const QString& text, const char* key) {
+            const QString phrase = PlainText(words.at(QLatin1String(key)));
+            for (QString piece :
+                 phrase.split(QRegularExpression(QStringLiteral("%[A-Za-z0-9_.]+%")))) {
+                piece = piece.trimmed();
+                if (piece.size() >= 4 && !text.contains(piece)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const char* const wordings[] = {
+            "k2.step1.first",    "k2.step1.queued", "k2.step1.notqueued", "k2.step2",
+            "k2.step2.fits",     "k2.step2.short",  "k2.step3",           "k2.step3.tie",
+            "k2.step3.fits",     "k2.step3.short",  "k2.step4",           "k2.step4.rejected",
+            "k2.step4.accepted", "k2.step5.first",  "k2.step5.follow",    "k2.step6",
+            "k2.step6.nowait",   "k2.step6.queue",  "k2.step6.gone",      "k3.period.first",
+            "k3.period.follow",  "k3.last",         "k3.last.tie",        "k3.none"};
+        std::map<QString, int> reached;
+        std::vector<Generated> all = Situations(2026, 800);
+        // The equal times and the edges of the period, made on purpose.
+        all.push_back(Crafted({10, 30}, {10, 11, 12, 13, 14}));         // t_a = t_i
+        all.push_back(Crafted({60}, {1, 2, 3, 4, 5}));                  // no main-road vehicle by T
+        all.push_back(Crafted({10, 20, 30.5}, {21, 25.5, 27, 28, 29})); // an entry at an arrival
+        for (const Generated& g : all) {
+            for (int kind = 2; kind <= 3; ++kind) {
+                const HelpArt::SolutionRequest request = Request(
+                    g, kind, language, captions, language == Language::Hungarian ? ',' : '.');
+                const QString text = PlainText(HelpArt::SolutionSource(request));
+                const QStringList faults = FalseStatements(text);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
+                for (const char* key : wordings) {
+                    reached[QLatin1String(key)] += written(text, key) ? 1 : 0;
+                }
+            }
+        }
+        for (const char* key : wordings) {
+            QVERIFY2(reached[QLatin1String(key)] > 0, key);
+        }
+    }
+
+    // A queued vehicle is tested against the gap in which the vehicle in front entered:
+    // in seed 11's first situation vehicle 4 follows vehicle 3 in the gap up to 49.9 s.
+    void aQueuedVehicleIsTestedAgainstTheGapOfTheOneInFront() {
+        const Generated g = Situations(11, 1)[0];
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(Language::English);
+        const QString text =
+            PlainText(HelpArt::SolutionSource(Request(g, 2, Language::English, captions, '.')));
+        const qsizetype vehicle4 = text.indexOf(QStringLiteral("Vehicle 4, arriving at"));
+        const qsizetype vehicle5 = text.indexOf(QStringLiteral("Vehicle 5, arriving at"));
+        QVERIFY(vehicle4 > 0 && vehicle5 > vehicle4);
+        const QString steps = text.mid(vehicle4, vehicle5 - vehicle4);
+        QVERIFY2(steps.contains(QStringLiteral("it is queued")), qPrintable(steps));
+        QVERIFY2(steps.contains(QStringLiteral("It tries the gap in which vehicle 3 entered, "
+                                               "closed by main-road vehicle 8")),
+                 qPrintable(steps));
+        QVERIFY2(steps.contains(QStringLiteral("46.6 + 3.3 = 49.9 ≤ 49.9")), qPrintable(steps));
+        QVERIFY2(steps.contains(QStringLiteral("t_{e} = 46.6 s")), qPrintable(steps));
+        QCOMPARE(g.scenario.EntryTimes[4].Count(), 466);
+    }
+
+    void theLanguageFollowsTheCatalogueSuffix() {
+        QCOMPARE(HelpArt::LanguageOfSuffix(QStringLiteral("_hu")), Language::Hungarian);
+        QCOMPARE(HelpArt::LanguageOfSuffix(QStringLiteral("_en")), Language::English);
+        QVERIFY(!HelpArt::LanguageOfSuffix(QStringLiteral("_de")));
+        QVERIFY(!HelpArt::LanguageOfSuffix(QString()));
+        for (Language language : HelpArt::Languages()) {
+            const auto words = HelpArt::SolutionTexts(language);
+            QVERIFY(!words.at(QStringLiteral("menu")).isEmpty());
+            QVERIFY(words.at(QStringLiteral("caption")).contains(QLatin1Char('#')));
+        }
+    }
+
+    void aSituationTheModelDisagreesWithIsRefused() {
+        Generated g = Situations(5, 1)[0];
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(Language::English);
+        g.scenario.EntryTimes[3] = g.scenario.EntryTimes[3] + ::Tenths(1);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, HelpArt::SolutionPdf(Request(
+                                                         g, 2, Language::English, captions, '.')));
+        g = Situations(5, 1)[0];
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, HelpArt::SolutionPdf(Request(
+                                                         g, 4, Language::English, captions, '.')));
+    }
+};
+
+QTEST_MAIN(TestSolution)
+#include "test_solution.moc"
