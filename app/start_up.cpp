@@ -6,6 +6,7 @@
 #include "ui/application_title.h"
 #include "ui/fonts.h"
 #include "ui/qt_translations.h"
+#include "ui/session_state.h"
 #include "ui/scenario_random.h"
 #include "ui/window_placement.h"
 #include "catalogue/program_texts.h"
@@ -14,6 +15,7 @@
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/video_help_form.h"
+#include "run/exercise_run.h"
 #include "signin/sign_in_form.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,12 @@ public:
 };
 } // namespace
 
+ExerciseRun& ProgramRun() {
+    // It lives as long as the program, as the windows do.
+    static ExerciseRun* const run = new ExerciseRun(Session);
+    return *run;
+}
+
 void StartUp(const QStringList& arguments) {
     SetApplicationTitle(InitialApplicationTitle);
     InstallFontSubstitutes();
@@ -55,6 +63,7 @@ void StartUp(const QStringList& arguments) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
     SignInForm = new TSignInForm;
+    SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);
     SignInForm->SetHiddenWindowsRequest(&CreateHiddenWindows);
     CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
@@ -68,8 +77,13 @@ void CreateHiddenWindows() {
     if (MainForm) {
         return;
     }
-    MainForm = new TMainForm;
+    ExerciseRun& run = ProgramRun();
+    MainForm = new TMainForm(run);
     EMailForm = new TEMailForm;
+    // The run's end is shown by the finish window (after the main window has done its
+    // part: it was connected first).
+    QObject::connect(&run, &ExerciseRun::started, MainForm, &QWidget::show);
+    QObject::connect(&run, &ExerciseRun::runEnded, EMailForm, &TEMailForm::ShowEnding);
     AboutForm = new TAboutForm;
     HelpForm = new THelpForm;
     VideoHelpForm = new TVideoHelpForm;

@@ -7,6 +7,11 @@
 
 #include <QStringList>
 
+class ExerciseRun;
+
+// The program's one run, made on first use over the session record; the windows show it.
+ExerciseRun& ProgramRun();
+
 // The sign-in window is created (it loads the catalogue) and shown; the other five follow,
 // in their order, right after its first frame.
 void StartUp(const QStringList& arguments);

@@ -6,10 +6,10 @@
 #include "exercise/main_form.h"
 
 #include "ui/session_state.h"
+#include "run/exercise_run.h"
 #include "assets/help/solution.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
-#include "exercise/scenario_state.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/help_topics.h"
@@ -60,7 +60,7 @@ void TMainForm::HelpButtonClick(QObject* sender) {
     if (sender == Afeladatrl1) {
         HelpForm->setWindowTitle(Captions.Line(73));
     } else {
-        topic = ExerciseKind(Session.TaskNumber);
+        topic = ExerciseKind(m_run.TaskNumber());
         if (sender == N1feladat1) {
             topic = 1;
         } else if (sender == N2feladat1) {
@@ -83,7 +83,7 @@ void TMainForm::HelpButtonClick(QObject* sender) {
 
 void TMainForm::UpdateSolutionItem() {
     const std::optional<HelpArt::Language> language =
-        Session.IsPractice ? SolutionLanguage() : std::nullopt;
+        m_run.IsPractice() ? SolutionLanguage() : std::nullopt;
     if (language) {
         SolutionItem->setText(HelpArt::SolutionTexts(*language).at(QStringLiteral("menu")));
     }
@@ -94,17 +94,17 @@ void TMainForm::UpdateSolutionItem() {
 void TMainForm::SolutionItemClick() {
     // Whatever reaches this handler, a classroom run shows no solution.
     const std::optional<HelpArt::Language> language = SolutionLanguage();
-    if (!Session.IsPractice || !SolutionItem->isEnabled() || !language) {
+    if (!m_run.IsPractice() || !SolutionItem->isEnabled() || !language) {
         return;
     }
     if (!HelpForm) {
         throw std::logic_error("The help windows have not been created.");
     }
     // The situation is only read: no mistake, no field, no counter changes.
-    const int kind = ExerciseKind(Session.TaskNumber);
+    const int kind = ExerciseKind(m_run.TaskNumber());
     HelpArt::SolutionRequest request;
-    request.scenario = &CurrentScenario;
-    request.expected = &ExpectedAnswers;
+    request.scenario = &m_run.CurrentScenario();
+    request.expected = &m_run.ExpectedAnswers();
     request.kind = kind;
     request.language = *language;
     request.captions = &Captions;

@@ -16,8 +16,8 @@
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion/email_form.h"
-#include "completion/end_of_run.h"
 #include "exercise/main_form.h"
+#include "run/exercise_run.h"
 #include "signin/filtered_line_edit.h"
 #include "signin/sign_in_form.h"
 #include "sim/random_source.h"
@@ -106,10 +106,20 @@ private:
     std::unique_ptr<StageFixture> m_stage;
     std::unique_ptr<Recorder> m_recorder;
 
+    std::unique_ptr<ExerciseRun> m_run;
+
+    // The windows and the run, wired as the program's start-up wires them.
     void MakeWindows() {
-        MainForm = new TMainForm;
+        m_run = std::make_unique<ExerciseRun>(Session);
+        MainForm = new TMainForm(*m_run);
         EMailForm = new TEMailForm;
+        QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
+        QObject::connect(m_run.get(), &ExerciseRun::runEnded, EMailForm, &TEMailForm::ShowEnding);
     }
+    QTimer& CountdownTimer() {
+        return *m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"));
+    }
+    void EndOfRun() { m_run->EndOfRun(); }
     void DropWindows() {
         delete SignInForm;
         SignInForm = nullptr;
@@ -117,6 +127,7 @@ private:
         EMailForm = nullptr;
         delete MainForm;
         MainForm = nullptr;
+        m_run.reset();
     }
 
 private slots:
@@ -344,12 +355,12 @@ void TestEMailForm::classroomEnding() {
 
     ClassroomSession(name, neptun, mistakes);
     MainForm->show();
-    MainForm->TimeCounterTimer->start();
+    CountdownTimer().start();
 
     EndOfRun();
 
     QVERIFY(m_recorder->events.empty());
-    QVERIFY(!MainForm->TimeCounterTimer->isActive());
+    QVERIFY(!CountdownTimer().isActive());
     QVERIFY(MainForm->isHidden());
     QCOMPARE(Session.SecondWordLetters.text(), letters);
     QCOMPARE(Session.CompletionCode.text(), code);
@@ -380,10 +391,10 @@ void TestEMailForm::classroomEndingLeavesTheCountdownShowing() {
     ClassroomSession(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     MainForm->TimeCounterEdit->setText(QStringLiteral("+00:03:12"));
     Session.RemainingSeconds = -192;
-    MainForm->TimeCounterTimer->start();
+    CountdownTimer().start();
     EndOfRun();
     // The countdown stops where it stood; nothing ticks it on.
-    QVERIFY(!MainForm->TimeCounterTimer->isActive());
+    QVERIFY(!CountdownTimer().isActive());
     QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("+00:03:12"));
     QCOMPARE(Session.RemainingSeconds, std::int16_t(-192));
 }
@@ -415,6 +426,7 @@ void TestEMailForm::timeTakenFromTheAcceptedSignIn() {
     // The sign-in window of the run, with the fixture's catalogue; its title picture is
     // missing, which it reports in a box.
     SignInForm = new TSignInForm;
+    SignInForm->SetRun(*m_run);
     m_recorder->events.clear();
     SignInForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(SignInForm));

@@ -13,7 +13,7 @@
 #include "ui/session_state.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "exercise/string_grid.h"
 #include "sim/random_source.h"
 
@@ -265,8 +265,8 @@ private slots:
         QCOMPARE(form.MistakeNumberLabel->text(), StageFixture::Line(18));
         QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
         QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:00"));
-        QVERIFY(!form.TimeCounterTimer->isActive());
-        QCOMPARE(form.TimeCounterTimer->interval(), 1000);
+        QVERIFY(!CountdownTimer().isActive());
+        QCOMPARE(CountdownTimer().interval(), 1000);
         QVERIFY(!form.MainImage->pixmap().isNull());
         QCOMPARE(form.MainImage->pixmap().size(), QSize(40, 30));
         // The texts set at creation.
@@ -350,7 +350,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         TMainForm& form = Form();
         QCOMPARE(m_random->Used(), ClassOneScript().size());
-        QCOMPARE(CurrentScenario.ScenarioClass, 1);
+        QCOMPARE(Run().CurrentScenario().ScenarioClass, 1);
         QCOMPARE(form.findChild<TStringGrid*>(grid)->Cell(col, row), text);
     }
 

@@ -14,7 +14,7 @@
 #include "exercise/edit_box.h"
 #include "assets/help/solution.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
@@ -111,10 +111,12 @@ private:
     std::unique_ptr<HelpStage> m_stage;
     std::unique_ptr<DialogRecorder> m_dialogs;
     RecordingViewer* m_viewer = nullptr;
+    std::unique_ptr<ExerciseRun> m_run;
 
     // The windows in the start-up's order, the help window with the recorder.
     void CreateWindows() {
-        MainForm = new TMainForm;
+        m_run = std::make_unique<ExerciseRun>(Session);
+        MainForm = new TMainForm(*m_run);
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
         HelpForm = new THelpForm(m_viewer);
@@ -129,6 +131,7 @@ private:
         HelpForm = nullptr;
         AboutForm = nullptr;
         MainForm = nullptr;
+        m_run.reset();
         m_viewer = nullptr;
     }
     void Restage(const HelpStage::Options& options) {
@@ -526,8 +529,8 @@ private slots:
         field->setText(QStringLiteral("12.5"));
         const QString mistakes = MainForm->MistakeEdit->text();
         const QColor colour = MainForm->GetECol(field->Tag);
-        const Scenario before = CurrentScenario;
-        const ExpectedAnswerTable expectedBefore = ExpectedAnswers;
+        const Scenario before = m_run->CurrentScenario();
+        const ExpectedAnswerTable expectedBefore = m_run->ExpectedAnswers();
         const SessionState sessionBefore = Session;
 
         MainForm->SolutionItem->trigger();
@@ -549,13 +552,13 @@ private slots:
         QCOMPARE(MainForm->GetECol(field->Tag), colour);
         QVERIFY(!field->isReadOnly());
         for (int i = 0; i <= 16; ++i) {
-            QCOMPARE(CurrentScenario.MainArrivals[i], before.MainArrivals[i]);
+            QCOMPARE(m_run->CurrentScenario().MainArrivals[i], before.MainArrivals[i]);
         }
         for (int p = 1; p <= 5; ++p) {
-            QCOMPARE(CurrentScenario.EntryTimes[p], before.EntryTimes[p]);
+            QCOMPARE(m_run->CurrentScenario().EntryTimes[p], before.EntryTimes[p]);
         }
         for (int tag : AnswerTags) {
-            QCOMPARE(ExpectedAnswers[tag], expectedBefore[tag]);
+            QCOMPARE(m_run->ExpectedAnswers()[tag], expectedBefore[tag]);
         }
         // The help's own items load the help document again.
         MainForm->N1feladat1->trigger();

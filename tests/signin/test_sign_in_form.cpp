@@ -15,7 +15,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "exercise/string_grid.h"
 #include "sim/random_source.h"
 #include "signin/filtered_line_edit.h"
@@ -215,6 +215,9 @@ private:
 
     QTemporaryDir m_folder;
     QString m_savedDirectory;
+    // The run the sign-in starts, and the main window that shows it, wired as the
+    // program's start-up wires them.
+    std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TSignInForm> m_form;
     QList<Dialogs::Request> m_boxes;
     int m_quitRequests = 0;
@@ -223,6 +226,9 @@ private:
 std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
     auto form = std::make_unique<TSignInForm>();
     SignInForm = form.get();
+    if (m_run) {
+        form->SetRun(*m_run);
+    }
     return form;
 }
 
@@ -240,7 +246,10 @@ void TestSignInForm::initTestCase() {
     QuitRequest::SetHandler([this] { ++m_quitRequests; });
     // The main window reads the catalogue the sign-in window loads.
     m_form = MakeForm();
-    MainForm = new TMainForm;
+    m_run = std::make_unique<ExerciseRun>(Session);
+    m_form->SetRun(*m_run);
+    MainForm = new TMainForm(*m_run);
+    QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
 }
 
 void TestSignInForm::init() {
@@ -252,7 +261,7 @@ void TestSignInForm::init() {
     m_quitRequests = 0;
     MainForm->hide();
     MainForm->TimeCounterEdit->hide();
-    MainForm->TimeCounterTimer->stop();
+    m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->stop();
     MainForm->HyLabel->clear();
     m_form = MakeForm();
     m_form->show();
@@ -1000,7 +1009,7 @@ void TestSignInForm::okButton() {
         QCOMPARE(m_form->Nev1Text->text(), nameBefore);
         QCOMPARE(m_form->NeptunKodText->text(), codeBefore);
         QVERIFY(MainForm->HyLabel->text().isEmpty());
-        QVERIFY(!MainForm->TimeCounterTimer->isActive());
+        QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
         return;
     }
     QVERIFY(!m_form->isVisible());
@@ -1013,7 +1022,7 @@ void TestSignInForm::okButton() {
         QVERIFY(Session.NeptunCode.isEmpty());
         QCOMPARE(Session.RemainingSeconds, std::int16_t(0));
         QVERIFY(MainForm->TimeCounterEdit->isHidden());
-        QVERIFY(!MainForm->TimeCounterTimer->isActive());
+        QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     } else {
         QCOMPARE(Session.StudentName.text(), name);
         QCOMPARE(Session.NeptunCode.text(), code.toUpper());
@@ -1021,7 +1030,7 @@ void TestSignInForm::okButton() {
         QVERIFY(MainForm->TimeCounterEdit->isVisible());
         QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("-00:35:00"));
         QCOMPARE(EditColour(MainForm->TimeCounterEdit), FixedColour::Green);
-        QVERIFY(MainForm->TimeCounterTimer->isActive());
+        QVERIFY(m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     }
 }
 
@@ -1082,7 +1091,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     if (seeded) {
         MainForm->DataGen(); // the first scenario of a run started with --seed 7
     }
-    const Scenario seededScenario = CurrentScenario;
+    const Scenario seededScenario = m_run->CurrentScenario();
     auto arrivals = [] {
         QStringList cells;
         for (int row = 0; row < 16; ++row) {
@@ -1097,16 +1106,18 @@ void TestSignInForm::classroomDropsAFixedSeed() {
 
     // What the main window holds at the moment it is shown.
     struct ShowProbe : QObject {
+        const ExerciseRun* run = nullptr;
         Scenario atShow;
         bool shown = false;
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Show && !shown) {
-                atShow = CurrentScenario;
+                atShow = run->CurrentScenario();
                 shown = true;
             }
             return false;
         }
     } probe;
+    probe.run = m_run.get();
     MainForm->installEventFilter(&probe);
 
     if (classroom) {
@@ -1127,7 +1138,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     QVERIFY(probe.shown);
     const bool dropped = classroom && seeded && !keep;
     QCOMPARE(probe.atShow == seededScenario, !dropped);
-    QVERIFY(CurrentScenario == probe.atShow); // drawn before the window showed
+    QVERIFY(m_run->CurrentScenario() == probe.atShow); // drawn before the window showed
     QCOMPARE(arrivals() == seededCells, !dropped);
     if (seeded) {
         QCOMPARE(stillFixed, !dropped);
