@@ -914,7 +914,7 @@ private slots:
     // The countdown keeps ticking while a real restart message is open.
     void countdownTicksUnderTheRestartMessage() {
         m_dialogs.reset(); // the real boxes
-        TMainForm& form = Form();
+        Form();
         AtTask(3);
         Session.RemainingSeconds = 100;
         CountdownTimer().start();
