@@ -2,6 +2,7 @@
 #include "app/start_up.h"
 
 #include "app/data_folder.h"
+#include "app/window_wiring.h"
 
 #include "ui/application_title.h"
 #include "ui/fonts.h"
@@ -80,11 +81,9 @@ void CreateHiddenWindows() {
     ExerciseRun& run = ProgramRun();
     MainForm = new TMainForm(run);
     EMailForm = new TEMailForm;
-    // The run's end is shown by the finish window (after the main window has done its
-    // part: it was connected first).
-    QObject::connect(&run, &ExerciseRun::started, MainForm, &QWidget::show);
-    QObject::connect(&run, &ExerciseRun::runEnded, EMailForm, &TEMailForm::ShowEnding);
+    WireRunWindows(run, *MainForm, *EMailForm);
     AboutForm = new TAboutForm;
     HelpForm = new THelpForm;
+    WireHelpWindows(*MainForm, *HelpForm, *AboutForm, run);
     VideoHelpForm = new TVideoHelpForm;
 }

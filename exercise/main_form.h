@@ -25,6 +25,7 @@
 #include <QColor>
 #include <QMainWindow>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -42,6 +43,19 @@ class TEditBox;
 class TStringGrid;
 struct GridRect;
 enum class GridLines;
+
+// What the help button and the help menu ask of the help windows. The program's top gives
+// them; a main window without them reports a click instead of following it.
+struct HelpWindows {
+    // The help document at the path, at the page of topic 0..3, under the title.
+    std::function<void(const QString& title, const QString& path, int topic)> showTopic;
+    // The about window over the main window, which it locks.
+    std::function<void()> showAbout;
+    // The worked solution's menu item in the catalogue's language; empty when it has none.
+    std::function<QString()> solutionMenuText;
+    // The worked solution of the situation on the screen for exercise kind 1..3.
+    std::function<void(int kind)> showSolution;
+};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -77,6 +91,7 @@ public:
     // code file when the window is created (see access_code.h); empty when that file
     // locks the view.
     const QByteArray& AccessCodeDigest() const { return m_accessCodeDigest; }
+    void SetHelpWindows(HelpWindows windows) { m_helpWindows = std::move(windows); }
     // The help button and the help menu's items: sender tells them apart.
     void HelpButtonClick(QObject* sender);
     void VideoHelp1Click();
@@ -211,6 +226,7 @@ private:
     void FocusFirstOpenField();
 
     ExerciseRun& m_run;
+    HelpWindows m_helpWindows;
 
     std::vector<TEditBox*> m_answerFields;
     std::vector<TStringGrid*> m_grids;

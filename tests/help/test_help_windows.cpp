@@ -15,6 +15,7 @@
 #include "assets/help/solution.h"
 #include "exercise/main_form.h"
 #include "run/exercise_run.h"
+#include "app/window_wiring.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
@@ -120,6 +121,7 @@ private:
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
         HelpForm = new THelpForm(m_viewer);
+        WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *m_run);
         VideoHelpForm = new TVideoHelpForm;
     }
     void DeleteWindows() {
