@@ -26,6 +26,13 @@
 
 #include <memory>
 
+TSignInForm* SignInForm = nullptr;
+TMainForm* MainForm = nullptr;
+TEMailForm* EMailForm = nullptr;
+TAboutForm* AboutForm = nullptr;
+THelpForm* HelpForm = nullptr;
+TVideoHelpForm* VideoHelpForm = nullptr;
+
 namespace {
 // Builds the hidden windows once the sign-in window has painted its first frame, so the
 // student sees it without waiting for the main window's controls, pictures and scenario.

@@ -16,7 +16,6 @@
 
 #include <utility>
 
-TEMailForm* EMailForm = nullptr;
 
 namespace {
 

@@ -50,5 +50,3 @@ private:
     void BuildControls();
     void Wire();
 };
-
-extern TEMailForm* EMailForm;

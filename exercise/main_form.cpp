@@ -33,8 +33,6 @@
 #include <QScreen>
 #include <QToolButton>
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 constexpr int ClientWidth = 1016;

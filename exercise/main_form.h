@@ -235,8 +235,6 @@ private:
     QByteArray m_accessCodeDigest;
 };
 
-extern TMainForm* MainForm;
-
 // Enter on the main keyboard or the keypad.
 bool IsEnterKey(int key);
 

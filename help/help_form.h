@@ -66,5 +66,3 @@ private:
     bool m_wasActive = false;
     bool m_placed = false;
 };
-
-extern THelpForm* HelpForm;

@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-TVideoHelpForm* VideoHelpForm = nullptr;
 
 namespace {
 

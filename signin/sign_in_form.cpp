@@ -32,7 +32,6 @@
 #include <stdexcept>
 #include <utility>
 
-TSignInForm* SignInForm = nullptr;
 
 namespace {
 

@@ -86,5 +86,3 @@ private:
     std::function<void()> m_hiddenWindowsRequest;
     ExerciseRun* m_run = nullptr;
 };
-
-extern TSignInForm* SignInForm;

@@ -44,6 +44,11 @@
 
 namespace {
 
+// The windows this test makes, held as the program's start-up holds them.
+TSignInForm* SignInForm = nullptr;
+TMainForm* MainForm = nullptr;
+TEMailForm* EMailForm = nullptr;
+
 using Mistakes = std::array<int, 9>;
 
 // Every box and every quit request, in the order they come.

@@ -15,6 +15,7 @@
 #include "assets/help/solution.h"
 #include "exercise/main_form.h"
 #include "run/exercise_run.h"
+#include "app/start_up.h"
 #include "app/window_wiring.h"
 #include "help/about_form.h"
 #include "help/help_form.h"

@@ -45,6 +45,10 @@
 
 namespace {
 
+// The windows this test makes, held as the program's start-up holds them.
+TSignInForm* SignInForm = nullptr;
+TMainForm* MainForm = nullptr;
+
 const QString kGreeting = QStringLiteral("Üdvözöljük,");
 const QString kPracticeGreeting = QStringLiteral("Gyakorló módban dolgozik.");
 
