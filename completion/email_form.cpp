@@ -16,7 +16,6 @@
 
 #include <utility>
 
-
 namespace {
 
 void SetBackground(QWidget* widget, const QColor& colour) {

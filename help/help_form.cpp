@@ -10,7 +10,6 @@
 #include <QShowEvent>
 #include <QWindow>
 
-
 THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent)
     : THelpForm(ViewerMaker([] { return LoadPdfViewer(PdfViewerModuleCandidates()); }), parent) {
     if (viewer) {

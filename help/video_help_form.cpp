@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-
 namespace {
 
 enum class Control { Play, Pause, Stop, Next, Previous, Step, Back, Record, Eject };

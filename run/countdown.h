@@ -21,7 +21,8 @@ QString CountdownText(int remainingSeconds);
 std::int16_t CountdownStep(std::int16_t remainingSeconds);
 
 // The one-second beat of the countdown. The run starts, restarts and stops it; every beat
-// is one Tick() of the run. Tests put a beat of their own in its place and tick by hand.
+// is one TimeCounterTimerTimer() of the run. Tests put a beat of their own in its place
+// and tick by hand.
 class CountdownTicker {
 public:
     virtual ~CountdownTicker() = default;

@@ -32,7 +32,7 @@ Completion::MistakeArray MistakesOf(const SessionState& session) {
 
 ExerciseRun::ExerciseRun(SessionState& session, QObject* parent)
     : QObject(parent), m_session(session),
-      m_ticker(std::make_unique<TimerTicker>(this, [this] { Tick(); })) {}
+      m_ticker(std::make_unique<TimerTicker>(this, [this] { TimeCounterTimerTimer(); })) {}
 
 ExerciseRun::~ExerciseRun() = default;
 
@@ -132,8 +132,7 @@ AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
     const ::AnswerField& rule = AnswerFieldOf(tag);
     for (const int opened : rule.opens) {
         if (opened != 0) {
-            FieldAt(opened).open = true;
-            emit fieldOpened(opened);
+            SetEEnb(opened);
         }
     }
     if (rule.nextWith > 0 && Field(rule.nextWith).mark == AnswerMark::Correct) {
@@ -141,6 +140,11 @@ AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
         emit nextEnabledChanged(true);
     }
     return {outcome, false};
+}
+
+void ExerciseRun::SetEEnb(int tag) {
+    FieldAt(tag).open = true;
+    emit fieldOpened(tag);
 }
 
 void ExerciseRun::KeyTyped(int tag) {
@@ -226,7 +230,7 @@ bool ExerciseRun::NextButtonClick() {
     return false;
 }
 
-void ExerciseRun::Tick() {
+void ExerciseRun::TimeCounterTimerTimer() {
     m_session.RemainingSeconds = CountdownStep(m_session.RemainingSeconds);
     // Nothing turns it green again within the block.
     emit countdownChanged();

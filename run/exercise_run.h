@@ -86,10 +86,8 @@ public:
     void SetPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
     // Tests drive the seconds with a beat of their own; the run ticks on each beat.
     void SetTicker(std::unique_ptr<CountdownTicker> ticker);
-    CountdownTicker& Ticker() const { return *m_ticker; }
 
     // --- What the windows show.
-    const SessionState& Session() const { return m_session; }
     int TaskNumber() const;
     bool IsPractice() const;
     // The exercise kind whose fields are shown (0 before the first load).
@@ -130,7 +128,7 @@ public:
     // The Next button. True when the run ended.
     bool NextButtonClick();
     // One second of the countdown.
-    void Tick();
+    void TimeCounterTimerTimer();
     // An accepted sign-in: the classroom run with its countdown and the student's name
     // and code (already in the record), or the practice run.
     void StartClassroom();
@@ -163,6 +161,8 @@ signals:
 
 private:
     AnswerFieldState& FieldAt(int tag);
+    // Opens the answer field with the tag; its mark and lock stay.
+    void SetEEnb(int tag);
     void ResetBlockMistakes();
     void SetBlockCaption(int block);
     void SetBlockTime(int block);

@@ -32,7 +32,6 @@
 #include <stdexcept>
 #include <utility>
 
-
 namespace {
 
 // The letters of the name field beyond A-Z and a-z: the Hungarian accented letters of

@@ -866,7 +866,7 @@ private slots:
                 CountdownTimer().stop();
                 mistakes = 0;
             }
-            Run().Tick();
+            Run().TimeCounterTimerTimer();
             expected = std::max(expected - 1, -32768);
             QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
             if (form.TimeCounterEdit->text() != CountdownText(expected)) {
@@ -1042,7 +1042,7 @@ private slots:
         QVERIFY(form.N1feladat1->isChecked());
 
         // The first tick of the new block.
-        Run().Tick();
+        Run().TimeCounterTimerTimer();
         QCOMPARE(form.TimeCounterEdit->text(), CountdownText(seconds - 1));
         QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
     }
@@ -1130,7 +1130,7 @@ private slots:
         Session.RemainingSeconds = static_cast<std::int16_t>(start);
         SetEditColour(form.TimeCounterEdit, FixedColour::Green);
         for (int i = 0; i < ticks; ++i) {
-            Run().Tick();
+            Run().TimeCounterTimerTimer();
         }
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(int(Session.RemainingSeconds), value);
@@ -1163,7 +1163,7 @@ private slots:
         ShowActive();
         Session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
         SetEditColour(form.TimeCounterEdit, FixedColour::Green);
-        Run().Tick();
+        Run().TimeCounterTimerTimer();
         QCOMPARE(form.TimeCounterEdit->text(), display);
         QCOMPARE(form.TimeCounterEdit->geometry(), QRect(408, 8, 78, 20));
 
@@ -1225,7 +1225,7 @@ private slots:
         AtTask(1);
         ShowActive();
         Session.RemainingSeconds = 2040;
-        Run().Tick();
+        Run().TimeCounterTimerTimer();
         const QString time = form.TimeCounterEdit->text();
         QVERIFY(form.TimeCounterEdit->isReadOnly());
         QCOMPARE(form.TimeCounterEdit->focusPolicy(), Qt::NoFocus);

@@ -458,7 +458,7 @@ private slots:
         m_session.RemainingSeconds = std::int16_t(start);
         QSignalSpy changed(m_run.get(), &ExerciseRun::countdownChanged);
         for (int i = 0; i < ticks; ++i) {
-            Run().Tick();
+            Run().TimeCounterTimerTimer();
         }
         QCOMPARE(changed.count(), ticks);
         QCOMPARE(Run().RemainingSeconds(), seconds);
@@ -471,7 +471,7 @@ private slots:
         m_session.IsPractice = false;
         Run().StartClassroom();
         m_session.RemainingSeconds = 1;
-        Run().Tick();
+        Run().TimeCounterTimerTimer();
         QCOMPARE(Run().CountdownState(), CountdownColour::Red);
         AtTask(2);
         Run().NextButtonClick();
