@@ -4,7 +4,8 @@
 // time taken on the steady clock from the accepted sign-in, the exit button, and the
 // finish window in both languages with every text in its room.
 
-#include "tests/exercise/stage_fixture.h"
+#include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "ui/application_title.h"
 #include "ui/clock.h"
@@ -52,23 +53,6 @@ TEMailForm* EMailForm = nullptr;
 using Mistakes = std::array<int, 9>;
 
 // Every box and every quit request, in the order they come.
-struct Recorder {
-    Recorder() {
-        Dialogs::SetHandler([this](const Dialogs::Request& request) {
-            events.push_back(QStringLiteral("box"));
-            boxes.push_back(request);
-            return Dialogs::Answer::Ok;
-        });
-        QuitRequest::SetHandler([this] { events.push_back(QStringLiteral("quit")); });
-    }
-    ~Recorder() {
-        Dialogs::SetHandler({});
-        QuitRequest::SetHandler({});
-    }
-    std::vector<QString> events;
-    std::vector<Dialogs::Request> boxes;
-};
-
 void SetMistakes(const Mistakes& mistakes) {
     for (int task = 1; task <= 9; ++task) {
         Session.MistakeCounts[task] = static_cast<std::int16_t>(mistakes[task - 1]);
@@ -108,7 +92,7 @@ class TestEMailForm : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StageFixture> m_stage;
+    std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_recorder;
 
     std::unique_ptr<ExerciseRun> m_run;
@@ -143,7 +127,7 @@ private slots:
         Session = SessionState{};
         SetApplicationTitle(QStringLiteral("Próba cím"));
         SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
-        m_stage = std::make_unique<StageFixture>();
+        m_stage = std::make_unique<Stage>();
         m_recorder = std::make_unique<Recorder>();
         MakeWindows();
         // A run of 42 min 17.6 s since the accepted sign-in.
@@ -299,7 +283,7 @@ void TestEMailForm::practiceEnding() {
     // The summary on the first line, line 86 and the time on the second; the quit only
     // after the box is closed.
     QCOMPARE(m_recorder->events, (std::vector<QString>{"box", "quit"}));
-    const Dialogs::Request& box = m_recorder->boxes.front();
+    const Dialogs::Request& box = m_recorder->requests.front();
     QCOMPARE(box.text, summary + QStringLiteral("\nC86 0:42:17"));
     QCOMPARE(box.caption, QStringLiteral("Próba cím"));
     QCOMPARE(box.buttons, Dialogs::Buttons::Ok);

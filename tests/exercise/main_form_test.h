@@ -5,8 +5,8 @@
 // made on first use. init() calls StartStage() and cleanup() EndStage(); what a class sets up
 // beyond that (locale, scenario random, environment) stays in its own init() and cleanup().
 
-#include "dialog_recorder.h"
-#include "stage_fixture.h"
+#include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "exercise/main_form.h"
 #include "run/exercise_run.h"
@@ -20,8 +20,8 @@
 
 class MainFormTest : public QObject {
 protected:
-    std::unique_ptr<StageFixture> m_stage;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Recorder> m_dialogs;
     std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TMainForm> m_form;
 
@@ -49,8 +49,8 @@ protected:
 
     void StartStage() {
         Session = SessionState{};
-        m_stage = std::make_unique<StageFixture>();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        m_stage = std::make_unique<Stage>();
+        m_dialogs = std::make_unique<Recorder>();
     }
 
     // The window goes before the recorder and the stage it uses.

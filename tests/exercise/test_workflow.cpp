@@ -765,7 +765,7 @@ private slots:
         WrongAnswer(tag);
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         const Dialogs::Request& box = m_dialogs->requests.front();
-        QCOMPARE(box.text, StageFixture::Line(71));
+        QCOMPARE(box.text, Stage::Line(71));
         QCOMPARE(box.caption, ApplicationTitle());
         QCOMPARE(box.icon, Dialogs::Icon::None);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
@@ -778,7 +778,7 @@ private slots:
         QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
         QVERIFY(form.MistakeEdit->text().isEmpty());
         QCOMPARE(form.BlokkText->text(),
-                 StageFixture::Line(64 + 2 * BlockOf(first)) + " " + StageFixture::Line(22));
+                 Stage::Line(64 + 2 * BlockOf(first)) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
         for (TEditBox* field : form.AnswerFields()) {
             const bool kindOne = field->Tag < 20;
@@ -811,10 +811,10 @@ private slots:
             WrongAnswer(40);
         }
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
-        QCOMPARE(m_dialogs->requests[0].text, StageFixture::Line(71));
+        QCOMPARE(m_dialogs->requests[0].text, Stage::Line(71));
         QVERIFY(m_dialogs->requests[1].text.contains(QStringLiteral("Feladat1.bmp")));
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
-        QCOMPARE(form.BlokkText->text(), StageFixture::Line(66) + " " + StageFixture::Line(22));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(66) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(Session.MistakeCounts[3], std::int16_t(0));
     }
@@ -856,7 +856,7 @@ private slots:
                 form.NextButtonClick();
                 ++boxes;
                 QCOMPARE(m_dialogs->requests.size(), boxes);
-                QCOMPARE(m_dialogs->requests.back().text, StageFixture::Line(67));
+                QCOMPARE(m_dialogs->requests.back().text, Stage::Line(67));
                 QCOMPARE(Session.TaskNumber, std::int16_t(4));
                 expected = BlockMinutes[2] * 60;
                 QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
@@ -895,7 +895,7 @@ private slots:
                     ++restarts;
                     mistakes = 0;
                     QCOMPARE(m_dialogs->requests.size(), boxes);
-                    QCOMPARE(m_dialogs->requests.back().text, StageFixture::Line(71));
+                    QCOMPARE(m_dialogs->requests.back().text, Stage::Line(71));
                     QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
                 }
                 QCOMPARE(m_dialogs->requests.size(), boxes);
@@ -963,7 +963,7 @@ private slots:
         const int kind = ExerciseKind(task + 1);
         QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
         QVERIFY(form.AnswerField(kind == 2 ? 20 : 40)->isVisibleTo(&form));
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(task + 1 == 9 ? 75 : 76));
+        QCOMPARE(form.NextButton->text(), Stage::Line(task + 1 == 9 ? 75 : 76));
         QVERIFY(!form.NextButton->isEnabled());
     }
 
@@ -1017,8 +1017,8 @@ private slots:
 
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         const Dialogs::Request& box = m_dialogs->requests.front();
-        QCOMPARE(box.text, StageFixture::Line(textLine));
-        QCOMPARE(box.caption, StageFixture::Line(nameLine) + " " + StageFixture::Line(23));
+        QCOMPARE(box.text, Stage::Line(textLine));
+        QCOMPARE(box.caption, Stage::Line(nameLine) + " " + Stage::Line(23));
         QCOMPARE(box.icon, Dialogs::Icon::Information);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
 
@@ -1029,8 +1029,7 @@ private slots:
         QVERIFY(CountdownTimer().isActive());
         QVERIFY(CountdownTimer().remainingTime() > 600); // a full second from now
         QCOMPARE(form.TimeCounterEdit->isVisibleTo(&form), !practice);
-        QCOMPARE(form.BlokkText->text(),
-                 StageFixture::Line(nameLine) + " " + StageFixture::Line(22));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(nameLine) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
         for (int t = 1; t <= 9; ++t) {
             const bool newBlock = t > task && t <= task + 3;
@@ -1051,7 +1050,7 @@ private slots:
     void nextOnTheLastTask() {
         TMainForm& form = Form();
         AtTask(9);
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(75));
+        QCOMPARE(form.NextButton->text(), Stage::Line(75));
         const Scenario old = Run().CurrentScenario();
         // The run ends: a practice run shows its summary and asks to quit; no block
         // message, no new scenario, and the task number stays.
@@ -1065,7 +1064,7 @@ private slots:
         QuitRequest::SetHandler({});
         QCOMPARE(Session.TaskNumber, std::int16_t(9));
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
-        QVERIFY(m_dialogs->requests[0].text.startsWith(StageFixture::Line(88)));
+        QVERIFY(m_dialogs->requests[0].text.startsWith(Stage::Line(88)));
         QCOMPARE(quits, 1);
         QVERIFY(Run().CurrentScenario() == old);
         m_dialogs->requests.clear();
@@ -1074,7 +1073,7 @@ private slots:
             WrongAnswer(40);
         }
         QCOMPARE(Session.TaskNumber, std::int16_t(7));
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
+        QCOMPARE(form.NextButton->text(), Stage::Line(76));
     }
 
     // The whole run's path through the tasks by confirming every task's final fields.
@@ -1096,7 +1095,7 @@ private slots:
             }
         }
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
-        QCOMPARE(form.BlokkText->text(), StageFixture::Line(70) + " " + StageFixture::Line(22));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(70) + " " + Stage::Line(22));
         for (int t = 1; t <= 9; ++t) {
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(0));
         }
