@@ -36,6 +36,9 @@ public:
 class TimerTicker final : public CountdownTicker {
 public:
     TimerTicker(QObject* owner, std::function<void()> beat);
+    // The timer belongs to the owner: a copy would share it.
+    TimerTicker(const TimerTicker&) = delete;
+    TimerTicker& operator=(const TimerTicker&) = delete;
     void Start() override;
     void Stop() override;
     bool IsRunning() const override;
