@@ -4,6 +4,8 @@
 // among them), the OK rules and what the window keeps when the catalogue or the title
 // picture is missing.
 
+#include "tests/support/recorder.h"
+
 #include "ui/application_title.h"
 #include "ui/clock.h"
 #include "ui/desktop_colours.h"
@@ -223,8 +225,8 @@ private:
     // program's start-up wires them.
     std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TSignInForm> m_form;
-    QList<Dialogs::Request> m_boxes;
-    int m_quitRequests = 0;
+    // The boxes and quit requests of the whole test, cleared before each function.
+    std::unique_ptr<Recorder> m_recorder;
 };
 
 std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
@@ -243,11 +245,7 @@ void TestSignInForm::initTestCase() {
     QVERIFY(WritePicture(m_folder.path()));
     m_savedDirectory = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_folder.path()));
-    Dialogs::SetHandler([this](const Dialogs::Request& request) {
-        m_boxes.append(request);
-        return Dialogs::Answer::Ok;
-    });
-    QuitRequest::SetHandler([this] { ++m_quitRequests; });
+    m_recorder = std::make_unique<Recorder>();
     // The main window reads the catalogue the sign-in window loads.
     m_form = MakeForm();
     m_run = std::make_unique<ExerciseRun>(Session);
@@ -261,8 +259,9 @@ void TestSignInForm::init() {
     Session = SessionState{};
     SetApplicationTitle(InitialApplicationTitle);
     Clock::SetFixedTime(QTime(9, 15, 30, 250));
-    m_boxes.clear();
-    m_quitRequests = 0;
+    m_recorder->requests.clear();
+    m_recorder->events.clear();
+    m_recorder->quits = 0;
     MainForm->hide();
     MainForm->TimeCounterEdit->hide();
     m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->stop();
@@ -270,7 +269,7 @@ void TestSignInForm::init() {
     m_form = MakeForm();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY2(m_boxes.isEmpty(), "the fixture's window opens without a box");
+    QVERIFY2(m_recorder->requests.empty(), "the fixture's window opens without a box");
 }
 
 void TestSignInForm::cleanup() {
@@ -1005,7 +1004,7 @@ void TestSignInForm::okButton() {
     }
 
     QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_recorder->requests.empty());
     if (!accepted) {
         QVERIFY(m_form->isVisible());
         QVERIFY(!MainForm->isVisible());
@@ -1137,7 +1136,8 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     const bool stillFixed = engine != nullptr && engine->IsFixed();
     SetScenarioRandom(nullptr);
 
-    QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
+    QVERIFY2(m_recorder->requests.empty(),
+             m_recorder->requests.empty() ? "" : qPrintable(m_recorder->requests[0].text));
     QCOMPARE(Session.TaskNumber, std::int16_t(1));
     QVERIFY(probe.shown);
     const bool dropped = classroom && seeded && !keep;
@@ -1154,13 +1154,13 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
     QVERIFY(QDir::setCurrent(empty.path()));
     SetApplicationTitle(InitialApplicationTitle);
     m_form = MakeForm();
-    QVERIFY(m_boxes.size() >= 1);
-    QCOMPARE(m_boxes[0].text, QStringLiteral("File load error."));
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
-    QCOMPARE(m_boxes[0].buttons, Dialogs::Buttons::Ok);
+    QVERIFY(m_recorder->requests.size() >= 1);
+    QCOMPARE(m_recorder->requests[0].text, QStringLiteral("File load error."));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
+    QCOMPARE(m_recorder->requests[0].buttons, Dialogs::Buttons::Ok);
     // The lookup of line 2 stops the creation: that is reported too.
-    QCOMPARE(m_boxes.size(), 2);
-    QVERIFY(m_boxes[1].text.contains(QStringLiteral("feliratok 2. sora")));
+    QCOMPARE(m_recorder->requests.size(), std::size_t(2));
+    QVERIFY(m_recorder->requests[1].text.contains(QStringLiteral("feliratok 2. sora")));
 
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Bejelentkezés"));
     QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat típusát! "));
@@ -1171,10 +1171,10 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
 
     // The window can be used up to OK, which stops at its first lookup.
     m_form->show();
-    m_boxes.clear();
+    m_recorder->requests.clear();
     QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
     QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY(m_form->isVisible());
     QVERIFY(!MainForm->isVisible());
     QCOMPARE(Session.TaskNumber, std::int16_t(0));
@@ -1186,10 +1186,10 @@ void TestSignInForm::shortCatalogueStopsAtMissingLine() {
     QVERIFY(WritePicture(folder.path()));
     QVERIFY(QDir::setCurrent(folder.path()));
     m_form = MakeForm();
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY(m_boxes[0].text.contains(QStringLiteral("feliratok 10. sora")));
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
+    QVERIFY(m_recorder->requests[0].text.contains(QStringLiteral("feliratok 10. sora")));
     // The catalogue's own title is the caption of that report.
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
     QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("Első címsor"));
     QCOMPARE(m_form->Label1->text(), QStringLiteral("Jogszabállyal irányított csomópont"));
@@ -1216,13 +1216,14 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     }
     QVERIFY(QDir::setCurrent(folder.path()));
     m_form = MakeForm();
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY2(m_boxes[0].text.endsWith(reportEnd), qPrintable(m_boxes[0].text));
-    QVERIFY2(m_boxes[0].text.contains(
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
+    QVERIFY2(m_recorder->requests[0].text.endsWith(reportEnd),
+             qPrintable(m_recorder->requests[0].text));
+    QVERIFY2(m_recorder->requests[0].text.contains(
                  QDir::current().absoluteFilePath(QStringLiteral("res/Titlekicsi_hu.bmp"))),
-             qPrintable(m_boxes[0].text));
+             qPrintable(m_recorder->requests[0].text));
     // Everything after the picture is in place, so the window is usable.
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
     QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Mód "));
     QCOMPARE(m_form->KerjukLabel->text(), QStringLiteral("Adja meg!"));
@@ -1234,12 +1235,12 @@ void TestSignInForm::closingQuitsHidingDoesNot() {
     QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
     QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
     QVERIFY(m_form->isHidden());
-    QCOMPARE(m_quitRequests, 0);
+    QCOMPARE(m_recorder->quits, 0);
 
     m_form = MakeForm();
     m_form->show();
     QVERIFY(m_form->close());
-    QCOMPARE(m_quitRequests, 1);
+    QCOMPARE(m_recorder->quits, 1);
 }
 
 QTEST_MAIN(TestSignInForm)
