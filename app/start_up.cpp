@@ -2,10 +2,12 @@
 #include "app/start_up.h"
 
 #include "app/data_folder.h"
+#include "app/window_wiring.h"
 
 #include "ui/application_title.h"
 #include "ui/fonts.h"
 #include "ui/qt_translations.h"
+#include "ui/session_state.h"
 #include "ui/scenario_random.h"
 #include "ui/window_placement.h"
 #include "catalogue/program_texts.h"
@@ -14,6 +16,7 @@
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/video_help_form.h"
+#include "run/exercise_run.h"
 #include "signin/sign_in_form.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,13 @@
 #include <QWidget>
 
 #include <memory>
+
+TSignInForm* SignInForm = nullptr;
+TMainForm* MainForm = nullptr;
+TEMailForm* EMailForm = nullptr;
+TAboutForm* AboutForm = nullptr;
+THelpForm* HelpForm = nullptr;
+TVideoHelpForm* VideoHelpForm = nullptr;
 
 namespace {
 // Builds the hidden windows once the sign-in window has painted its first frame, so the
@@ -42,6 +52,12 @@ public:
 };
 } // namespace
 
+ExerciseRun& ProgramRun() {
+    // It lives as long as the program, as the windows do.
+    static ExerciseRun* const run = new ExerciseRun(Session);
+    return *run;
+}
+
 void StartUp(const QStringList& arguments) {
     SetApplicationTitle(InitialApplicationTitle);
     InstallFontSubstitutes();
@@ -55,6 +71,7 @@ void StartUp(const QStringList& arguments) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
     SignInForm = new TSignInForm;
+    SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);
     SignInForm->SetHiddenWindowsRequest(&CreateHiddenWindows);
     CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
@@ -68,9 +85,12 @@ void CreateHiddenWindows() {
     if (MainForm) {
         return;
     }
-    MainForm = new TMainForm;
+    ExerciseRun& run = ProgramRun();
+    MainForm = new TMainForm(run);
     EMailForm = new TEMailForm;
+    WireRunWindows(run, *MainForm, *EMailForm);
     AboutForm = new TAboutForm;
     HelpForm = new THelpForm;
+    WireHelpWindows(*MainForm, *HelpForm, *AboutForm, run);
     VideoHelpForm = new TVideoHelpForm;
 }

@@ -1,11 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's start-up: the application title, the stand-in fonts, the random stream,
-// then the six windows in their fixed order, each assigned to its global pointer. The
-// sign-in window is shown centred as soon as it exists; the hidden five follow its first
-// frame. The caller then runs the event loop.
+// then the six windows in their fixed order, each held by its pointer here. The sign-in
+// window is shown centred as soon as it exists; the hidden five follow its first frame.
+// The caller then runs the event loop.
 
 #include <QStringList>
+
+class ExerciseRun;
+class TAboutForm;
+class TEMailForm;
+class THelpForm;
+class TMainForm;
+class TSignInForm;
+class TVideoHelpForm;
+
+// The program's windows, made once by the start-up and kept for the whole run. The hidden
+// five are made after the sign-in's first frame, or sooner when its OK asks for them: the
+// pointers say whether they exist yet. No window reads them; each is given what it needs.
+extern TSignInForm* SignInForm;
+extern TMainForm* MainForm;
+extern TEMailForm* EMailForm;
+extern TAboutForm* AboutForm;
+extern THelpForm* HelpForm;
+extern TVideoHelpForm* VideoHelpForm;
+
+// The program's one run, made on first use over the session record; the windows show it.
+ExerciseRun& ProgramRun();
 
 // The sign-in window is created (it loads the catalogue) and shown; the other five follow,
 // in their order, right after its first frame.

@@ -11,8 +11,10 @@
 
 #include "ui/dialogs.h"
 #include "ui/scenario_random.h"
+#include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/main_form.h"
+#include "run/exercise_run.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
 
@@ -69,7 +71,9 @@ template <class Generate> void Measure(benchmark::State& state, Generate&& gener
 
 void BM_MainWindowGenerations(benchmark::State& state) {
     SetScenarioRandom(std::make_unique<EngineRandomSource>(1));
-    TMainForm form; // its creation generates the first scenario
+    SessionState session;
+    ExerciseRun run(session);
+    TMainForm form(run); // its creation generates the first scenario
     form.show();
     QCoreApplication::processEvents();
     Measure(state, [&form](int k) {

@@ -16,8 +16,6 @@
 
 #include <utility>
 
-TEMailForm* EMailForm = nullptr;
-
 namespace {
 
 void SetBackground(QWidget* widget, const QColor& colour) {

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+struct RunEnding;
 
 class TEMailForm : public QWidget {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     QPlainTextEdit* EMailMemo = nullptr;
 
     void ExitButtonClick();
+    // The end of the run: the mistake summary into the record, then in a practice run the
+    // summary and the time in a message and a quit request, in a classroom run this window
+    // with the completion code and the time, shown centred.
+    void ShowEnding(const RunEnding& ending);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,5 +50,3 @@ private:
     void BuildControls();
     void Wire();
 };
-
-extern TEMailForm* EMailForm;

@@ -3,11 +3,7 @@
 
 #include "ui/desktop_colours.h"
 #include "exercise/edit_box.h"
-#include "exercise/scenario_state.h"
-#include "sim/answer_fields.h"
-#include "sim/answer_rules.h"
-
-#include <QPushButton>
+#include "run/exercise_run.h"
 
 #include <string>
 
@@ -21,7 +17,28 @@ QColor TMainForm::GetECol(int tag) const {
     return colour;
 }
 
-void TMainForm::SetEEnb(int tag) {
+void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
+    TEditBox* const field = Sender;
+    // Any other key returns the field to the highlight colour, a green one included; it
+    // keeps its text and its read-only state.
+    if (!IsEnterKey(Key)) {
+        m_run.KeyTyped(field->Tag);
+        return;
+    }
+    // A number beyond the range of a double throws here: the error guard reports it, and
+    // the field, its colour and the counters stay as they were.
+    const AnswerResult result = m_run.Enter(field->Tag, field->text().toStdString());
+    if (result.restarted) {
+        FocusFirstOpenField();
+    } else if (result.outcome == AnswerOutcome::Correct) {
+        // On to the next control in tab order that is shown, enabled and a tab stop: the
+        // next open field of the task, or the Next button when no open field follows.
+        focusNextPrevChild(true);
+    }
+}
+
+void TMainForm::OpenField(int tag) {
+    // Text, colour and read-only state stay.
     for (TEditBox* field : m_answerFields) {
         if (field->Tag == tag) {
             field->setEnabled(true);
@@ -29,48 +46,26 @@ void TMainForm::SetEEnb(int tag) {
     }
 }
 
-void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
-    TEditBox* const field = Sender;
-    // Any other key returns the field to the highlight colour, a green one included; it
-    // keeps its text and its read-only state.
-    if (!IsEnterKey(Key)) {
-        SetAnswerColour(field, DesktopColour(ColourRole::Highlight));
-        return;
-    }
-
-    const int tag = field->Tag;
-    // A number beyond the range of a double throws here: the error guard reports it, and
-    // the field, its colour and the counters stay as they were.
-    const AnswerOutcome outcome =
-        CheckTypedAnswer(tag, field->text().toStdString(), ExpectedAnswers[tag]);
-
-    switch (outcome) {
-    case AnswerOutcome::Wrong:
-        SetAnswerColour(field, FixedColour::OrangeRed);
-        field->clear();
-        // A restart may hide and reset the field: nothing touches it after this.
-        Mistake();
-        return;
-    case AnswerOutcome::Borderline:
-        SetAnswerColour(field, FixedColour::Gold);
-        Mistake();
-        return;
-    case AnswerOutcome::Correct:
+void TMainForm::ShowField(int tag) {
+    const AnswerFieldState& state = m_run.Field(tag);
+    QColor colour = DesktopColour(ColourRole::Highlight);
+    switch (state.mark) {
+    case AnswerMark::None:
+        break;
+    case AnswerMark::Wrong:
+        colour = FixedColour::OrangeRed;
+        break;
+    case AnswerMark::Borderline:
+        colour = FixedColour::Gold;
+        break;
+    case AnswerMark::Correct:
+        colour = FixedColour::Green;
         break;
     }
-
-    SetAnswerColour(field, FixedColour::Green);
-    field->setReadOnly(true);
-    const ::AnswerField& rule = AnswerFieldOf(tag);
-    for (const int opened : rule.opens) {
-        if (opened != 0) {
-            SetEEnb(opened);
+    for (TEditBox* field : m_answerFields) {
+        if (field->Tag == tag) {
+            SetAnswerColour(field, colour);
+            field->setReadOnly(state.confirmed);
         }
     }
-    if (rule.nextWith > 0 && GetECol(rule.nextWith) == FixedColour::Green) {
-        NextButton->setEnabled(true);
-    }
-    // On to the next control in tab order that is shown, enabled and a tab stop: the next
-    // open field of the task, or the Next button when no open field follows.
-    focusNextPrevChild(true);
 }

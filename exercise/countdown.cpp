@@ -4,29 +4,13 @@
 #include "exercise/main_form.h"
 
 #include "ui/desktop_colours.h"
-#include "ui/session_state.h"
+#include "run/exercise_run.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTimer>
 
 #include <cmath>
-#include <cstdlib>
-#include <limits>
-
-QString CountdownText(int remainingSeconds) {
-    const QChar sign = remainingSeconds > 0 ? u'-' : u'+';
-    const int a = std::abs(remainingSeconds);
-    return sign + QString::asprintf("00:%.2d:%.2d", a / 60, a % 60);
-}
-
-std::int16_t CountdownStep(std::int16_t remainingSeconds) {
-    if (remainingSeconds == std::numeric_limits<std::int16_t>::min()) {
-        return remainingSeconds;
-    }
-    return static_cast<std::int16_t>(remainingSeconds - 1);
-}
 
 TCountdownEdit::TCountdownEdit(QWidget* parent) : TEditBox(parent, EditBorder::None) {
     SetBevel(true);
@@ -72,23 +56,23 @@ void TCountdownEdit::paintEvent(QPaintEvent*) {
     PaintFrame(painter);
 }
 
-void TMainForm::TimeCounterTimerTimer() {
-    Session.RemainingSeconds = CountdownStep(Session.RemainingSeconds);
-    TimeCounterEdit->setText(CountdownText(Session.RemainingSeconds));
-    // Nothing turns it green again within the block.
-    if (Session.RemainingSeconds <= 0) {
+void TMainForm::ShowCountdown() {
+    TimeCounterEdit->setText(m_run.CountdownDisplay());
+}
+
+void TMainForm::ShowCountdownLook() {
+    switch (m_run.CountdownState()) {
+    case CountdownColour::None:
+        break;
+    case CountdownColour::Green:
+        SetEditColour(TimeCounterEdit, FixedColour::Green);
+        break;
+    case CountdownColour::Red:
         SetEditColour(TimeCounterEdit, FixedColour::Red);
+        break;
     }
-}
-
-void TMainForm::SetBlockTime(int block) {
-    Session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[block]) * 60);
-    TimeCounterEdit->setText(QString::asprintf("-00:%.2d:00", BlockMinutes[block]));
-}
-
-void TMainForm::RestartCountdown() {
-    SetEditColour(TimeCounterEdit, FixedColour::Green);
-    // In practice mode the timer first starts here; its display stays hidden.
-    TimeCounterTimer->stop();
-    TimeCounterTimer->start();
+    // Only a classroom start shows it; nothing hides it again.
+    if (m_run.CountdownShown()) {
+        TimeCounterEdit->show();
+    }
 }

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/main_form.h"
 
-#include "ui/scenario_random.h"
-#include "ui/session_state.h"
-#include "exercise/edit_box.h"
-#include "exercise/scenario_state.h"
 #include "exercise/string_grid.h"
+#include "run/exercise_run.h"
 #include "sim/cell_texts.h"
-#include "sim/generation.h"
 
 #include <QLocale>
 
@@ -57,10 +53,10 @@ char LocaleDecimalSeparator() {
 }
 
 void TMainForm::DataGen() {
-    // A new scenario starts the block's mistake counting afresh, before anything is drawn.
-    ResetBlockMistakes();
+    m_run.NewScenario();
+}
 
-    GenerateScenario(CurrentScenario, ExpectedAnswers, ScenarioRandom());
+void TMainForm::ShowScenario() {
     GridCellSink sink(*this);
-    WriteScenarioCells(CurrentScenario, sink, LocaleDecimalSeparator());
+    WriteScenarioCells(m_run.CurrentScenario(), sink, LocaleDecimalSeparator());
 }

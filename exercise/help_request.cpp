@@ -1,66 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help button and the help menu: the help window at the page of a help topic, or the
 // about window over the locked main window; in a practice run also the worked solution of
-// the situation on the screen.
+// the situation on the screen. The help windows are the program's top's to give
+// (SetHelpWindows).
 
 #include "exercise/main_form.h"
 
 #include "ui/session_state.h"
-#include "teaching/help/solution.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
-#include "exercise/scenario_state.h"
-#include "help/about_form.h"
-#include "help/help_form.h"
-#include "teaching/help/help_topics.h"
-#include "help/pdf_viewer.h"
+#include "run/exercise_run.h"
 
 #include <QAction>
 #include <QDir>
 
-#include <optional>
 #include <stdexcept>
 
 namespace {
 
-// The help window brought back and shown, not modal: the main window stays usable.
-void ShowHelpWindow() {
-    if (HelpForm->isMinimized()) {
-        HelpForm->setWindowState(HelpForm->windowState() & ~Qt::WindowMinimized);
-    }
-    HelpForm->show();
-    HelpForm->raise();
-    HelpForm->activateWindow();
-}
-
-// The language of the worked solution: the catalogue's, when the solution has texts in it.
-std::optional<HelpArt::Language> SolutionLanguage() {
-    if (Captions.Count() <= 2) {
-        return std::nullopt;
-    }
-    return HelpArt::LanguageOfSuffix(Captions.Line(2));
+[[noreturn]] void WindowsNotCreated() {
+    throw std::logic_error(Text(ProgramText::WindowsNotCreated).toLocal8Bit().toStdString());
 }
 
 } // namespace
 
 void TMainForm::HelpButtonClick(QObject* sender) {
-    // The start-up creates both windows with the main window; without them (a main window
-    // built on its own) the click is reported, not followed.
-    if (!HelpForm || !AboutForm) {
-        throw std::logic_error(Text(ProgramText::WindowsNotCreated).toLocal8Bit().toStdString());
+    // The start-up gives the help windows with the main window; without them (a main
+    // window built on its own) the click is reported, not followed.
+    if (!m_helpWindows.showTopic || !m_helpWindows.showAbout) {
+        WindowsNotCreated();
     }
     const QString suffix = Captions.Line(2);
 
     if (sender == Rlunk1) {
-        AboutForm->ShowLocking(this);
+        m_helpWindows.showAbout();
         return;
     }
 
     int topic = 0;
+    QString title;
     if (sender == Afeladatrl1) {
-        HelpForm->setWindowTitle(Captions.Line(73));
+        title = Captions.Line(73);
     } else {
-        topic = ExerciseKind(Session.TaskNumber);
+        topic = ExerciseKind(m_run.TaskNumber());
         if (sender == N1feladat1) {
             topic = 1;
         } else if (sender == N2feladat1) {
@@ -68,55 +50,35 @@ void TMainForm::HelpButtonClick(QObject* sender) {
         } else if (sender == N3feladat1) {
             topic = 3;
         }
-        HelpForm->setWindowTitle(Captions.Substituted(72, topic));
+        title = Captions.Substituted(72, topic);
     }
-
-    // Loaded at every opening, even when the same file is shown; the viewer shows a file
-    // it cannot open as a message, and a failure of its own abandons the opening here.
     const QString path =
         QDir::currentPath() + QStringLiteral("/Help") + suffix + QStringLiteral(".pdf");
-    PdfViewer& viewer = HelpForm->Viewer();
-    viewer.LoadFile(path);
-    viewer.setCurrentPage(HelpPageTable[topic]);
-    ShowHelpWindow();
+    m_helpWindows.showTopic(title, path, topic);
 }
 
 void TMainForm::UpdateSolutionItem() {
-    const std::optional<HelpArt::Language> language =
-        Session.IsPractice ? SolutionLanguage() : std::nullopt;
-    if (language) {
-        SolutionItem->setText(HelpArt::SolutionTexts(*language).at(QStringLiteral("menu")));
+    const QString text = m_run.IsPractice() && m_helpWindows.solutionMenuText
+                             ? m_helpWindows.solutionMenuText()
+                             : QString();
+    const bool offered = !text.isEmpty();
+    if (offered) {
+        SolutionItem->setText(text);
     }
-    SolutionItem->setVisible(language.has_value());
-    SolutionItem->setEnabled(language.has_value());
+    SolutionItem->setVisible(offered);
+    SolutionItem->setEnabled(offered);
 }
 
 void TMainForm::SolutionItemClick() {
     // Whatever reaches this handler, a classroom run shows no solution.
-    const std::optional<HelpArt::Language> language = SolutionLanguage();
-    if (!Session.IsPractice || !SolutionItem->isEnabled() || !language) {
+    if (!m_run.IsPractice() || !SolutionItem->isEnabled()) {
         return;
     }
-    if (!HelpForm) {
-        throw std::logic_error("The help windows have not been created.");
+    if (!m_helpWindows.showSolution) {
+        WindowsNotCreated();
     }
     // The situation is only read: no mistake, no field, no counter changes.
-    const int kind = ExerciseKind(Session.TaskNumber);
-    HelpArt::SolutionRequest request;
-    request.scenario = &CurrentScenario;
-    request.expected = &ExpectedAnswers;
-    request.kind = kind;
-    request.language = *language;
-    request.captions = &Captions;
-    request.separator = LocaleDecimalSeparator();
-    const QByteArray pdf = HelpArt::SolutionPdf(request);
-
-    QString caption = HelpArt::SolutionTexts(*language).at(QStringLiteral("caption"));
-    HelpForm->setWindowTitle(caption.replace(QLatin1Char('#'), QString::number(kind)));
-    PdfViewer& viewer = HelpForm->Viewer();
-    viewer.LoadData(pdf);
-    viewer.setCurrentPage(1);
-    ShowHelpWindow();
+    m_helpWindows.showSolution(ExerciseKind(m_run.TaskNumber()));
 }
 
 void TMainForm::VideoHelp1Click() {}

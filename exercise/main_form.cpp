@@ -13,6 +13,7 @@
 #include "exercise/grid_painting.h"
 #include "access_code/access_code.h"
 #include "exercise/string_grid.h"
+#include "run/exercise_run.h"
 #include "sim/answer_fields.h"
 
 #include <QAction>
@@ -30,10 +31,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -267,7 +265,7 @@ int MenuItemTag(const QAction* item) {
     return item->data().toInt();
 }
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(ExerciseRun& run, QWidget* parent) : QMainWindow(parent), m_run(run) {
     // A fixed window with a close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -277,6 +275,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     RaiseInStackingOrder();
     SetTabOrder();
     Wire();
+    WireRun();
     // The client area is the central widget; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_accessCodeDigest = AccessCode::SystemSetting().digest;
@@ -507,9 +506,6 @@ void TMainForm::CreateControls() {
     NextButton->setFont(Verdana(13));
     NextButton->setEnabled(false);
 
-    TimeCounterTimer = new QTimer(this);
-    TimeCounterTimer->setInterval(1000);
-
     // Names as in the window design, so tests and later features find controls by name.
     const std::pair<QObject*, const char*> names[] = {
         {MainFormPanel1, "MainFormPanel1"},
@@ -525,7 +521,6 @@ void TMainForm::CreateControls() {
         {MainImage, "MainImage"},
         {InstrukcioMemo, "InstrukcioMemo"},
         {NextButton, "NextButton"},
-        {TimeCounterTimer, "TimeCounterTimer"},
     };
     for (const auto& [object, name] : names) {
         object->setObjectName(QLatin1String(name));
@@ -640,8 +635,6 @@ void TMainForm::Wire() {
             [this] { Guarded([this] { CheckEditChange(); }); });
     connect(NextButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { NextButtonClick(); }); });
-    connect(TimeCounterTimer, &QTimer::timeout, this,
-            [this] { Guarded([this] { TimeCounterTimerTimer(); }); });
     // Only the sequencer moves the check mark of the help items: a click puts it back.
     connect(HelpKindGroup, &QActionGroup::triggered, this, [this](QAction*) {
         if (m_checkedHelpItem != nullptr) {
@@ -658,6 +651,38 @@ void TMainForm::Wire() {
             [this] { Guarded([this] { SolutionItemClick(); }); });
     connect(VideoHelp1, &QAction::triggered, this,
             [this] { Guarded([this] { VideoHelp1Click(); }); });
+}
+
+void TMainForm::WireRun() {
+    // The run's messages are boxes over this window.
+    m_run.SetPrompts(ExerciseRun::Prompts{
+        [](const QString& text) { Dialogs::ShowSimple(text); },
+        [this](const QString& text, const QString& caption) {
+            return Dialogs::Show(this, Dialogs::Request{text, caption, Dialogs::Icon::Information,
+                                                        Dialogs::Buttons::Ok}) ==
+                   Dialogs::Answer::Ok;
+        }});
+    connect(&m_run, &ExerciseRun::scenarioChanged, this, &TMainForm::ShowScenario);
+    connect(&m_run, &ExerciseRun::taskLoaded, this, &TMainForm::ShowTask);
+    connect(&m_run, &ExerciseRun::fieldChanged, this, &TMainForm::ShowField);
+    connect(&m_run, &ExerciseRun::fieldOpened, this, &TMainForm::OpenField);
+    connect(&m_run, &ExerciseRun::answerRejected, this, [this](int tag) {
+        if (TEditBox* field = AnswerField(tag)) {
+            field->clear();
+        }
+    });
+    connect(&m_run, &ExerciseRun::nextEnabledChanged, NextButton, &QPushButton::setEnabled);
+    connect(&m_run, &ExerciseRun::mistakesChanged, this, &TMainForm::ShowMistakes);
+    connect(&m_run, &ExerciseRun::blockCaptionChanged, this, &TMainForm::ShowBlockCaption);
+    connect(&m_run, &ExerciseRun::countdownChanged, this, &TMainForm::ShowCountdown);
+    connect(&m_run, &ExerciseRun::countdownLookChanged, this, &TMainForm::ShowCountdownLook);
+    connect(&m_run, &ExerciseRun::greetingChanged, HyLabel, &QLabel::setText);
+    // A classroom run ends in the finish window, which takes this window's place.
+    connect(&m_run, &ExerciseRun::runEnded, this, [this](const RunEnding& ending) {
+        if (!ending.practice) {
+            hide();
+        }
+    });
 }
 
 TEditBox* TMainForm::AnswerField(int tag) const {

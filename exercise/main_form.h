@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the exercise tables, the answer fields, the instruction and the
-// navigation. One class; its implementation is split by concern across exercise/:
+// navigation. It shows the run (run/exercise_run.h) and passes the student's keys and
+// clicks to it; the rules of the tasks, the mistakes and the countdown are the run's. One
+// class; its implementation is split by concern across exercise/:
 //   main_form.cpp        controls, places, wiring, focus frame, closing
 //   main_form_setup.cpp  FormCreate
-//   data_gen.cpp         DataGen: a new scenario into the grids
-//   sequencer.cpp        LoadExc, NextButtonClick: the nine tasks and the block changes
-//   answer_checking.cpp  ValueTyped, GetECol, SetEEnb: Enter in an answer field
-//   mistakes.cpp         Mistake and the counter reset of every new scenario
-//   countdown.cpp        TimeCounterTimerTimer and the start of a block's time
+//   data_gen.cpp         DataGen: the run's new scenario into the grids
+//   sequencer.cpp        LoadExc, NextButtonClick: a loaded task and the block caption shown
+//   answer_checking.cpp  ValueTyped, GetECol: keys of the answer fields, their marks shown
+//   mistakes.cpp         the mistake counter and log shown
+//   countdown.cpp        the countdown's display
 //   instructor_view.cpp  InstrukcioMemoKeyDown, CheckEditChange and the access code
 //   grid_painting.cpp    the cell painters
 //   help_request.cpp     HelpButtonClick: the help button and the help menu; the worked
 //                        solution of practice mode
 //
-// A typed answer goes: ValueTyped -> (sim) CheckTypedAnswer -> colour, and either the
-// unlock rules and the focus move, or Mistake -> at the limit a block restart
-// (LoadExc(1), DataGen). The Next button goes NextButtonClick -> block message and
-// countdown -> DataGen -> LoadExc, or EndOfRun after the last task.
+// A key in an answer field goes: ValueTyped -> ExerciseRun::Enter (or KeyTyped) -> the
+// run's signals -> ShowField, ShowMistakes, ShowTask... -> and back here the focus move.
+// The Next button goes NextButtonClick -> ExerciseRun::NextButtonClick -> the run's
+// signals, and the focus to the new task's first open field.
 
 #include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -34,38 +37,48 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 class QToolButton;
+class ExerciseRun;
 class TEditBox;
 class TStringGrid;
 struct GridRect;
 enum class GridLines;
 
+// What the help button and the help menu ask of the help windows. The program's top gives
+// them; a main window without them reports a click instead of following it.
+struct HelpWindows {
+    // The help document at the path, at the page of topic 0..3, under the title.
+    std::function<void(const QString& title, const QString& path, int topic)> showTopic;
+    // The about window over the main window, which it locks.
+    std::function<void()> showAbout;
+    // The worked solution's menu item in the catalogue's language; empty when it has none.
+    std::function<QString()> solutionMenuText;
+    // The worked solution of the situation on the screen for exercise kind 1..3.
+    std::function<void(int kind)> showSolution;
+};
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(ExerciseRun& run, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Colour of the answer field with the tag (the last such field counts); an invalid
     // colour, which never equals green, when no field carries it.
     QColor GetECol(int tag) const;
-    // Enables every answer field with the tag; text, colour and read-only state stay.
-    void SetEEnb(int tag);
     void FormClose(QCloseEvent* event);
+    // The run's new scenario.
     void DataGen();
     void FormCreate();
-    // One mistake in the current task; the one that reaches the limit restarts the block.
-    void Mistake();
     // Key-down handler of the instruction text (a Qt key code): Esc drives the
     // instructor view.
     void InstrukcioMemoKeyDown(int key);
     void NextButtonClick();
+    // The run loads exercise kind k.
     void LoadExc(int k);
     // Text-changed handler of the access-code box.
     void CheckEditChange();
-    void TimeCounterTimerTimer();
     void AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect);
     void AlignRight(TStringGrid& grid, int col, int row, const GridRect& rect);
     void EEnter(TEditBox* field);
@@ -78,6 +91,7 @@ public:
     // code file when the window is created (see access_code.h); empty when that file
     // locks the view.
     const QByteArray& AccessCodeDigest() const { return m_accessCodeDigest; }
+    void SetHelpWindows(HelpWindows windows) { m_helpWindows = std::move(windows); }
     // The help button and the help menu's items: sender tells them apart.
     void HelpButtonClick(QObject* sender);
     void VideoHelp1Click();
@@ -109,7 +123,6 @@ public:
     QLabel* MainImage = nullptr;
     QPlainTextEdit* InstrukcioMemo = nullptr;
     QPushButton* NextButton = nullptr;
-    QTimer* TimeCounterTimer = nullptr;
 
     // Grids.
     TStringGrid* StringGrid1 = nullptr;
@@ -197,17 +210,23 @@ private:
     void SetTabOrder();
     void RaiseInStackingOrder();
     TEditBox* MakeAnswerField(int tag, int left, int top, int width, int height);
-    // The counter reset that begins every scenario generation.
-    void ResetBlockMistakes();
+    // What the run announces, shown.
+    void WireRun();
+    void ShowScenario();
+    void ShowTask(int k);
+    // The mark of an answer field: its colour and its lock.
+    void ShowField(int tag);
+    void OpenField(int tag);
+    void ShowMistakes();
     // The caption of block 1, 2 or 3 in BlokkText.
     void ShowBlockCaption(int block);
-    // A block's full time in RemainingSeconds and on the display.
-    void SetBlockTime(int block);
-    // The display turns green and the running second is dropped: the next tick comes a
-    // full interval from now.
-    void RestartCountdown();
+    void ShowCountdown();
+    void ShowCountdownLook();
     // The keyboard focus to the open answer field with the lowest tag.
     void FocusFirstOpenField();
+
+    ExerciseRun& m_run;
+    HelpWindows m_helpWindows;
 
     std::vector<TEditBox*> m_answerFields;
     std::vector<TStringGrid*> m_grids;
@@ -215,8 +234,6 @@ private:
     QAction* m_checkedHelpItem = nullptr;
     QByteArray m_accessCodeDigest;
 };
-
-extern TMainForm* MainForm;
 
 // Enter on the main keyboard or the keypad.
 bool IsEnterKey(int key);

@@ -2,14 +2,11 @@
 #include "exercise/main_form.h"
 
 #include "ui/bitmap_file.h"
-#include "ui/desktop_colours.h"
-#include "ui/dialogs.h"
 #include "ui/error_guard.h"
-#include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
-#include "completion/end_of_run.h"
 #include "exercise/edit_box.h"
 #include "exercise/string_grid.h"
+#include "run/exercise_run.h"
 #include "sim/answer_fields.h"
 
 #include <QAction>
@@ -22,15 +19,13 @@
 
 #include <stdexcept>
 
-namespace {
-bool FieldShownFor(int tag, int k) {
-    return AnswerFieldOf(tag).kind == k;
-}
-} // namespace
-
 void TMainForm::LoadExc(int k) {
+    m_run.LoadExc(k);
+}
+
+void TMainForm::ShowTask(int k) {
     for (TEditBox* field : m_answerFields) {
-        field->setVisible(FieldShownFor(field->Tag, k));
+        field->setVisible(AnswerFieldOf(field->Tag).kind == k);
     }
     for (TStringGrid* grid : m_grids) {
         if (grid->Tag != 0) {
@@ -47,13 +42,12 @@ void TMainForm::LoadExc(int k) {
     }
 
     for (TEditBox* field : m_answerFields) {
-        if (!FieldShownFor(field->Tag, k)) {
+        if (AnswerFieldOf(field->Tag).kind != k) {
             continue; // a hidden field is reset when its kind is shown again
         }
-        field->setReadOnly(false);
         field->clear();
-        SetAnswerColour(field, DesktopColour(ColourRole::Highlight));
-        field->setEnabled(OpenWhenLoaded(field->Tag));
+        ShowField(field->Tag);
+        field->setEnabled(m_run.Field(field->Tag).open);
     }
 
     FeladatCounterText->setText(Captions.Substituted(21, k));
@@ -74,8 +68,8 @@ void TMainForm::LoadExc(int k) {
     }
 
     InstrukcioMemo->setPlainText(Captions.Line(57 + k));
-    NextButton->setText(Captions.Line(Session.TaskNumber == 9 ? 75 : 76));
-    NextButton->setEnabled(false);
+    NextButton->setText(Captions.Line(m_run.TaskNumber() == 9 ? 75 : 76));
+    NextButton->setEnabled(m_run.NextEnabled());
 
     if (!loaded) {
         ErrorGuard::Report(std::runtime_error(problem.toLocal8Bit().toStdString()));
@@ -88,32 +82,9 @@ void TMainForm::ShowBlockCaption(int block) {
 }
 
 void TMainForm::NextButtonClick() {
-    // After tasks 3 and 6 the next block is announced; its time and caption are set once
-    // the box is confirmed, while the old block's time ticks on beneath the box.
-    if (Session.TaskNumber == 3 || Session.TaskNumber == 6) {
-        const int block = BlockOf(Session.TaskNumber) + 1;
-        const int messageLine = block == 2 ? 67 : 69;
-        const Dialogs::Answer answer =
-            Dialogs::Show(this, Dialogs::Request{Captions.Line(messageLine),
-                                                 Captions.Line(64 + 2 * block) + QLatin1Char(' ') +
-                                                     Captions.Line(23),
-                                                 Dialogs::Icon::Information, Dialogs::Buttons::Ok});
-        if (answer == Dialogs::Answer::Ok) {
-            SetBlockTime(block);
-            ShowBlockCaption(block);
-        }
+    if (!m_run.NextButtonClick()) {
+        FocusFirstOpenField();
     }
-    if (Session.TaskNumber >= 9) {
-        EndOfRun();
-        return;
-    }
-    CheckedAdd(Session.TaskNumber, 1);
-    if (Session.TaskNumber == 4 || Session.TaskNumber == 7) {
-        RestartCountdown();
-        DataGen();
-    }
-    LoadExc(ExerciseKind(Session.TaskNumber));
-    FocusFirstOpenField();
 }
 
 void TMainForm::FocusFirstOpenField() {

@@ -35,6 +35,7 @@
 // 'U' undo, 'Y' redo (context menu), 'z' Enter, 'c'/'g' press classroom/practice. Any other
 // byte is typed as itself.
 
+#include "app/start_up.h"
 #include "ui/dialogs.h"
 #include "ui/session_state.h"
 #include "signin/filtered_line_edit.h"

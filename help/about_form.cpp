@@ -15,8 +15,6 @@
 
 #include <stdexcept>
 
-TAboutForm* AboutForm = nullptr;
-
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
     // A fixed window with the system menu alone, above the program's other windows.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -38,5 +38,3 @@ private:
     QPointer<QWidget> m_locked;
     bool m_placed = false;
 };
-
-extern TAboutForm* AboutForm;

@@ -10,8 +10,6 @@
 #include <QShowEvent>
 #include <QWindow>
 
-THelpForm* HelpForm = nullptr;
-
 THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent)
     : THelpForm(ViewerMaker([] { return LoadPdfViewer(PdfViewerModuleCandidates()); }), parent) {
     if (viewer) {

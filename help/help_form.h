@@ -5,6 +5,8 @@
 // HelpButtonClick); it minimises itself when another window of the program becomes active
 // while it was the active one, and opening help again restores it.
 
+#include "sim/scenario.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -41,16 +43,26 @@ public:
     // Another window of the program became active while this one was: minimise.
     void FormDeactivate();
 
+    // The help document at the path, at the page of topic 0..3, with the title.
+    void ShowTopic(const QString& title, const QString& path, int topic);
+    // The name of the worked solution's menu item in the catalogue's language; empty when
+    // the solution has no texts in it.
+    static QString SolutionMenuText();
+    // The worked solution of exercise kind 1..3 for the situation (nothing when the
+    // solution has no texts in the catalogue's language).
+    void ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected, int kind,
+                      char separator);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Adopt(PdfViewer* viewer);
+    // Restored when minimised, shown, raised and activated.
+    void ShowAgain();
 
     ViewerMaker m_make;
     PdfViewer* m_viewer = nullptr;
     bool m_wasActive = false;
     bool m_placed = false;
 };
-
-extern THelpForm* HelpForm;

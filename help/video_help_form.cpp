@@ -9,8 +9,6 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-TVideoHelpForm* VideoHelpForm = nullptr;
-
 namespace {
 
 enum class Control { Play, Pause, Stop, Next, Previous, Step, Back, Record, Eject };

@@ -19,5 +19,3 @@ public:
     QLineEdit* VideoEdit = nullptr;
     QWidget* MediaPlayer1 = nullptr;
 };
-
-extern TVideoHelpForm* VideoHelpForm;

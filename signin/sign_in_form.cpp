@@ -9,11 +9,10 @@
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
 #include "ui/quit_request.h"
-#include "ui/scenario_random.h"
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
-#include "exercise/edit_box.h"
-#include "exercise/main_form.h"
+#include "catalogue/program_texts.h"
+#include "run/exercise_run.h"
 #include "signin/filtered_line_edit.h"
 
 #include <QCloseEvent>
@@ -32,8 +31,6 @@
 
 #include <stdexcept>
 #include <utility>
-
-TSignInForm* SignInForm = nullptr;
 
 namespace {
 
@@ -349,35 +346,22 @@ void TSignInForm::OkButtonClick() {
     if (m_hiddenWindowsRequest) {
         m_hiddenWindowsRequest();
     }
-    bool accepted = false;
-    if (OraigyakorlatRButton->isChecked() && !GyakorlasRButton->isChecked() &&
-        NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7) {
-        Session.IsPractice = false;
-        Session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[1]) * 60);
-        SetEditColour(MainForm->TimeCounterEdit, FixedColour::Green);
-        MainForm->TimeCounterEdit->setText(QString::asprintf("-00:%.2d:00", BlockMinutes[1]));
-        MainForm->TimeCounterEdit->show();
-        MainForm->TimeCounterTimer->start();
-        MainForm->HyLabel->setText(Captions.Line(4) + u' ' + Session.StudentName.text() + u' ' +
-                                   Session.NeptunCode.text() + u'!');
-        // A graded run never comes from a known seed: the seeded scenario, never seen, is
-        // replaced before the main window shows.
-        if (DropFixedSeedForClassroom()) {
-            MainForm->DataGen();
-        }
-        accepted = true;
-    } else if (GyakorlasRButton->isChecked() && !OraigyakorlatRButton->isChecked()) {
-        Session.IsPractice = true;
-        MainForm->HyLabel->setText(Captions.Line(5));
-        Session.StudentName.clear();
-        Session.NeptunCode.clear();
-        accepted = true;
+    const bool classroom = OraigyakorlatRButton->isChecked() && !GyakorlasRButton->isChecked() &&
+                           NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7;
+    const bool practice = GyakorlasRButton->isChecked() && !OraigyakorlatRButton->isChecked();
+    if (!classroom && !practice) {
+        return;
     }
-    if (accepted) {
-        MainForm->show();
-        Session.TaskNumber = 1;
-        hide();
+    if (!m_run) {
+        throw std::logic_error(Text(ProgramText::WindowsNotCreated).toLocal8Bit().toStdString());
     }
+    // The run starts and the main window shows; then this window steps back.
+    if (classroom) {
+        m_run->StartClassroom();
+    } else {
+        m_run->StartPractice();
+    }
+    hide();
 }
 
 bool TSignInForm::eventFilter(QObject* watched, QEvent* event) {

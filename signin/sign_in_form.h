@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ExerciseRun;
 class FilteredLineEdit;
 class QFrame;
 class QGroupBox;
@@ -69,6 +70,10 @@ public:
         m_hiddenWindowsRequest = std::move(request);
     }
 
+    // The run that an accepted sign-in starts; the program's top gives it before the window
+    // takes any input.
+    void SetRun(ExerciseRun& run) { m_run = &run; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,6 +84,5 @@ private:
     void Wire();
 
     std::function<void()> m_hiddenWindowsRequest;
+    ExerciseRun* m_run = nullptr;
 };
-
-extern TSignInForm* SignInForm;

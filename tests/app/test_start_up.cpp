@@ -12,7 +12,7 @@
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion/email_form.h"
-#include "completion/end_of_run.h"
+#include "run/exercise_run.h"
 #include "exercise/main_form.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
@@ -256,7 +256,7 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     Session.NeptunCode = QStringLiteral("X1Y2Z3");
     Session.TaskNumber = 9;
     QTimer::singleShot(0, [practice] {
-        EndOfRun();
+        ProgramRun().EndOfRun();
         if (!practice) {
             QVERIFY(EMailForm->isVisible());
             EMailForm->ExitButton->click();

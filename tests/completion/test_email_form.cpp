@@ -4,7 +4,8 @@
 // time taken on the steady clock from the accepted sign-in, the exit button, and the
 // finish window in both languages with every text in its room.
 
-#include "tests/exercise/stage_fixture.h"
+#include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "ui/application_title.h"
 #include "ui/clock.h"
@@ -16,8 +17,8 @@
 #include "ui/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion/email_form.h"
-#include "completion/end_of_run.h"
 #include "exercise/main_form.h"
+#include "run/exercise_run.h"
 #include "signin/filtered_line_edit.h"
 #include "signin/sign_in_form.h"
 #include "sim/random_source.h"
@@ -44,26 +45,14 @@
 
 namespace {
 
+// The windows this test makes, held as the program's start-up holds them.
+TSignInForm* SignInForm = nullptr;
+TMainForm* MainForm = nullptr;
+TEMailForm* EMailForm = nullptr;
+
 using Mistakes = std::array<int, 9>;
 
 // Every box and every quit request, in the order they come.
-struct Recorder {
-    Recorder() {
-        Dialogs::SetHandler([this](const Dialogs::Request& request) {
-            events.push_back(QStringLiteral("box"));
-            boxes.push_back(request);
-            return Dialogs::Answer::Ok;
-        });
-        QuitRequest::SetHandler([this] { events.push_back(QStringLiteral("quit")); });
-    }
-    ~Recorder() {
-        Dialogs::SetHandler({});
-        QuitRequest::SetHandler({});
-    }
-    std::vector<QString> events;
-    std::vector<Dialogs::Request> boxes;
-};
-
 void SetMistakes(const Mistakes& mistakes) {
     for (int task = 1; task <= 9; ++task) {
         Session.MistakeCounts[task] = static_cast<std::int16_t>(mistakes[task - 1]);
@@ -103,13 +92,23 @@ class TestEMailForm : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StageFixture> m_stage;
+    std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_recorder;
 
+    std::unique_ptr<ExerciseRun> m_run;
+
+    // The windows and the run, wired as the program's start-up wires them.
     void MakeWindows() {
-        MainForm = new TMainForm;
+        m_run = std::make_unique<ExerciseRun>(Session);
+        MainForm = new TMainForm(*m_run);
         EMailForm = new TEMailForm;
+        QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
+        QObject::connect(m_run.get(), &ExerciseRun::runEnded, EMailForm, &TEMailForm::ShowEnding);
     }
+    QTimer& CountdownTimer() {
+        return *m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"));
+    }
+    void EndOfRun() { m_run->EndOfRun(); }
     void DropWindows() {
         delete SignInForm;
         SignInForm = nullptr;
@@ -117,6 +116,7 @@ private:
         EMailForm = nullptr;
         delete MainForm;
         MainForm = nullptr;
+        m_run.reset();
     }
 
 private slots:
@@ -127,7 +127,7 @@ private slots:
         Session = SessionState{};
         SetApplicationTitle(QStringLiteral("Próba cím"));
         SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
-        m_stage = std::make_unique<StageFixture>();
+        m_stage = std::make_unique<Stage>();
         m_recorder = std::make_unique<Recorder>();
         MakeWindows();
         // A run of 42 min 17.6 s since the accepted sign-in.
@@ -283,7 +283,7 @@ void TestEMailForm::practiceEnding() {
     // The summary on the first line, line 86 and the time on the second; the quit only
     // after the box is closed.
     QCOMPARE(m_recorder->events, (std::vector<QString>{"box", "quit"}));
-    const Dialogs::Request& box = m_recorder->boxes.front();
+    const Dialogs::Request& box = m_recorder->requests.front();
     QCOMPARE(box.text, summary + QStringLiteral("\nC86 0:42:17"));
     QCOMPARE(box.caption, QStringLiteral("Próba cím"));
     QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
@@ -344,12 +344,12 @@ void TestEMailForm::classroomEnding() {
 
     ClassroomSession(name, neptun, mistakes);
     MainForm->show();
-    MainForm->TimeCounterTimer->start();
+    CountdownTimer().start();
 
     EndOfRun();
 
     QVERIFY(m_recorder->events.empty());
-    QVERIFY(!MainForm->TimeCounterTimer->isActive());
+    QVERIFY(!CountdownTimer().isActive());
     QVERIFY(MainForm->isHidden());
     QCOMPARE(Session.SecondWordLetters.text(), letters);
     QCOMPARE(Session.CompletionCode.text(), code);
@@ -380,10 +380,10 @@ void TestEMailForm::classroomEndingLeavesTheCountdownShowing() {
     ClassroomSession(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     MainForm->TimeCounterEdit->setText(QStringLiteral("+00:03:12"));
     Session.RemainingSeconds = -192;
-    MainForm->TimeCounterTimer->start();
+    CountdownTimer().start();
     EndOfRun();
     // The countdown stops where it stood; nothing ticks it on.
-    QVERIFY(!MainForm->TimeCounterTimer->isActive());
+    QVERIFY(!CountdownTimer().isActive());
     QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("+00:03:12"));
     QCOMPARE(Session.RemainingSeconds, std::int16_t(-192));
 }
@@ -415,6 +415,7 @@ void TestEMailForm::timeTakenFromTheAcceptedSignIn() {
     // The sign-in window of the run, with the fixture's catalogue; its title picture is
     // missing, which it reports in a box.
     SignInForm = new TSignInForm;
+    SignInForm->SetRun(*m_run);
     m_recorder->events.clear();
     SignInForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(SignInForm));

@@ -1,43 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the main-window test classes: every test function gets a working directory of
-// its own, its message boxes recorded, a fresh session, and the main window made on first
-// use. init() calls StartStage() and cleanup() EndStage(); what a class sets up beyond
-// that (locale, scenario random, environment) stays in its own init() and cleanup().
+// its own, its message boxes recorded, a fresh session with its run, and the main window
+// made on first use. init() calls StartStage() and cleanup() EndStage(); what a class sets up
+// beyond that (locale, scenario random, environment) stays in its own init() and cleanup().
 
-#include "dialog_recorder.h"
-#include "stage_fixture.h"
+#include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "exercise/main_form.h"
+#include "run/exercise_run.h"
 #include "ui/scenario_random.h"
 #include "ui/session_state.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
 class MainFormTest : public QObject {
 protected:
-    std::unique_ptr<StageFixture> m_stage;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Recorder> m_dialogs;
+    std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TMainForm> m_form;
+
+    // The run over the session record, as the program's start-up makes it.
+    ExerciseRun& Run() {
+        if (!m_run) {
+            m_run = std::make_unique<ExerciseRun>(Session);
+        }
+        return *m_run;
+    }
 
     TMainForm& Form() {
         if (!m_form) {
-            m_form = std::make_unique<TMainForm>();
+            m_form = std::make_unique<TMainForm>(Run());
         }
         return *m_form;
     }
 
+    // The countdown's real one-second beat.
+    QTimer& CountdownTimer() {
+        auto* timer = Run().findChild<QTimer*>(QStringLiteral("TimeCounterTimer"));
+        Q_ASSERT(timer != nullptr);
+        return *timer;
+    }
+
     void StartStage() {
         Session = SessionState{};
-        m_stage = std::make_unique<StageFixture>();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        m_stage = std::make_unique<Stage>();
+        m_dialogs = std::make_unique<Recorder>();
     }
 
     // The window goes before the recorder and the stage it uses.
     void EndStage() {
         m_form.reset();
+        m_run.reset();
         m_dialogs.reset();
         m_stage.reset();
         SetScenarioRandom(nullptr);

@@ -14,7 +14,7 @@
 #include "access_code/access_code.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "exercise/string_grid.h"
 #include "sim/random_source.h"
 
@@ -464,14 +464,14 @@ private slots:
         Esc();
         form.CheckEdit->setText(kTestCode);
         QCOMPARE(State(), QStringLiteral("Open"));
-        form.Mistake();
+        Run().Mistake();
         QCOMPARE(form.MistakeEdit->text(), QStringLiteral("3"));
-        const Scenario old = CurrentScenario;
+        const Scenario old = Run().CurrentScenario();
         for (int i = 1; i < 6; ++i) {
-            form.Mistake();
+            Run().Mistake();
         }
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
-        QVERIFY(!(CurrentScenario == old));
+        QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(State(), QStringLiteral("Open"));
         QVERIFY(form.MistakeEdit->text().isEmpty());
         form.NextButtonClick();

@@ -13,7 +13,7 @@
 #include "ui/session_state.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "exercise/string_grid.h"
 #include "sim/random_source.h"
 
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(form.FeladatCounterText->geometry(), QRect(48, 98, 116, 33));
         QCOMPARE(form.HyLabel->pos(), QPoint(24, 32));
         QCOMPARE(form.MistakeNumberLabel->pos(), QPoint(768, 104));
-        QCOMPARE(form.windowTitle(), StageFixture::Line(3));
+        QCOMPARE(form.windowTitle(), Stage::Line(3));
     }
 
     void answerFieldPlaces_data() {
@@ -258,28 +258,28 @@ private slots:
         QVERIFY(form.N1feladat1->isChecked());
         QVERIFY(!form.N2feladat1->isChecked());
         QVERIFY(!form.NextButton->isEnabled());
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
-        QCOMPARE(form.BlokkText->text(), StageFixture::Line(66) + " " + StageFixture::Line(22));
+        QCOMPARE(form.NextButton->text(), Stage::Line(76));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(66) + " " + Stage::Line(22));
         QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
-        QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(58));
-        QCOMPARE(form.MistakeNumberLabel->text(), StageFixture::Line(18));
+        QCOMPARE(form.InstrukcioMemo->toPlainText(), Stage::Line(58));
+        QCOMPARE(form.MistakeNumberLabel->text(), Stage::Line(18));
         QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
         QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:00"));
-        QVERIFY(!form.TimeCounterTimer->isActive());
-        QCOMPARE(form.TimeCounterTimer->interval(), 1000);
+        QVERIFY(!CountdownTimer().isActive());
+        QCOMPARE(CountdownTimer().interval(), 1000);
         QVERIFY(!form.MainImage->pixmap().isNull());
         QCOMPARE(form.MainImage->pixmap().size(), QSize(40, 30));
         // The texts set at creation.
-        QCOMPARE(form.StringGrid2->Cell(1, 1), StageFixture::Line(26));
-        QCOMPARE(form.Feladat1FeliratGridTop->Cell(1, 2), StageFixture::Line(37));
-        QCOMPARE(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 0), StageFixture::Line(43));
+        QCOMPARE(form.StringGrid2->Cell(1, 1), Stage::Line(26));
+        QCOMPARE(form.Feladat1FeliratGridTop->Cell(1, 2), Stage::Line(37));
+        QCOMPARE(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 0), Stage::Line(43));
         QVERIFY(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 1).isEmpty());
-        QCOMPARE(form.Feladat3Felirat9Grid->Cell(0, 0), StageFixture::Line(55));
+        QCOMPARE(form.Feladat3Felirat9Grid->Cell(0, 0), Stage::Line(55));
         QCOMPARE(form.CheckGrid->Cell(1, 0), QString::fromUtf8("M vár  "));
         QCOMPARE(form.CheckGrid->Cell(2, 6), QString::fromUtf8("átl, szór"));
         QCOMPARE(form.N3feladat1->text(), QStringLiteral("K3 f"));
-        QCOMPARE(form.Afeladatrl1->text(), StageFixture::Line(73));
-        QCOMPARE(form.Rlunk1->text(), StageFixture::Line(77));
+        QCOMPARE(form.Afeladatrl1->text(), Stage::Line(73));
+        QCOMPARE(form.Rlunk1->text(), Stage::Line(77));
         QVERIFY(!form.VideoHelp1->isEnabled());
         QCOMPARE(form.HelpMenu->defaultAction(), form.Afeladatrl1);
         QVERIFY(form.N2->isSeparator());
@@ -350,7 +350,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         TMainForm& form = Form();
         QCOMPARE(m_random->Used(), ClassOneScript().size());
-        QCOMPARE(CurrentScenario.ScenarioClass, 1);
+        QCOMPARE(Run().CurrentScenario().ScenarioClass, 1);
         QCOMPARE(form.findChild<TStringGrid*>(grid)->Cell(col, row), text);
     }
 
@@ -414,7 +414,7 @@ private slots:
             QCOMPARE(item->isChecked(), MenuItemTag(item) == kind);
         }
         QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
-        QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(57 + kind));
+        QCOMPARE(form.InstrukcioMemo->toPlainText(), Stage::Line(57 + kind));
         QCOMPARE(form.MainImage->pixmap().toImage().pixelColor(0, 0),
                  QColor(10 * kind, 20 * kind, 30 * kind));
         QVERIFY(!form.NextButton->isEnabled());
@@ -452,7 +452,7 @@ private slots:
         TMainForm& form = Form();
         Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
         form.LoadExc(ExerciseKind(taskNumber));
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(line));
+        QCOMPARE(form.NextButton->text(), Stage::Line(line));
     }
 
     // Without its picture the task still gets its instruction and a closed Next button;
@@ -464,8 +464,8 @@ private slots:
         form.LoadExc(2);
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QVERIFY(m_dialogs->requests.front().text.contains(QStringLiteral("res/Feladat2.bmp")));
-        QCOMPARE(form.InstrukcioMemo->toPlainText(), StageFixture::Line(59));
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
+        QCOMPARE(form.InstrukcioMemo->toPlainText(), Stage::Line(59));
+        QCOMPARE(form.NextButton->text(), Stage::Line(76));
         QVERIFY(!form.NextButton->isEnabled());
         QVERIFY(form.AnswerField(20)->isVisibleTo(&form));
         QVERIFY(form.MainImage->pixmap().isNull());
@@ -635,7 +635,7 @@ private slots:
         TMainForm& form = Form();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        DialogRecorder answers(ok ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
+        Recorder answers(ok ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
         int quits = 0;
         QuitRequest::SetHandler([&quits] { ++quits; });
         QCOMPARE(form.close(), ok);
@@ -644,8 +644,8 @@ private slots:
         QCOMPARE(quits, ok ? 1 : 0); // OK ends the program, Cancel leaves the run as it is
         QCOMPARE(answers.requests.size(), std::size_t(1));
         const Dialogs::Request& box = answers.requests.front();
-        QCOMPARE(box.text, StageFixture::Line(64));
-        QCOMPARE(box.caption, StageFixture::Line(65));
+        QCOMPARE(box.text, Stage::Line(64));
+        QCOMPARE(box.caption, Stage::Line(65));
         QCOMPARE(box.icon, Dialogs::Icon::Warning);
         QCOMPARE(box.buttons, Dialogs::Buttons::OkCancel);
     }
@@ -654,10 +654,10 @@ private slots:
     // generates a scenario nor prepares kind 1.
     void shortCatalogue() {
         m_stage.reset();
-        m_stage = std::make_unique<StageFixture>(40);
+        m_stage = std::make_unique<Stage>(Stage::Options{.lines = 40});
         TMainForm& form = Form();
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
-        QCOMPARE(form.windowTitle(), StageFixture::Line(3));
+        QCOMPARE(form.windowTitle(), Stage::Line(3));
         QCOMPARE(form.BlokkText->text(), QString::fromUtf8("Első feladatblokk"));
         QCOMPARE(form.MainImage->geometry(), QRect(-1, 144, 1024, 623));
         QCOMPARE(m_random->Used(), std::size_t(0));

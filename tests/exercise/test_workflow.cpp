@@ -15,9 +15,10 @@
 #include "ui/session_state.h"
 #include "completion/email_form.h"
 #include "exercise/countdown.h"
+#include "run/countdown.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "exercise/string_grid.h"
 #include "sim/random_source.h"
 
@@ -48,8 +49,8 @@ QColor Highlight() {
 }
 
 // The reference value of a tag, written so that it reads back as the same double.
-QString Exact(int tag) {
-    return QString::number(ExpectedAnswers[tag], 'g', 17);
+QString Exact(const ExerciseRun& run, int tag) {
+    return QString::number(run.ExpectedAnswers()[tag], 'g', 17);
 }
 
 std::set<int> EnabledTags(const TMainForm& form) {
@@ -161,7 +162,7 @@ private:
         TEditBox* field = Form().AnswerField(tag);
         QVERIFY2(field->isEnabled(), qPrintable(QStringLiteral("field %1 is closed").arg(tag)));
         field->setFocus(Qt::MouseFocusReason); // the student clicks into it
-        Answer(field, Exact(tag));
+        Answer(field, Exact(Run(), tag));
         QVERIFY2(EditColour(field) == FixedColour::Green,
                  qPrintable(QStringLiteral("field %1 is not green").arg(tag)));
     }
@@ -243,7 +244,7 @@ private slots:
         TMainForm& form = Form();
         TEditBox* field = form.AnswerField(tag);
         field->setEnabled(true);
-        ExpectedAnswers[tag] = reference;
+        Run().ExpectedAnswersForTest()[tag] = reference;
 
         Answer(field, typed);
 
@@ -486,7 +487,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(2);
         Confirm(20);
-        ExpectedAnswers[25] = 2.345;
+        Run().ExpectedAnswersForTest()[25] = 2.345;
         TEditBox* field = form.AnswerField(25);
         Answer(field, QStringLiteral("2.34"));
         QCOMPARE(EditColour(field), FixedColour::Gold);
@@ -529,7 +530,7 @@ private slots:
         TEditBox* thirteen = form.AnswerField(13);
         thirteen->setFocus();
         thirteen->selectAll();
-        QTest::keyClicks(thirteen, Exact(13));
+        QTest::keyClicks(thirteen, Exact(Run(), 13));
         press(thirteen, false);
         QCOMPARE(QApplication::focusWidget(), form.NextButton);
         press(form.NextButton, true);
@@ -579,7 +580,7 @@ private slots:
         m_dialogs.reset(); // the real boxes
         TMainForm& form = Form();
         TEMailForm finish;
-        EMailForm = &finish;
+        QObject::connect(&Run(), &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
         int quits = 0;
         QuitRequest::SetHandler([&] { ++quits; });
         ShowActive();
@@ -666,7 +667,7 @@ private slots:
         }
         send(QEvent::KeyRelease, false);
         QCoreApplication::processEvents();
-        EMailForm = nullptr;
+        QObject::disconnect(&Run(), nullptr, &finish, nullptr);
         QuitRequest::SetHandler({});
 
         if (box == QLatin1String("restart")) {
@@ -739,7 +740,7 @@ private slots:
         Session.RemainingSeconds = -75;
         form.TimeCounterEdit->setText(CountdownText(-75));
         SetEditColour(form.TimeCounterEdit, FixedColour::Red);
-        form.TimeCounterTimer->start();
+        CountdownTimer().start();
         Session.MistakeCounts[task] = 0;
         // A confirmed field of the task is reset by the restart too.
         if (ExerciseKind(task) == 1) {
@@ -754,7 +755,7 @@ private slots:
         QCOMPARE(Session.MistakeCounts[task], std::int16_t(limit - 1));
         const int before = 2 * (task - first);
         QCOMPARE(form.MistakeNumberEdit->text(), QString::number(before + limit - 1));
-        const Scenario old = CurrentScenario;
+        const Scenario old = Run().CurrentScenario();
 
         // While the box is open nothing has changed yet.
         m_dialogs->onShow = [&](const Dialogs::Request&) {
@@ -764,7 +765,7 @@ private slots:
         WrongAnswer(tag);
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         const Dialogs::Request& box = m_dialogs->requests.front();
-        QCOMPARE(box.text, StageFixture::Line(71));
+        QCOMPARE(box.text, Stage::Line(71));
         QCOMPARE(box.caption, ApplicationTitle());
         QCOMPARE(box.icon, Dialogs::Icon::None);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
@@ -777,8 +778,8 @@ private slots:
         QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
         QVERIFY(form.MistakeEdit->text().isEmpty());
         QCOMPARE(form.BlokkText->text(),
-                 StageFixture::Line(64 + 2 * BlockOf(first)) + " " + StageFixture::Line(22));
-        QVERIFY(!(CurrentScenario == old));
+                 Stage::Line(64 + 2 * BlockOf(first)) + " " + Stage::Line(22));
+        QVERIFY(!(Run().CurrentScenario() == old));
         for (TEditBox* field : form.AnswerFields()) {
             const bool kindOne = field->Tag < 20;
             QCOMPARE(field->isVisibleTo(&form), kindOne);
@@ -796,7 +797,7 @@ private slots:
         QCOMPARE(Session.RemainingSeconds, std::int16_t(-75));
         QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("+00:01:15"));
         QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Red);
-        QVERIFY(form.TimeCounterTimer->isActive());
+        QVERIFY(CountdownTimer().isActive());
     }
 
     // A restart whose kind-1 picture cannot be read still shows the block caption and
@@ -805,16 +806,16 @@ private slots:
         TMainForm& form = Form();
         AtTask(3);
         QVERIFY(QFile::remove(m_stage->PicturePath(1)));
-        const Scenario old = CurrentScenario;
+        const Scenario old = Run().CurrentScenario();
         for (int i = 0; i < 6; ++i) {
             WrongAnswer(40);
         }
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
-        QCOMPARE(m_dialogs->requests[0].text, StageFixture::Line(71));
+        QCOMPARE(m_dialogs->requests[0].text, Stage::Line(71));
         QVERIFY(m_dialogs->requests[1].text.contains(QStringLiteral("Feladat1.bmp")));
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
-        QCOMPARE(form.BlokkText->text(), StageFixture::Line(66) + " " + StageFixture::Line(22));
-        QVERIFY(!(CurrentScenario == old));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(66) + " " + Stage::Line(22));
+        QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(Session.MistakeCounts[3], std::int16_t(0));
     }
 
@@ -831,7 +832,7 @@ private slots:
         Session.RemainingSeconds = std::int16_t(expected);
         form.TimeCounterEdit->setText(CountdownText(expected));
         SetEditColour(form.TimeCounterEdit, FixedColour::Green);
-        form.TimeCounterTimer->stop(); // the ticks are this test's own
+        CountdownTimer().stop(); // the ticks are this test's own
 
         constexpr int kTicks = 10 * 3600;
         constexpr int kBlockChange = 35500;
@@ -855,17 +856,17 @@ private slots:
                 form.NextButtonClick();
                 ++boxes;
                 QCOMPARE(m_dialogs->requests.size(), boxes);
-                QCOMPARE(m_dialogs->requests.back().text, StageFixture::Line(67));
+                QCOMPARE(m_dialogs->requests.back().text, Stage::Line(67));
                 QCOMPARE(Session.TaskNumber, std::int16_t(4));
                 expected = BlockMinutes[2] * 60;
                 QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
                 QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:30:00"));
                 QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
-                QVERIFY(form.TimeCounterTimer->isActive());
-                form.TimeCounterTimer->stop();
+                QVERIFY(CountdownTimer().isActive());
+                CountdownTimer().stop();
                 mistakes = 0;
             }
-            form.TimeCounterTimerTimer();
+            Run().TimeCounterTimerTimer();
             expected = std::max(expected - 1, -32768);
             QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
             if (form.TimeCounterEdit->text() != CountdownText(expected)) {
@@ -894,7 +895,7 @@ private slots:
                     ++restarts;
                     mistakes = 0;
                     QCOMPARE(m_dialogs->requests.size(), boxes);
-                    QCOMPARE(m_dialogs->requests.back().text, StageFixture::Line(71));
+                    QCOMPARE(m_dialogs->requests.back().text, Stage::Line(71));
                     QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
                 }
                 QCOMPARE(m_dialogs->requests.size(), boxes);
@@ -903,7 +904,7 @@ private slots:
                 QCOMPARE(form.TimeCounterEdit->text(), before);
                 QCOMPARE(EditColour(form.TimeCounterEdit),
                          expected > 0 ? FixedColour::Green : FixedColour::Red);
-                form.TimeCounterTimer->stop();
+                CountdownTimer().stop();
             }
         }
         QCOMPARE(restarts, 3);
@@ -913,10 +914,10 @@ private slots:
     // The countdown keeps ticking while a real restart message is open.
     void countdownTicksUnderTheRestartMessage() {
         m_dialogs.reset(); // the real boxes
-        TMainForm& form = Form();
+        Form();
         AtTask(3);
         Session.RemainingSeconds = 100;
-        form.TimeCounterTimer->start();
+        CountdownTimer().start();
         int ticksWhileOpen = -1;
         QTimer::singleShot(1400, [&] {
             ticksWhileOpen = 100 - Session.RemainingSeconds;
@@ -950,19 +951,19 @@ private slots:
         Session.MistakeCounts[task] = 2;
         Session.RemainingSeconds = 321;
         form.MistakeEdit->setText(QStringLiteral("1;1"));
-        const Scenario old = CurrentScenario;
+        const Scenario old = Run().CurrentScenario();
         form.NextButtonClick();
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
-        QVERIFY(CurrentScenario == old);
+        QVERIFY(Run().CurrentScenario() == old);
         QCOMPARE(Session.MistakeCounts[task], std::int16_t(2));
         QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1;1"));
         QCOMPARE(Session.RemainingSeconds, std::int16_t(321));
-        QVERIFY(!form.TimeCounterTimer->isActive());
+        QVERIFY(!CountdownTimer().isActive());
         const int kind = ExerciseKind(task + 1);
         QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
         QVERIFY(form.AnswerField(kind == 2 ? 20 : 40)->isVisibleTo(&form));
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(task + 1 == 9 ? 75 : 76));
+        QCOMPARE(form.NextButton->text(), Stage::Line(task + 1 == 9 ? 75 : 76));
         QVERIFY(!form.NextButton->isEnabled());
     }
 
@@ -997,27 +998,27 @@ private slots:
         form.TimeCounterEdit->setText(CountdownText(-61));
         SetEditColour(form.TimeCounterEdit, FixedColour::Red);
         // Half a second into the running second, which the new block drops.
-        form.TimeCounterTimer->start();
+        CountdownTimer().start();
         QTest::qWait(500);
         Session.RemainingSeconds = -61;
         const QString oldCaption = form.BlokkText->text();
         for (int t = 1; t <= 9; ++t) {
             Session.MistakeCounts[t] = 1;
         }
-        const Scenario old = CurrentScenario;
+        const Scenario old = Run().CurrentScenario();
 
         m_dialogs->onShow = [&](const Dialogs::Request&) {
             QCOMPARE(Session.TaskNumber, std::int16_t(task));
             QCOMPARE(form.BlokkText->text(), oldCaption);
             QCOMPARE(Session.RemainingSeconds, std::int16_t(-61));
-            QVERIFY(CurrentScenario == old);
+            QVERIFY(Run().CurrentScenario() == old);
         };
         form.NextButtonClick();
 
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         const Dialogs::Request& box = m_dialogs->requests.front();
-        QCOMPARE(box.text, StageFixture::Line(textLine));
-        QCOMPARE(box.caption, StageFixture::Line(nameLine) + " " + StageFixture::Line(23));
+        QCOMPARE(box.text, Stage::Line(textLine));
+        QCOMPARE(box.caption, Stage::Line(nameLine) + " " + Stage::Line(23));
         QCOMPARE(box.icon, Dialogs::Icon::Information);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
 
@@ -1025,12 +1026,11 @@ private slots:
         QCOMPARE(Session.RemainingSeconds, std::int16_t(seconds));
         QCOMPARE(form.TimeCounterEdit->text(), display);
         QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
-        QVERIFY(form.TimeCounterTimer->isActive());
-        QVERIFY(form.TimeCounterTimer->remainingTime() > 600); // a full second from now
+        QVERIFY(CountdownTimer().isActive());
+        QVERIFY(CountdownTimer().remainingTime() > 600); // a full second from now
         QCOMPARE(form.TimeCounterEdit->isVisibleTo(&form), !practice);
-        QCOMPARE(form.BlokkText->text(),
-                 StageFixture::Line(nameLine) + " " + StageFixture::Line(22));
-        QVERIFY(!(CurrentScenario == old));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(nameLine) + " " + Stage::Line(22));
+        QVERIFY(!(Run().CurrentScenario() == old));
         for (int t = 1; t <= 9; ++t) {
             const bool newBlock = t > task && t <= task + 3;
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
@@ -1041,7 +1041,7 @@ private slots:
         QVERIFY(form.N1feladat1->isChecked());
 
         // The first tick of the new block.
-        form.TimeCounterTimerTimer();
+        Run().TimeCounterTimerTimer();
         QCOMPARE(form.TimeCounterEdit->text(), CountdownText(seconds - 1));
         QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
     }
@@ -1050,30 +1050,30 @@ private slots:
     void nextOnTheLastTask() {
         TMainForm& form = Form();
         AtTask(9);
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(75));
-        const Scenario old = CurrentScenario;
+        QCOMPARE(form.NextButton->text(), Stage::Line(75));
+        const Scenario old = Run().CurrentScenario();
         // The run ends: a practice run shows its summary and asks to quit; no block
         // message, no new scenario, and the task number stays.
         TEMailForm finish;
-        EMailForm = &finish;
+        QObject::connect(&Run(), &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
         int quits = 0;
         QuitRequest::SetHandler([&] { ++quits; });
         Session.IsPractice = true;
         form.NextButtonClick();
-        EMailForm = nullptr;
+        QObject::disconnect(&Run(), nullptr, &finish, nullptr);
         QuitRequest::SetHandler({});
         QCOMPARE(Session.TaskNumber, std::int16_t(9));
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
-        QVERIFY(m_dialogs->requests[0].text.startsWith(StageFixture::Line(88)));
+        QVERIFY(m_dialogs->requests[0].text.startsWith(Stage::Line(88)));
         QCOMPARE(quits, 1);
-        QVERIFY(CurrentScenario == old);
+        QVERIFY(Run().CurrentScenario() == old);
         m_dialogs->requests.clear();
         // A restart from task 9 shows the ordinary caption again.
         for (int i = 0; i < 6; ++i) {
             WrongAnswer(40);
         }
         QCOMPARE(Session.TaskNumber, std::int16_t(7));
-        QCOMPARE(form.NextButton->text(), StageFixture::Line(76));
+        QCOMPARE(form.NextButton->text(), Stage::Line(76));
     }
 
     // The whole run's path through the tasks by confirming every task's final fields.
@@ -1095,7 +1095,7 @@ private slots:
             }
         }
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
-        QCOMPARE(form.BlokkText->text(), StageFixture::Line(70) + " " + StageFixture::Line(22));
+        QCOMPARE(form.BlokkText->text(), Stage::Line(70) + " " + Stage::Line(22));
         for (int t = 1; t <= 9; ++t) {
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(0));
         }
@@ -1129,7 +1129,7 @@ private slots:
         Session.RemainingSeconds = static_cast<std::int16_t>(start);
         SetEditColour(form.TimeCounterEdit, FixedColour::Green);
         for (int i = 0; i < ticks; ++i) {
-            form.TimeCounterTimerTimer();
+            Run().TimeCounterTimerTimer();
         }
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(int(Session.RemainingSeconds), value);
@@ -1162,7 +1162,7 @@ private slots:
         ShowActive();
         Session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
         SetEditColour(form.TimeCounterEdit, FixedColour::Green);
-        form.TimeCounterTimerTimer();
+        Run().TimeCounterTimerTimer();
         QCOMPARE(form.TimeCounterEdit->text(), display);
         QCOMPARE(form.TimeCounterEdit->geometry(), QRect(408, 8, 78, 20));
 
@@ -1224,7 +1224,7 @@ private slots:
         AtTask(1);
         ShowActive();
         Session.RemainingSeconds = 2040;
-        form.TimeCounterTimerTimer();
+        Run().TimeCounterTimerTimer();
         const QString time = form.TimeCounterEdit->text();
         QVERIFY(form.TimeCounterEdit->isReadOnly());
         QCOMPARE(form.TimeCounterEdit->focusPolicy(), Qt::NoFocus);
@@ -1263,7 +1263,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(task);
         ShowActive();
-        ExpectedAnswers[tag] = 2.345;
+        Run().ExpectedAnswersForTest()[tag] = 2.345;
         TEditBox* field = form.AnswerField(tag);
         field->setFocus();
         const QColor white = DesktopColour(ColourRole::CaptionText);
@@ -1321,7 +1321,7 @@ private slots:
     void timerDrivesTheTicks() {
         TMainForm& form = Form();
         Session.RemainingSeconds = 10;
-        form.TimeCounterTimer->start();
+        CountdownTimer().start();
         QTRY_COMPARE_WITH_TIMEOUT(int(Session.RemainingSeconds), 9, 3000);
         QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:09"));
     }

@@ -5,7 +5,8 @@
 // failing viewer reported without showing the window, and the worked solution that a
 // practice run offers and a classroom run neither shows nor lets any key reach.
 
-#include "help_stage.h"
+#include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
@@ -14,7 +15,9 @@
 #include "exercise/edit_box.h"
 #include "teaching/help/solution.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
+#include "app/start_up.h"
+#include "app/window_wiring.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
@@ -68,18 +71,6 @@ public:
     bool failPage = false;
 };
 
-struct DialogRecorder {
-    DialogRecorder() {
-        Dialogs::SetHandler([this](const Dialogs::Request& request) {
-            texts << request.text;
-            return answer;
-        });
-    }
-    ~DialogRecorder() { Dialogs::SetHandler({}); }
-    QStringList texts;
-    Dialogs::Answer answer = Dialogs::Answer::Ok;
-};
-
 // The blocking of a window by a modal one, as the toolkit announces it.
 class BlockingEvents : public QObject {
 public:
@@ -108,16 +99,19 @@ class TestHelpWindows : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HelpStage> m_stage;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Recorder> m_dialogs;
     RecordingViewer* m_viewer = nullptr;
+    std::unique_ptr<ExerciseRun> m_run;
 
     // The windows in the start-up's order, the help window with the recorder.
     void CreateWindows() {
-        MainForm = new TMainForm;
+        m_run = std::make_unique<ExerciseRun>(Session);
+        MainForm = new TMainForm(*m_run);
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
         HelpForm = new THelpForm(m_viewer);
+        WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *m_run);
         VideoHelpForm = new TVideoHelpForm;
     }
     void DeleteWindows() {
@@ -129,13 +123,19 @@ private:
         HelpForm = nullptr;
         AboutForm = nullptr;
         MainForm = nullptr;
+        m_run.reset();
         m_viewer = nullptr;
     }
-    void Restage(const HelpStage::Options& options) {
+    // The help tests' stage: the help's own catalogue texts, the about picture.
+    static Stage::Options HelpOptions(Stage::Options options = {.aboutPicture = true}) {
+        options.helpTexts = true;
+        return options;
+    }
+    void Restage(const Stage::Options& options) {
         DeleteWindows();
         m_stage.reset();
-        m_stage = std::make_unique<HelpStage>(options);
-        m_dialogs->texts.clear();
+        m_stage = std::make_unique<Stage>(HelpOptions(options));
+        m_dialogs->requests.clear();
         CreateWindows();
     }
 
@@ -144,10 +144,10 @@ private slots:
 
     void init() {
         Session = SessionState{};
-        m_stage = std::make_unique<HelpStage>();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        m_stage = std::make_unique<Stage>(HelpOptions());
+        m_dialogs = std::make_unique<Recorder>();
         CreateWindows();
-        QVERIFY2(m_dialogs->texts.isEmpty(), qPrintable(m_dialogs->texts.join('\n')));
+        QVERIFY2(m_dialogs->Texts().isEmpty(), qPrintable(m_dialogs->Texts().join('\n')));
     }
 
     void cleanup() {
@@ -235,7 +235,7 @@ private slots:
         // Not modal: the main window stays usable.
         QVERIFY(MainForm->isEnabled());
         QVERIFY(!HelpForm->isModal());
-        QVERIFY(m_dialogs->texts.isEmpty());
+        QVERIFY(m_dialogs->Texts().isEmpty());
     }
 
     void menuItemsChooseTheirTopic_data() {
@@ -316,7 +316,7 @@ private slots:
         QTest::keyClick(main, Qt::Key_5);
         QTest::keyClick(main, Qt::Key_Return);
         QVERIFY(field->text().isEmpty());
-        QVERIFY(m_dialogs->texts.isEmpty());
+        QVERIFY(m_dialogs->Texts().isEmpty());
 
         QVERIFY(AboutForm->close());
         QVERIFY(!AboutForm->isVisible());
@@ -376,13 +376,13 @@ private slots:
         QVERIFY(overAbout & Qt::Window);
         QVERIFY(overAbout & Qt::WindowStaysOnTopHint);
         AboutForm->close();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        m_dialogs = std::make_unique<Recorder>();
     }
 
     void missingAboutPictureKeepsTheDesignCaption() {
         Restage({.suffix = "_hu", .aboutPicture = false});
-        QCOMPARE(m_dialogs->texts.size(), 1);
-        QVERIFY(m_dialogs->texts[0].contains(QStringLiteral("res/about_hu.bmp")));
+        QCOMPARE(m_dialogs->Texts().size(), 1);
+        QVERIFY(m_dialogs->Texts()[0].contains(QStringLiteral("res/about_hu.bmp")));
         QCOMPARE(AboutForm->windowTitle(), QString::fromUtf8("Rólunk"));
         QVERIFY(AboutForm->AboutImage->pixmap().isNull());
         // The start-up went on: the help still opens.
@@ -392,20 +392,20 @@ private slots:
 
     void unreadableAboutPictureIsReported() {
         Restage({.suffix = "_hu", .aboutPicture = false});
-        m_dialogs->texts.clear();
+        m_dialogs->requests.clear();
         QFile broken(m_stage->AboutPicturePath());
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
         TAboutForm about;
-        QCOMPARE(m_dialogs->texts.size(), 1);
-        QVERIFY(m_dialogs->texts[0].contains(QStringLiteral("kép nem olvasható")));
+        QCOMPARE(m_dialogs->Texts().size(), 1);
+        QVERIFY(m_dialogs->Texts()[0].contains(QStringLiteral("kép nem olvasható")));
         QCOMPARE(about.windowTitle(), QString::fromUtf8("Rólunk"));
     }
 
     void englishCatalogueOpensTheEnglishFiles() {
         Restage({.suffix = "_en", .aboutPicture = true});
-        QVERIFY2(m_dialogs->texts.isEmpty(), qPrintable(m_dialogs->texts.join('\n')));
+        QVERIFY2(m_dialogs->Texts().isEmpty(), qPrintable(m_dialogs->Texts().join('\n')));
         QCOMPARE(AboutForm->AboutImage->pixmap().size(), QSize(570, 359));
         Session.TaskNumber = 3;
         MainForm->HelpButton->click();
@@ -422,7 +422,7 @@ private slots:
         // The student clicks into the main window.
         MainForm->activateWindow();
         QTRY_VERIFY(HelpForm->isMinimized());
-        QVERIFY(m_dialogs->texts.isEmpty());
+        QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Opening help again brings it back, at the new topic's page.
         MainForm->N2feladat1->trigger();
@@ -465,7 +465,7 @@ private slots:
         Session.TaskNumber = 2;
         MainForm->HelpButton->click();
         QCOMPARE(m_viewer->calls, calls);
-        QCOMPARE(m_dialogs->texts, QStringList({report}));
+        QCOMPARE(m_dialogs->Texts(), QStringList({report}));
         // The caption was set before the viewer failed; the window was not shown.
         QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 2 page"));
         QVERIFY(!HelpForm->isVisible());
@@ -526,8 +526,8 @@ private slots:
         field->setText(QStringLiteral("12.5"));
         const QString mistakes = MainForm->MistakeEdit->text();
         const QColor colour = MainForm->GetECol(field->Tag);
-        const Scenario before = CurrentScenario;
-        const ExpectedAnswerTable expectedBefore = ExpectedAnswers;
+        const Scenario before = m_run->CurrentScenario();
+        const ExpectedAnswerTable expectedBefore = m_run->ExpectedAnswers();
         const SessionState sessionBefore = Session;
 
         MainForm->SolutionItem->trigger();
@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(HelpForm->windowTitle(),
                  QStringLiteral("Kidolgozott megoldás - %1. feladat").arg(kind));
         QVERIFY(HelpForm->isVisible());
-        QVERIFY(m_dialogs->texts.isEmpty());
+        QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Nothing of the run changed: no mistake, no field, no situation.
         QCOMPARE(Session.TaskNumber, sessionBefore.TaskNumber);
@@ -549,13 +549,13 @@ private slots:
         QCOMPARE(MainForm->GetECol(field->Tag), colour);
         QVERIFY(!field->isReadOnly());
         for (int i = 0; i <= 16; ++i) {
-            QCOMPARE(CurrentScenario.MainArrivals[i], before.MainArrivals[i]);
+            QCOMPARE(m_run->CurrentScenario().MainArrivals[i], before.MainArrivals[i]);
         }
         for (int p = 1; p <= 5; ++p) {
-            QCOMPARE(CurrentScenario.EntryTimes[p], before.EntryTimes[p]);
+            QCOMPARE(m_run->CurrentScenario().EntryTimes[p], before.EntryTimes[p]);
         }
         for (int tag : AnswerTags) {
-            QCOMPARE(ExpectedAnswers[tag], expectedBefore[tag]);
+            QCOMPARE(m_run->ExpectedAnswers()[tag], expectedBefore[tag]);
         }
         // The help's own items load the help document again.
         MainForm->N1feladat1->trigger();

@@ -4,6 +4,8 @@
 // among them), the OK rules and what the window keeps when the catalogue or the title
 // picture is missing.
 
+#include "tests/support/recorder.h"
+
 #include "ui/application_title.h"
 #include "ui/clock.h"
 #include "ui/desktop_colours.h"
@@ -15,7 +17,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "exercise/edit_box.h"
 #include "exercise/main_form.h"
-#include "exercise/scenario_state.h"
+#include "run/exercise_run.h"
 #include "exercise/string_grid.h"
 #include "sim/random_source.h"
 #include "signin/filtered_line_edit.h"
@@ -44,6 +46,10 @@
 #include <optional>
 
 namespace {
+
+// The windows this test makes, held as the program's start-up holds them.
+TSignInForm* SignInForm = nullptr;
+TMainForm* MainForm = nullptr;
 
 const QString kGreeting = QStringLiteral("Üdvözöljük,");
 const QString kPracticeGreeting = QStringLiteral("Gyakorló módban dolgozik.");
@@ -215,14 +221,20 @@ private:
 
     QTemporaryDir m_folder;
     QString m_savedDirectory;
+    // The run the sign-in starts, and the main window that shows it, wired as the
+    // program's start-up wires them.
+    std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TSignInForm> m_form;
-    QList<Dialogs::Request> m_boxes;
-    int m_quitRequests = 0;
+    // The boxes and quit requests of the whole test, cleared before each function.
+    std::unique_ptr<Recorder> m_recorder;
 };
 
 std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
     auto form = std::make_unique<TSignInForm>();
     SignInForm = form.get();
+    if (m_run) {
+        form->SetRun(*m_run);
+    }
     return form;
 }
 
@@ -233,14 +245,13 @@ void TestSignInForm::initTestCase() {
     QVERIFY(WritePicture(m_folder.path()));
     m_savedDirectory = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_folder.path()));
-    Dialogs::SetHandler([this](const Dialogs::Request& request) {
-        m_boxes.append(request);
-        return Dialogs::Answer::Ok;
-    });
-    QuitRequest::SetHandler([this] { ++m_quitRequests; });
+    m_recorder = std::make_unique<Recorder>();
     // The main window reads the catalogue the sign-in window loads.
     m_form = MakeForm();
-    MainForm = new TMainForm;
+    m_run = std::make_unique<ExerciseRun>(Session);
+    m_form->SetRun(*m_run);
+    MainForm = new TMainForm(*m_run);
+    QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
 }
 
 void TestSignInForm::init() {
@@ -248,16 +259,17 @@ void TestSignInForm::init() {
     Session = SessionState{};
     SetApplicationTitle(InitialApplicationTitle);
     Clock::SetFixedTime(QTime(9, 15, 30, 250));
-    m_boxes.clear();
-    m_quitRequests = 0;
+    m_recorder->requests.clear();
+    m_recorder->events.clear();
+    m_recorder->quits = 0;
     MainForm->hide();
     MainForm->TimeCounterEdit->hide();
-    MainForm->TimeCounterTimer->stop();
+    m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->stop();
     MainForm->HyLabel->clear();
     m_form = MakeForm();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY2(m_boxes.isEmpty(), "the fixture's window opens without a box");
+    QVERIFY2(m_recorder->requests.empty(), "the fixture's window opens without a box");
 }
 
 void TestSignInForm::cleanup() {
@@ -992,7 +1004,7 @@ void TestSignInForm::okButton() {
     }
 
     QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_recorder->requests.empty());
     if (!accepted) {
         QVERIFY(m_form->isVisible());
         QVERIFY(!MainForm->isVisible());
@@ -1000,7 +1012,7 @@ void TestSignInForm::okButton() {
         QCOMPARE(m_form->Nev1Text->text(), nameBefore);
         QCOMPARE(m_form->NeptunKodText->text(), codeBefore);
         QVERIFY(MainForm->HyLabel->text().isEmpty());
-        QVERIFY(!MainForm->TimeCounterTimer->isActive());
+        QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
         return;
     }
     QVERIFY(!m_form->isVisible());
@@ -1013,7 +1025,7 @@ void TestSignInForm::okButton() {
         QVERIFY(Session.NeptunCode.isEmpty());
         QCOMPARE(Session.RemainingSeconds, std::int16_t(0));
         QVERIFY(MainForm->TimeCounterEdit->isHidden());
-        QVERIFY(!MainForm->TimeCounterTimer->isActive());
+        QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     } else {
         QCOMPARE(Session.StudentName.text(), name);
         QCOMPARE(Session.NeptunCode.text(), code.toUpper());
@@ -1021,7 +1033,7 @@ void TestSignInForm::okButton() {
         QVERIFY(MainForm->TimeCounterEdit->isVisible());
         QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("-00:35:00"));
         QCOMPARE(EditColour(MainForm->TimeCounterEdit), FixedColour::Green);
-        QVERIFY(MainForm->TimeCounterTimer->isActive());
+        QVERIFY(m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     }
 }
 
@@ -1082,7 +1094,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     if (seeded) {
         MainForm->DataGen(); // the first scenario of a run started with --seed 7
     }
-    const Scenario seededScenario = CurrentScenario;
+    const Scenario seededScenario = m_run->CurrentScenario();
     auto arrivals = [] {
         QStringList cells;
         for (int row = 0; row < 16; ++row) {
@@ -1097,16 +1109,18 @@ void TestSignInForm::classroomDropsAFixedSeed() {
 
     // What the main window holds at the moment it is shown.
     struct ShowProbe : QObject {
+        const ExerciseRun* run = nullptr;
         Scenario atShow;
         bool shown = false;
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Show && !shown) {
-                atShow = CurrentScenario;
+                atShow = run->CurrentScenario();
                 shown = true;
             }
             return false;
         }
     } probe;
+    probe.run = m_run.get();
     MainForm->installEventFilter(&probe);
 
     if (classroom) {
@@ -1122,12 +1136,13 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     const bool stillFixed = engine != nullptr && engine->IsFixed();
     SetScenarioRandom(nullptr);
 
-    QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
+    QVERIFY2(m_recorder->requests.empty(),
+             m_recorder->requests.empty() ? "" : qPrintable(m_recorder->requests[0].text));
     QCOMPARE(Session.TaskNumber, std::int16_t(1));
     QVERIFY(probe.shown);
     const bool dropped = classroom && seeded && !keep;
     QCOMPARE(probe.atShow == seededScenario, !dropped);
-    QVERIFY(CurrentScenario == probe.atShow); // drawn before the window showed
+    QVERIFY(m_run->CurrentScenario() == probe.atShow); // drawn before the window showed
     QCOMPARE(arrivals() == seededCells, !dropped);
     if (seeded) {
         QCOMPARE(stillFixed, !dropped);
@@ -1139,13 +1154,13 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
     QVERIFY(QDir::setCurrent(empty.path()));
     SetApplicationTitle(InitialApplicationTitle);
     m_form = MakeForm();
-    QVERIFY(m_boxes.size() >= 1);
-    QCOMPARE(m_boxes[0].text, QStringLiteral("File load error."));
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
-    QCOMPARE(m_boxes[0].buttons, Dialogs::Buttons::Ok);
+    QVERIFY(m_recorder->requests.size() >= 1);
+    QCOMPARE(m_recorder->requests[0].text, QStringLiteral("File load error."));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
+    QCOMPARE(m_recorder->requests[0].buttons, Dialogs::Buttons::Ok);
     // The lookup of line 2 stops the creation: that is reported too.
-    QCOMPARE(m_boxes.size(), 2);
-    QVERIFY(m_boxes[1].text.contains(QStringLiteral("feliratok 2. sora")));
+    QCOMPARE(m_recorder->requests.size(), std::size_t(2));
+    QVERIFY(m_recorder->requests[1].text.contains(QStringLiteral("feliratok 2. sora")));
 
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Bejelentkezés"));
     QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat típusát! "));
@@ -1156,10 +1171,10 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
 
     // The window can be used up to OK, which stops at its first lookup.
     m_form->show();
-    m_boxes.clear();
+    m_recorder->requests.clear();
     QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
     QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY(m_form->isVisible());
     QVERIFY(!MainForm->isVisible());
     QCOMPARE(Session.TaskNumber, std::int16_t(0));
@@ -1171,10 +1186,10 @@ void TestSignInForm::shortCatalogueStopsAtMissingLine() {
     QVERIFY(WritePicture(folder.path()));
     QVERIFY(QDir::setCurrent(folder.path()));
     m_form = MakeForm();
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY(m_boxes[0].text.contains(QStringLiteral("feliratok 10. sora")));
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
+    QVERIFY(m_recorder->requests[0].text.contains(QStringLiteral("feliratok 10. sora")));
     // The catalogue's own title is the caption of that report.
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
     QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("Első címsor"));
     QCOMPARE(m_form->Label1->text(), QStringLiteral("Jogszabállyal irányított csomópont"));
@@ -1201,13 +1216,14 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     }
     QVERIFY(QDir::setCurrent(folder.path()));
     m_form = MakeForm();
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY2(m_boxes[0].text.endsWith(reportEnd), qPrintable(m_boxes[0].text));
-    QVERIFY2(m_boxes[0].text.contains(
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
+    QVERIFY2(m_recorder->requests[0].text.endsWith(reportEnd),
+             qPrintable(m_recorder->requests[0].text));
+    QVERIFY2(m_recorder->requests[0].text.contains(
                  QDir::current().absoluteFilePath(QStringLiteral("res/Titlekicsi_hu.bmp"))),
-             qPrintable(m_boxes[0].text));
+             qPrintable(m_recorder->requests[0].text));
     // Everything after the picture is in place, so the window is usable.
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Próba cím"));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
     QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Mód "));
     QCOMPARE(m_form->KerjukLabel->text(), QStringLiteral("Adja meg!"));
@@ -1219,12 +1235,12 @@ void TestSignInForm::closingQuitsHidingDoesNot() {
     QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
     QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
     QVERIFY(m_form->isHidden());
-    QCOMPARE(m_quitRequests, 0);
+    QCOMPARE(m_recorder->quits, 0);
 
     m_form = MakeForm();
     m_form->show();
     QVERIFY(m_form->close());
-    QCOMPARE(m_quitRequests, 1);
+    QCOMPARE(m_recorder->quits, 1);
 }
 
 QTEST_MAIN(TestSignInForm)

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window_wiring.h"
+
+#include "completion/email_form.h"
+#include "exercise/main_form.h"
+#include "help/about_form.h"
+#include "help/help_form.h"
+#include "run/exercise_run.h"
+
+void WireRunWindows(ExerciseRun& run, TMainForm& main, TEMailForm& finish) {
+    QObject::connect(&run, &ExerciseRun::started, &main, &QWidget::show);
+    QObject::connect(&run, &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
+}
+
+void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, const ExerciseRun& run) {
+    main.SetHelpWindows(HelpWindows{
+        [&help](const QString& title, const QString& path, int topic) {
+            help.ShowTopic(title, path, topic);
+        },
+        [&about, &main] { about.ShowLocking(&main); }, [] { return THelpForm::SolutionMenuText(); },
+        [&help, &run](int kind) {
+            help.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind,
+                              LocaleDecimalSeparator());
+        }});
+}

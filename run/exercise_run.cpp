@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/exercise_run.h"
+
+#include "ui/clock.h"
+#include "ui/scenario_random.h"
+#include "ui/session_state.h"
+#include "catalogue/caption_catalogue.h"
+#include "completion_code/completion_code.h"
+#include "completion_code/time_text.h"
+#include "sim/generation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+std::size_t IndexOf(int tag) {
+    // AnswerFieldOf throws for a tag no field carries.
+    return static_cast<std::size_t>(&AnswerFieldOf(tag) - AnswerFields.data());
+}
+
+Completion::MistakeArray MistakesOf(const SessionState& session) {
+    Completion::MistakeArray mistakes{};
+    for (int task = 1; task <= 9; ++task) {
+        mistakes[task - 1] = session.MistakeCounts[task];
+    }
+    return mistakes;
+}
+
+} // namespace
+
+ExerciseRun::ExerciseRun(SessionState& session, QObject* parent)
+    : QObject(parent), m_session(session),
+      m_ticker(std::make_unique<TimerTicker>(this, [this] { TimeCounterTimerTimer(); })) {}
+
+ExerciseRun::~ExerciseRun() = default;
+
+void ExerciseRun::SetTicker(std::unique_ptr<CountdownTicker> ticker) {
+    m_ticker = std::move(ticker);
+}
+
+int ExerciseRun::TaskNumber() const {
+    return m_session.TaskNumber;
+}
+
+bool ExerciseRun::IsPractice() const {
+    return m_session.IsPractice;
+}
+
+const AnswerFieldState& ExerciseRun::Field(int tag) const {
+    return m_fields[IndexOf(tag)];
+}
+
+AnswerFieldState& ExerciseRun::FieldAt(int tag) {
+    return m_fields[IndexOf(tag)];
+}
+
+int ExerciseRun::BlockMistakes() const {
+    // The later tasks of the block are 0 while an earlier one runs, so this is the block's
+    // total so far.
+    const int task = m_session.TaskNumber;
+    int total = 0;
+    for (int t = FirstTaskOfBlock(task); t <= task; ++t) {
+        total += m_session.MistakeCounts[t];
+    }
+    return total;
+}
+
+int ExerciseRun::RemainingSeconds() const {
+    return m_session.RemainingSeconds;
+}
+
+QString ExerciseRun::CountdownDisplay() const {
+    return CountdownText(m_session.RemainingSeconds);
+}
+
+void ExerciseRun::NewScenario() {
+    // A new scenario starts the block's mistake counting afresh, before anything is drawn.
+    ResetBlockMistakes();
+    GenerateScenario(m_scenario, m_expected, ScenarioRandom());
+    emit scenarioChanged();
+}
+
+void ExerciseRun::ResetBlockMistakes() {
+    // Each block's counters hold only the mistakes of its last attempt.
+    const int block = BlockOf(m_session.TaskNumber);
+    for (int task = 3 * block - 2; task <= 3 * block; ++task) {
+        m_session.MistakeCounts[task] = 0;
+    }
+    m_mistakeLog.clear();
+    emit mistakesChanged();
+}
+
+void ExerciseRun::LoadExc(int k) {
+    m_loadedKind = k;
+    // A field of another kind keeps its state until its kind is loaded again.
+    for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
+        if (AnswerFields[i].kind == k) {
+            m_fields[i] =
+                AnswerFieldState{OpenWhenLoaded(AnswerFields[i].tag), false, AnswerMark::None};
+        }
+    }
+    m_nextEnabled = false;
+    emit taskLoaded(k);
+}
+
+AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
+    // A number beyond the range of a double throws here: the field, its mark and the
+    // counters stay as they were.
+    const AnswerOutcome outcome = CheckTypedAnswer(tag, text, m_expected[tag]);
+    AnswerFieldState& field = FieldAt(tag);
+
+    switch (outcome) {
+    case AnswerOutcome::Wrong:
+        field.mark = AnswerMark::Wrong;
+        emit fieldChanged(tag);
+        emit answerRejected(tag);
+        // A restart may reset the field: nothing touches it after this.
+        return {outcome, Mistake()};
+    case AnswerOutcome::Borderline:
+        field.mark = AnswerMark::Borderline;
+        emit fieldChanged(tag);
+        return {outcome, Mistake()};
+    case AnswerOutcome::Correct:
+        break;
+    }
+
+    field.mark = AnswerMark::Correct;
+    field.confirmed = true;
+    emit fieldChanged(tag);
+    const ::AnswerField& rule = AnswerFieldOf(tag);
+    for (const int opened : rule.opens) {
+        if (opened != 0) {
+            SetEEnb(opened);
+        }
+    }
+    if (rule.nextWith > 0 && Field(rule.nextWith).mark == AnswerMark::Correct) {
+        m_nextEnabled = true;
+        emit nextEnabledChanged(true);
+    }
+    return {outcome, false};
+}
+
+void ExerciseRun::SetEEnb(int tag) {
+    FieldAt(tag).open = true;
+    emit fieldOpened(tag);
+}
+
+void ExerciseRun::KeyTyped(int tag) {
+    AnswerFieldState& field = FieldAt(tag);
+    field.mark = AnswerMark::None;
+    emit fieldChanged(tag);
+}
+
+bool ExerciseRun::Mistake() {
+    const int task = m_session.TaskNumber;
+    CheckedAdd(m_session.MistakeCounts[task], 1);
+    if (!m_mistakeLog.isEmpty()) {
+        m_mistakeLog += QLatin1Char(';');
+    }
+    m_mistakeLog += QString::number(task);
+    emit mistakesChanged();
+
+    // At its kind's limit the task restarts the block.
+    if (m_session.MistakeCounts[task] !=
+        MistakeLimits[static_cast<std::size_t>(ExerciseKind(task))]) {
+        return false;
+    }
+    // Back to the first task of the block, on a fresh scenario; the block's time runs on.
+    const QString notice = Captions.Line(71);
+    if (m_prompts.notice) {
+        m_prompts.notice(notice);
+    }
+    m_session.TaskNumber = static_cast<std::int16_t>(FirstTaskOfBlock(task));
+    LoadExc(1);
+    SetBlockCaption(BlockOf(m_session.TaskNumber));
+    NewScenario();
+    return true;
+}
+
+void ExerciseRun::SetBlockCaption(int block) {
+    m_captionBlock = block;
+    emit blockCaptionChanged(block);
+}
+
+void ExerciseRun::SetBlockTime(int block) {
+    m_session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[block]) * 60);
+    emit countdownChanged();
+}
+
+void ExerciseRun::SetCountdownColour(CountdownColour colour) {
+    if (m_countdownColour != colour) {
+        m_countdownColour = colour;
+        emit countdownLookChanged();
+    }
+}
+
+void ExerciseRun::RestartCountdown() {
+    SetCountdownColour(CountdownColour::Green);
+    // In practice mode the beat first starts here; its display stays hidden.
+    m_ticker->Start();
+}
+
+bool ExerciseRun::NextButtonClick() {
+    // After tasks 3 and 6 the next block is announced; its time and caption are set once
+    // the box is confirmed, while the old block's time ticks on beneath the box.
+    const int task = m_session.TaskNumber;
+    if (task == 3 || task == 6) {
+        const int block = BlockOf(task) + 1;
+        const int messageLine = block == 2 ? 67 : 69;
+        const QString text = Captions.Line(messageLine);
+        const QString caption =
+            Captions.Line(64 + 2 * block) + QLatin1Char(' ') + Captions.Line(23);
+        if (!m_prompts.announce || m_prompts.announce(text, caption)) {
+            SetBlockTime(block);
+            SetBlockCaption(block);
+        }
+    }
+    if (m_session.TaskNumber >= 9) {
+        EndOfRun();
+        return true;
+    }
+    CheckedAdd(m_session.TaskNumber, 1);
+    if (m_session.TaskNumber == 4 || m_session.TaskNumber == 7) {
+        RestartCountdown();
+        NewScenario();
+    }
+    LoadExc(ExerciseKind(m_session.TaskNumber));
+    return false;
+}
+
+void ExerciseRun::TimeCounterTimerTimer() {
+    m_session.RemainingSeconds = CountdownStep(m_session.RemainingSeconds);
+    // Nothing turns it green again within the block.
+    emit countdownChanged();
+    if (m_session.RemainingSeconds <= 0) {
+        SetCountdownColour(CountdownColour::Red);
+    }
+}
+
+void ExerciseRun::StartClassroom() {
+    m_session.IsPractice = false;
+    m_session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[1]) * 60);
+    m_countdownColour = CountdownColour::Green;
+    emit countdownChanged();
+    m_countdownShown = true;
+    emit countdownLookChanged();
+    m_ticker->Start();
+    m_greeting = Captions.Line(4) + u' ' + m_session.StudentName.text() + u' ' +
+                 m_session.NeptunCode.text() + u'!';
+    emit greetingChanged(m_greeting);
+    // A graded run never comes from a known seed: the seeded scenario, never seen, is
+    // replaced before the main window shows.
+    if (DropFixedSeedForClassroom()) {
+        NewScenario();
+    }
+    Begin();
+}
+
+void ExerciseRun::StartPractice() {
+    m_session.IsPractice = true;
+    m_greeting = Captions.Line(5);
+    emit greetingChanged(m_greeting);
+    m_session.StudentName.clear();
+    m_session.NeptunCode.clear();
+    Begin();
+}
+
+void ExerciseRun::Begin() {
+    emit started();
+    m_session.TaskNumber = 1;
+}
+
+void ExerciseRun::EndOfRun() {
+    RunEnding ending;
+    ending.practice = m_session.IsPractice;
+    m_session.MistakeSummary =
+        Completion::MistakeSummary(Captions.Line(88), Captions.Line(23), MistakesOf(m_session));
+    ending.mistakeSummary = m_session.MistakeSummary;
+    // Measured on the steady clock: a run across midnight, or one during which the
+    // system time was changed, still shows how long it really took.
+    const std::int64_t elapsed = Clock::SteadyMilliseconds() - m_session.SteadyStart;
+    m_session.ElapsedTime = static_cast<double>(elapsed) / 86400000.0;
+    ending.timeText = Completion::DurationText(elapsed);
+    if (!ending.practice) {
+        m_ticker->Stop();
+        m_session.SecondWordLetters = Completion::SecondWordLetters(m_session.StudentName);
+        m_session.CompletionCode =
+            Completion::BuildCompletionCode(m_session.StudentName, m_session.SecondWordLetters,
+                                            m_session.NeptunCode, MistakesOf(m_session));
+        ending.completionCode = m_session.CompletionCode;
+    }
+    emit runEnded(ending);
+}

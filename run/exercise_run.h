@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The exercise run as data and rules, apart from any window: the task number and the kind
+// it loads, which answer fields are open and how each was last answered, whether Next is
+// on, the mistakes with their limits and the block restart, the block caption, the
+// countdown's seconds and its beat, the scenario with its reference values, the classroom
+// or practice start and the end of the run. It announces every change by a signal; the
+// main window shows it and the finish window shows its end.
+//
+// A typed answer goes: Enter(tag, text) -> (sim) CheckTypedAnswer -> the field's mark
+// (fieldChanged), and either the fields it opens and the Next rule, or Mistake() -> at the
+// kind's limit the restart notice, task 1 of the block (taskLoaded), the block caption and
+// a new scenario (scenarioChanged). NextButtonClick() announces a new block, restarts the
+// countdown and generates a scenario at tasks 4 and 7, loads the next task, or after the
+// last task ends the run (runEnded).
+//
+// The run writes its record into a SessionState that the program's start-up gives it (the
+// sign-in fills the student's name and code there as they are typed). Every rule that
+// reads a catalogue line throws when the line does not exist and abandons the rest of the
+// step, as every handler of the windows does.
+
+#include "run/countdown.h"
+
+#include "sim/answer_fields.h"
+#include "sim/answer_rules.h"
+#include "sim/scenario.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+struct SessionState;
+
+// How an answer field was last answered: its colour on the screen.
+enum class AnswerMark {
+    None,       // not yet, or a key since: the highlight colour
+    Wrong,      // orange-red, its text erased
+    Borderline, // gold
+    Correct,    // green
+};
+
+// One answer field as the run sees it.
+struct AnswerFieldState {
+    bool open = false;      // enabled: it takes answers
+    bool confirmed = false; // read-only since a correct answer (a key later keeps it so)
+    AnswerMark mark = AnswerMark::None;
+};
+
+// What Enter in an answer field did.
+struct AnswerResult {
+    AnswerOutcome outcome = AnswerOutcome::Wrong;
+    bool restarted = false; // the mistake reached its limit: the block begins again
+};
+
+// The end of a run, as the finish window and the practice ending show it.
+struct RunEnding {
+    bool practice = false;
+    QString mistakeSummary;
+    QString timeText;       // the time taken since the accepted sign-in
+    QString completionCode; // classroom only
+};
+
+// The colour of the countdown's display: none of its own before a classroom start, green
+// while a block's time runs, red from zero on.
+enum class CountdownColour { None, Green, Red };
+
+class ExerciseRun : public QObject {
+    Q_OBJECT
+
+public:
+    // The messages of the run that wait for the student. The main window installs boxes.
+    struct Prompts {
+        // The restart at the limit: a message with OK.
+        std::function<void(const QString& text)> notice;
+        // The announcement of a new block: true when it was confirmed with OK.
+        std::function<bool(const QString& text, const QString& caption)> announce;
+    };
+
+    explicit ExerciseRun(SessionState& session, QObject* parent = nullptr);
+    ~ExerciseRun() override;
+
+    void SetPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
+    // Tests drive the seconds with a beat of their own; the run ticks on each beat.
+    void SetTicker(std::unique_ptr<CountdownTicker> ticker);
+
+    // --- What the windows show.
+    int TaskNumber() const;
+    bool IsPractice() const;
+    // The exercise kind whose fields are shown (0 before the first load).
+    int LoadedKind() const { return m_loadedKind; }
+    const AnswerFieldState& Field(int tag) const;
+    bool NextEnabled() const { return m_nextEnabled; }
+    // The mistakes of the current block so far and the log of the tasks they were made in.
+    int BlockMistakes() const;
+    const QString& MistakeLog() const { return m_mistakeLog; }
+    // The block whose caption the top panel shows.
+    int CaptionBlock() const { return m_captionBlock; }
+    // The greeting of the top panel once a run has started.
+    const QString& Greeting() const { return m_greeting; }
+    int RemainingSeconds() const;
+    QString CountdownDisplay() const;
+    CountdownColour CountdownState() const { return m_countdownColour; }
+    // The display is shown in a classroom run only.
+    bool CountdownShown() const { return m_countdownShown; }
+    const Scenario& CurrentScenario() const { return m_scenario; }
+    const ExpectedAnswerTable& ExpectedAnswers() const { return m_expected; }
+    // Tests give a field a reference value of their own.
+    ExpectedAnswerTable& ExpectedAnswersForTest() { return m_expected; }
+
+    // --- The rules.
+    // A new scenario (DataGen): the block's mistake counting starts afresh, then the
+    // scenario and its reference values are drawn from the scenario random stream.
+    void NewScenario();
+    // Loads exercise kind k (LoadExc): its fields open as the table says, unanswered;
+    // Next is off.
+    void LoadExc(int k);
+    // Enter in the answer field with the tag, with its text.
+    AnswerResult Enter(int tag, std::string_view text);
+    // Any other key in the field: back to the highlight colour; text and lock stay.
+    void KeyTyped(int tag);
+    // One mistake in the current task; the one that reaches the limit restarts the block.
+    // True when it did.
+    bool Mistake();
+    // The Next button. True when the run ended.
+    bool NextButtonClick();
+    // One second of the countdown.
+    void TimeCounterTimerTimer();
+    // An accepted sign-in: the classroom run with its countdown and the student's name
+    // and code (already in the record), or the practice run.
+    void StartClassroom();
+    void StartPractice();
+    // The end of the run, from Next on the last task: the mistake summary and the time
+    // taken since the accepted sign-in; in a classroom run the countdown stops and the
+    // completion code is made. Then runEnded.
+    void EndOfRun();
+
+signals:
+    void scenarioChanged();
+    void taskLoaded(int kind);
+    // The field's mark or lock.
+    void fieldChanged(int tag);
+    // A correct answer opened the field.
+    void fieldOpened(int tag);
+    // A wrong answer: the field's text is erased.
+    void answerRejected(int tag);
+    void nextEnabledChanged(bool enabled);
+    void mistakesChanged();
+    void blockCaptionChanged(int block);
+    // The seconds, and with them the display's text.
+    void countdownChanged();
+    // The display's colour or its visibility.
+    void countdownLookChanged();
+    void greetingChanged(const QString& greeting);
+    // An accepted sign-in, just before task 1 begins: the main window shows.
+    void started();
+    void runEnded(const RunEnding& ending);
+
+private:
+    AnswerFieldState& FieldAt(int tag);
+    // Opens the answer field with the tag; its mark and lock stay.
+    void SetEEnb(int tag);
+    void ResetBlockMistakes();
+    void SetBlockCaption(int block);
+    void SetBlockTime(int block);
+    void RestartCountdown();
+    void SetCountdownColour(CountdownColour colour);
+    void Begin();
+
+    SessionState& m_session;
+    Prompts m_prompts;
+    std::unique_ptr<CountdownTicker> m_ticker;
+    Scenario m_scenario;
+    ExpectedAnswerTable m_expected{};
+    std::array<AnswerFieldState, AnswerFieldCount> m_fields{};
+    int m_loadedKind = 0;
+    bool m_nextEnabled = false;
+    QString m_mistakeLog;
+    int m_captionBlock = 1;
+    QString m_greeting;
+    CountdownColour m_countdownColour = CountdownColour::None;
+    bool m_countdownShown = false;
+};
