@@ -69,17 +69,16 @@ inline Result Run(const Subcommand& subcommand, const char* name, const QStringL
     }
     argv.push_back(nullptr);
     std::FILE* in = std::tmpfile();
-    if (in == nullptr ||
-        std::fwrite(input.constData(), 1, static_cast<std::size_t>(input.size()), in) !=
-            static_cast<std::size_t>(input.size())) {
+    if (in == nullptr || std::fwrite(input.constData(), 1, static_cast<std::size_t>(input.size()),
+                                     in) != static_cast<std::size_t>(input.size())) {
         qFatal("cannot write the input");
     }
     std::rewind(in);
     MemoryStream out;
     MemoryStream err;
     Result result;
-    result.exitCode =
-        subcommand(static_cast<int>(words.size()), argv.data(), ToolStreams{in, out.File(), err.File()});
+    result.exitCode = subcommand(static_cast<int>(words.size()), argv.data(),
+                                 ToolStreams{in, out.File(), err.File()});
     std::fclose(in);
     result.out = out.Close();
     result.err = err.Close();

@@ -76,10 +76,7 @@ void ToMessages(QtMsgType type, const QMessageLogContext&, const QString& text) 
 // The run's message handler, and the one before it back when the run ends.
 class Messages {
 public:
-    explicit Messages(std::FILE* err) {
-        g_messages = err;
-        m_previous = qInstallMessageHandler(ToMessages);
-    }
+    explicit Messages(std::FILE* err) : m_previous(Install(err)) {}
     Messages(const Messages&) = delete;
     Messages& operator=(const Messages&) = delete;
     ~Messages() {
@@ -88,7 +85,12 @@ public:
     }
 
 private:
-    QtMessageHandler m_previous = nullptr;
+    static QtMessageHandler Install(std::FILE* err) {
+        g_messages = err;
+        return qInstallMessageHandler(ToMessages);
+    }
+
+    QtMessageHandler m_previous;
 };
 
 template <class T> std::optional<T> Number(std::string_view text) {
@@ -205,8 +207,8 @@ int RunSheet(int argc, char** argv, const ToolStreams& streams) {
     // Written to a temporary file and renamed at the end: a failure leaves no torn file.
     QSaveFile file(QString::fromLocal8Bit(options.output.c_str()));
     if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(streams.err, "kalvoren-tool sheet: cannot write %s: %s\n", options.output.c_str(),
-                     file.errorString().toLocal8Bit().constData());
+        std::fprintf(streams.err, "kalvoren-tool sheet: cannot write %s: %s\n",
+                     options.output.c_str(), file.errorString().toLocal8Bit().constData());
         return WriteError;
     }
     try {
@@ -217,8 +219,8 @@ int RunSheet(int argc, char** argv, const ToolStreams& streams) {
         return WriteError;
     }
     if (!file.commit()) {
-        std::fprintf(streams.err, "kalvoren-tool sheet: cannot write %s: %s\n", options.output.c_str(),
-                     file.errorString().toLocal8Bit().constData());
+        std::fprintf(streams.err, "kalvoren-tool sheet: cannot write %s: %s\n",
+                     options.output.c_str(), file.errorString().toLocal8Bit().constData());
         return WriteError;
     }
     return 0;

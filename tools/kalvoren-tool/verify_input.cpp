@@ -620,7 +620,8 @@ void AddBaseLetters(QChar c, QString& out) {
     if (c.decompositionTag() == QChar::NoDecomposition) {
         return;
     }
-    const QString decomposed = QString::fromRawData(&c, 1).normalized(QString::NormalizationForm_KD);
+    const QString decomposed =
+        QString::fromRawData(&c, 1).normalized(QString::NormalizationForm_KD);
     for (const QChar d : decomposed) {
         if (Completion::IsNameCharacter(d) && d != u' ') {
             out += d;
@@ -720,9 +721,10 @@ QStringList TypedNames(const QString& name, QString* problem) {
         addProblem({u"an apostrophe"});
     }
     if (!foreign.isEmpty()) {
-        addProblem({foreign.size() == 1 ? QStringView(u"the letter ") : QStringView(u"the letters "),
-                    foreign.size() == 1 ? QStringView(foreign) : QStringView(Listed(foreign)),
-                    u" outside the 18 accented letters"});
+        addProblem(
+            {foreign.size() == 1 ? QStringView(u"the letter ") : QStringView(u"the letters "),
+             foreign.size() == 1 ? QStringView(foreign) : QStringView(Listed(foreign)),
+             u" outside the 18 accented letters"});
     }
     if (!dropped.isEmpty()) {
         addProblem({dropped.size() == 1 ? QStringView(u"the character ")
@@ -936,9 +938,9 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                                            u" ", earlierLine, u"; counted once"});
                     continue;
                 }
-                warnOf(record.number, {u"the Neptun code ", neptun, u" is also ",
-                                       Shown(earlier.name), u"'s, on ", unit, u" ", earlierLine,
-                                       u"; still used"});
+                warnOf(record.number,
+                       {u"the Neptun code ", neptun, u" is also ", Shown(earlier.name), u"'s, on ",
+                        unit, u" ", earlierLine, u"; still used"});
             } else {
                 byNeptun.Insert(neptun, list.students.size());
             }
