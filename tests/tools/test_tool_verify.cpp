@@ -137,6 +137,7 @@ private slots:
     void duplicatesAndUntypableNames();
     void rosterLinesThatCannotBeRead();
     void warningsQuoteNamesAsWritten();
+    void aRepeatedLineOfASecondStudentOfTheCode();
     void spreadsheetsThatCannotBeRead();
     void statusesAndExit_data();
     void statusesAndExit();
@@ -565,6 +566,26 @@ void TestToolVerify::warningsQuoteNamesAsWritten() {
                                   "(the characters '%', '1', which no key of the name field "
                                   "gives); matched as typed 'Kiss Anna'; still used"),
              run.err.constData());
+}
+
+void TestToolVerify::aRepeatedLineOfASecondStudentOfTheCode() {
+    // The repeated line is the second student's again, not a third student: it was once
+    // compared with the first student of the code only, and listed twice.
+    const QString roster = Write("again.csv", "Név;Neptun\n"
+                                              "Kiss Anna;KA0001\n"
+                                              "Kiss Anikó;KA0001\n"
+                                              "Kiss Anikó;KA0001\n"
+                                              "KISS ANIKÓ;ka0001\n");
+    const Run run = Tool({"--format", "json", "--roster", roster, CodeOf("Kiss Anikó", "KA0001")});
+    const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
+    QCOMPARE(
+        QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{at + "3: the Neptun code KA0001 is also Kiss Anna's, on line 2; still used",
+                     at + "4: Kiss Anikó (KA0001) again, as on line 3; counted once",
+                     at + "5: KISS ANIKÓ (KA0001) again, as on line 3; counted once"}));
+    QCOMPARE(RosterRows(run.out),
+             (QStringList{"2|Kiss Anna|KA0001|shared", "3|Kiss Anikó|KA0001|shared"}));
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestToolVerify::spreadsheetsThatCannotBeRead() {

@@ -907,6 +907,9 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         }
     } else {
         FirstOfCode byNeptun;
+        // The later students of a Neptun code that is also an earlier one's, by the code
+        // and the folded name: a line that repeats any of them is a duplicate too.
+        QHash<QString, qsizetype> laterOfCode;
         list.students.reserve(filled.size() - first);
         for (qsizetype r = first; r < filled.size(); ++r) {
             const Record& record = *filled[r];
@@ -938,6 +941,14 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                                            u" ", earlierLine, u"; counted once"});
                     continue;
                 }
+                QString identity = neptun + u'\t' + Folded(name);
+                if (const auto same = laterOfCode.constFind(identity); same != laterOfCode.cend()) {
+                    const Number sameLine(list.students.at(*same).line);
+                    warnOf(record.number, {Shown(name), u" (", neptun, u") again, as on ", unit,
+                                           u" ", sameLine, u"; counted once"});
+                    continue;
+                }
+                laterOfCode.insert(std::move(identity), list.students.size());
                 warnOf(record.number,
                        {u"the Neptun code ", neptun, u" is also ", Shown(earlier.name), u"'s, on ",
                         unit, u" ", earlierLine, u"; still used"});
