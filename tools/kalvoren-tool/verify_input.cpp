@@ -941,14 +941,14 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                                            u" ", earlierLine, u"; counted once"});
                     continue;
                 }
-                QString identity = neptun + u'\t' + Folded(name);
+                const QString identity = neptun + u'\t' + Folded(name);
                 if (const auto same = laterOfCode.constFind(identity); same != laterOfCode.cend()) {
                     const Number sameLine(list.students.at(*same).line);
                     warnOf(record.number, {Shown(name), u" (", neptun, u") again, as on ", unit,
                                            u" ", sameLine, u"; counted once"});
                     continue;
                 }
-                laterOfCode.insert(std::move(identity), list.students.size());
+                laterOfCode.insert(identity, list.students.size());
                 warnOf(record.number,
                        {u"the Neptun code ", neptun, u" is also ", Shown(earlier.name), u"'s, on ",
                         unit, u" ", earlierLine, u"; still used"});
