@@ -20,11 +20,11 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <string>
 
 namespace {
@@ -71,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!list.error.isEmpty()) {
         Fail("the students could not be read", file, list.warnings);
     }
-    std::vector<char> said(static_cast<std::size_t>(lines) + 1, 0); // a student or a warning
+    QVarLengthArray<char, 512> said(lines + 1, 0); // a student or a warning
     last = 0;
     for (const Student& s : list.students) {
         if (s.line <= last || s.line > lines) {
             Fail("students out of order or outside the file", file, list.warnings);
         }
         last = s.line;
-        said[static_cast<std::size_t>(s.line)] = 1;
+        said[s.line] = 1;
         if (s.name.isEmpty() || s.name != s.name.simplified()) {
             Fail("a student's name is empty or has blanks at its edges or in a row", file,
                  list.warnings);
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (number < 1 || number > lines) {
             Fail("a warning's line outside the file", file, list.warnings);
         }
-        said[static_cast<std::size_t>(number)] = 1;
+        said[number] = 1;
     }
     if (list.students.isEmpty() &&
         (list.warnings.isEmpty() ||
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!Filled(record)) {
             continue;
         }
-        if (!first && said[static_cast<std::size_t>(record.number)] == 0) {
+        if (!first && said[record.number] == 0) {
             Fail("line " + std::to_string(record.number) + " passed over without a word", file,
                  list.warnings);
         }

@@ -161,8 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return GenerateScenario(s, expected, random);
     };
-    environment.verify = [](int, char**) -> int { throw OtherSubcommand{}; };
-    environment.sheet = [](int, char**) -> int { throw OtherSubcommand{}; };
+    environment.verify = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
+    environment.sheet = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
     environment.sheetHelp = "  sheet      (not part of this target)\n";
     int status = -1;
     try {

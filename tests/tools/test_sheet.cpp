@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool sheet as an instructor runs it: two pages per situation, the situation's
 // numbers on its pages (read back as a PDF viewer reads them), no answer on a worksheet,
-// and bad arguments or an output that cannot be written refused with one line.
+// and bad arguments or an output that cannot be written refused with one line. The
+// subcommand also runs in this process, with streams of its own.
 
 #include "sim/cell_texts.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
+#include "tests/tools/in_process.h"
+#include "tools/kalvoren-tool/sheet.h"
 
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -212,6 +215,34 @@ private slots:
         QVERIFY2(err.startsWith("kalvoren-tool sheet: "), err.constData());
         QVERIFY(process.readAllStandardOutput().isEmpty());
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // nothing written
+    }
+
+    // In this process: the usage on the output stream, a refusal on the error stream, the
+    // status returned. This test's application object has no screen to draw with: the
+    // subcommand says so instead of making a second one.
+    void inProcess() {
+        const InProcess::Result help = InProcess::Run(RunSheet, "sheet", {"--seed", "3", "-h"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage: kalvoren-tool sheet "));
+        QVERIFY(help.err.isEmpty());
+        const Run process = Tool({"--seed", "3", "-h"});
+        QCOMPARE(process.out, help.out);
+
+        const InProcess::Result refused =
+            InProcess::Run(RunSheet, "sheet", {"--seed", "1", "--count", "0", "--output", "x.pdf"});
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY(refused.out.isEmpty());
+        QCOMPARE(refused.err, QByteArray("kalvoren-tool sheet: --count needs a whole number from 1 "
+                                         "to 1000, not '0'\n"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("class.pdf"));
+        const InProcess::Result noScreen =
+            InProcess::Run(RunSheet, "sheet", {"--seed", "1", "--output", path});
+        QCOMPARE(noScreen.exitCode, 1);
+        QCOMPARE(noScreen.err.count('\n'), 1);
+        QVERIFY2(noScreen.err.contains("QGuiApplication"), noScreen.err.constData());
+        QVERIFY(!QFile::exists(path));
     }
 
     void anOutputThatCannotBeWritten_data() {

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool verify as an instructor runs it: codes from the command line, files and
 // standard input, the class list match, the three output formats, the reasons on bad rows
-// and the exit status, and inputs that must never bring the tool down.
+// and the exit status, and inputs that must never bring the tool down. Most cases run the
+// subcommand in this process with streams of their own; the exit statuses, the refusals
+// and the inputs that must not bring the tool down are checked on the tool's process too.
 
 #include "completion_code/completion_code.h"
+#include "tests/tools/in_process.h"
+#include "tools/kalvoren-tool/verify.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +26,8 @@ struct Run {
     QByteArray err;
 };
 
-Run Tool(const QStringList& arguments, const QByteArray& input = {}) {
+// kalvoren-tool verify as a process.
+Run Process(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.start(QStringLiteral(KALVOREN_TOOL), QStringList{"verify"} + arguments);
     process.waitForStarted();
@@ -31,6 +36,12 @@ Run Tool(const QStringList& arguments, const QByteArray& input = {}) {
     process.waitForFinished(60000);
     return {process.exitCode(), process.exitStatus(), process.readAllStandardOutput(),
             process.readAllStandardError()};
+}
+
+// verify run in this process.
+Run Tool(const QStringList& arguments, const QByteArray& input = {}) {
+    const InProcess::Result result = InProcess::Run(RunVerify, "verify", arguments, input);
+    return {result.exitCode, QProcess::NormalExit, result.out, result.err};
 }
 
 QList<QJsonObject> JsonLines(const QByteArray& out) {
@@ -113,6 +124,7 @@ private slots:
     void badArguments_data();
     void badArguments();
     void help();
+    void theProcessGivesWhatTheSubcommandGives();
 
     void codes_data();
     void codes();
@@ -124,6 +136,8 @@ private slots:
     void classLists();
     void duplicatesAndUntypableNames();
     void rosterLinesThatCannotBeRead();
+    void warningsQuoteNamesAsWritten();
+    void aRepeatedLineOfASecondStudentOfTheCode();
     void spreadsheetsThatCannotBeRead();
     void statusesAndExit_data();
     void statusesAndExit();
@@ -156,25 +170,58 @@ void TestToolVerify::badArguments_data() {
 
 void TestToolVerify::badArguments() {
     QFETCH(QStringList, arguments);
-    const Run run = Tool(arguments);
-    QCOMPARE(run.exitStatus, QProcess::NormalExit);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.out.isEmpty());
-    QCOMPARE(run.err.count('\n'), 1);
-    QVERIFY(run.err.startsWith("kalvoren-tool: "));
+    // The tool's process ends with the status, and the subcommand returns it.
+    for (const Run& run : {Process(arguments), Tool(arguments)}) {
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("kalvoren-tool: "), run.err.constData());
+    }
 }
 
 void TestToolVerify::help() {
     const Run run = Tool({"--help"});
     QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
     for (const char* word :
          {"--codes", "--roster", "--format", "--excel", "--output", "Exit status"}) {
         QVERIFY2(run.out.contains(word), word);
     }
+    // What follows --help is not read, not even the missing codes.
+    QCOMPARE(Tool({"-h", "--format", "xml"}).out, run.out);
+    QCOMPARE(Process({"--help", "--nonsense"}).out, run.out);
     QProcess top;
     top.start(QStringLiteral(KALVOREN_TOOL), {"--help"});
     top.waitForFinished();
     QVERIFY(top.readAllStandardOutput().contains("verify"));
+}
+
+void TestToolVerify::theProcessGivesWhatTheSubcommandGives() {
+    // The tool hands verify its standard streams: the same report, the same warnings, the
+    // same status, with codes and a class list from standard input and from files.
+    const QString roster = Write("p.csv", "Név;Neptun\nKovács Anna;ABC123\nO'Brien Seán;OB0001\n");
+    const QString codes = Write("p.txt", (CodeOf("OBrien Seán", "OB0001") + u'\n').toUtf8());
+    const QByteArray input = (CodeOf("Kovács Anna", "ABC123") + u'\n').toUtf8();
+    const QList<QStringList> cases{
+        {"--codes", "-", "--codes", codes, "--roster", roster},
+        {"--codes", "-", "--roster", roster, "--format", "csv", "--excel"},
+        {"--codes", codes, "--roster", "-", "--format", "json"},
+        {"--codes", "-", kExample, "41062104526600580310"},
+    };
+    for (const QStringList& arguments : cases) {
+        const QByteArray given =
+            arguments.contains("--roster") && arguments[arguments.indexOf("--roster") + 1] == "-"
+                ? QByteArray("Kovács Anna;ABC123\n")
+                : input;
+        const Run process = Process(arguments, given);
+        const Run here = Tool(arguments, given);
+        QCOMPARE(process.exitStatus, QProcess::NormalExit);
+        QCOMPARE(here.exitCode, process.exitCode);
+        QCOMPARE(here.out, process.out);
+        QCOMPARE(here.err, process.err);
+        QVERIFY(!here.out.isEmpty());
+    }
 }
 
 void TestToolVerify::codes_data() {
@@ -289,7 +336,7 @@ void TestToolVerify::inputThatMustNotBringItDown_data() {
 void TestToolVerify::inputThatMustNotBringItDown() {
     QFETCH(QByteArray, bytes);
     for (const char* format : {"table", "csv", "json"}) {
-        const Run run = Tool({"--format", format, "--codes", "-", "--roster", "-"}, bytes);
+        const Run run = Process({"--format", format, "--codes", "-", "--roster", "-"}, bytes);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         // Nothing shown back may steer the terminal.
@@ -498,6 +545,47 @@ void TestToolVerify::rosterLinesThatCannotBeRead() {
     const Run nobody = Tool({kExample, "--roster", Write("none.csv", "Név;Neptun\n")});
     QCOMPARE(nobody.exitCode, 1);
     QVERIFY(nobody.err.endsWith("none.csv holds no students\n"));
+}
+
+void TestToolVerify::warningsQuoteNamesAsWritten() {
+    // A name with "%1" in it is quoted as it stands, and the line numbers stay where they
+    // belong (they once replaced the "%1" of the name).
+    const QString roster = Write("pct.csv", "Név;Neptun\n"
+                                            "Kiss %1 Anna;KA0001\n"
+                                            "Kiss %2 Béla;KA0001\n"
+                                            "kiss %1 anna;ka0001\n");
+    const Run run = Tool({"--format", "json", "--roster", roster, CodeOf("Kiss Anna", "KA0001")});
+    const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
+    const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(errors.contains(at + "3: the Neptun code KA0001 is also Kiss %1 Anna's, on line 2; "
+                                  "still used"),
+             run.err.constData());
+    QVERIFY2(errors.contains(at + "4: kiss %1 anna (KA0001) again, as on line 2; counted once"),
+             run.err.constData());
+    QVERIFY2(errors.contains(at + "2: the sign-in cannot take the name 'Kiss %1 Anna' as written "
+                                  "(the characters '%', '1', which no key of the name field "
+                                  "gives); matched as typed 'Kiss Anna'; still used"),
+             run.err.constData());
+}
+
+void TestToolVerify::aRepeatedLineOfASecondStudentOfTheCode() {
+    // The repeated line is the second student's again, not a third student: it was once
+    // compared with the first student of the code only, and listed twice.
+    const QString roster = Write("again.csv", "Név;Neptun\n"
+                                              "Kiss Anna;KA0001\n"
+                                              "Kiss Anikó;KA0001\n"
+                                              "Kiss Anikó;KA0001\n"
+                                              "KISS ANIKÓ;ka0001\n");
+    const Run run = Tool({"--format", "json", "--roster", roster, CodeOf("Kiss Anikó", "KA0001")});
+    const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
+    QCOMPARE(
+        QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{at + "3: the Neptun code KA0001 is also Kiss Anna's, on line 2; still used",
+                     at + "4: Kiss Anikó (KA0001) again, as on line 3; counted once",
+                     at + "5: KISS ANIKÓ (KA0001) again, as on line 3; counted once"}));
+    QCOMPARE(RosterRows(run.out),
+             (QStringList{"2|Kiss Anna|KA0001|shared", "3|Kiss Anikó|KA0001|shared"}));
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestToolVerify::spreadsheetsThatCannotBeRead() {

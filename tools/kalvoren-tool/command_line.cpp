@@ -350,10 +350,10 @@ int Dispatch(int argc, char** argv, const ToolEnvironment& environment) {
         return RunScenario(argc, argv, environment);
     }
     if (command == "verify" && environment.verify) {
-        return environment.verify(argc, argv);
+        return environment.verify(argc, argv, environment);
     }
     if (command == "sheet" && environment.sheet) {
-        return environment.sheet(argc, argv);
+        return environment.sheet(argc, argv, environment);
     }
     if (command == "access-code" && environment.accessCode) {
         return environment.accessCode(argc, argv);

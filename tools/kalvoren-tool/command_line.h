@@ -10,18 +10,25 @@
 #include <cstdio>
 #include <functional>
 
-struct ToolEnvironment {
+// The streams a subcommand reads and writes; the tool's are the standard ones.
+struct ToolStreams {
+    std::FILE* in = stdin;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
+};
+
+struct ToolEnvironment : ToolStreams {
     // One scenario generation; the tool's is GenerateScenario.
     std::function<int(Scenario&, ExpectedAnswerTable&, RandomSource&)> generate = GenerateScenario;
     // The subcommands with options of their own: called with the tool's arguments (argv[1]
-    // is their name), they return the exit status. A missing one is an unknown subcommand.
-    std::function<int(int, char**)> verify;
-    std::function<int(int, char**)> sheet;
+    // is their name) and the environment's streams, they return the exit status. A missing
+    // one is an unknown subcommand.
+    std::function<int(int, char**, const ToolStreams&)> verify;
+    std::function<int(int, char**, const ToolStreams&)> sheet;
     // The sheet subcommand's lines of the tool's help text.
     const char* sheetHelp = "";
-    // access-code, with its lines of the help text.
+    // access-code, with its lines of the help text. It reads the terminal itself (the code
+    // is typed with echo off), so it is given no streams.
     std::function<int(int, char**)> accessCode;
     const char* accessCodeHelp = "";
 };

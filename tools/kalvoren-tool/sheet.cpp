@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,10 +59,39 @@ constexpr int UsageError = 2;
 constexpr int WriteError = 1;
 constexpr long long MaximumCount = 1000;
 
-int Usage(const std::string& message) {
-    std::fprintf(stderr, "kalvoren-tool sheet: %s\n", message.c_str());
+int Usage(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "kalvoren-tool sheet: %s\n", message.c_str());
     return UsageError;
 }
+
+// Where Qt's critical messages go while the sheets are drawn: the error stream of the run.
+std::FILE* g_messages = stderr;
+
+void ToMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(g_messages, "kalvoren-tool sheet: %s\n", text.toLocal8Bit().constData());
+    }
+}
+
+// The run's message handler, and the one before it back when the run ends.
+class Messages {
+public:
+    explicit Messages(std::FILE* err) : m_previous(Install(err)) {}
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+    ~Messages() {
+        qInstallMessageHandler(m_previous);
+        g_messages = stderr;
+    }
+
+private:
+    static QtMessageHandler Install(std::FILE* err) {
+        g_messages = err;
+        return qInstallMessageHandler(ToMessages);
+    }
+
+    QtMessageHandler m_previous;
+};
 
 template <class T> std::optional<T> Number(std::string_view text) {
     T value{};
@@ -138,29 +166,34 @@ std::string Parse(int argc, char** argv, SheetOptions& options) {
 
 } // namespace
 
-int RunSheet(int argc, char** argv) {
+int RunSheet(int argc, char** argv, const ToolStreams& streams) {
     SheetOptions options;
     if (const std::string problem = Parse(argc, argv, options); !problem.empty()) {
-        return Usage(problem);
+        return Usage(streams.err, problem);
     }
     if (options.help) {
-        std::fputs(SheetUsage, stdout);
+        std::fputs(SheetUsage, streams.out);
         return 0;
     }
 
-    // Drawing needs fonts, not a screen: without a display the offscreen platform serves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     // The tool speaks only through its exit code and its own messages.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) {
-            std::fprintf(stderr, "kalvoren-tool sheet: %s\n", text.toLocal8Bit().constData());
-        }
-    });
+    const Messages messages(streams.err);
+    // Drawing needs fonts, not a screen: without a display the offscreen platform serves. A
+    // program that has its application object already draws with that one.
+    std::optional<QGuiApplication> app;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app.emplace(qtArgc, qtArgv);
+    } else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        std::fputs("kalvoren-tool sheet: the sheets are drawn with a QGuiApplication, and the "
+                   "program has another application object\n",
+                   streams.err);
+        return WriteError;
+    }
 
     std::vector<HelpArt::SheetSituation> situations;
     EngineRandomSource random(options.seed);
@@ -174,20 +207,20 @@ int RunSheet(int argc, char** argv) {
     // Written to a temporary file and renamed at the end: a failure leaves no torn file.
     QSaveFile file(QString::fromLocal8Bit(options.output.c_str()));
     if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "kalvoren-tool sheet: cannot write %s: %s\n", options.output.c_str(),
-                     file.errorString().toLocal8Bit().constData());
+        std::fprintf(streams.err, "kalvoren-tool sheet: cannot write %s: %s\n",
+                     options.output.c_str(), file.errorString().toLocal8Bit().constData());
         return WriteError;
     }
     try {
         HelpArt::WriteClassSheets(file, situations, options.language, options.seed);
     } catch (const std::exception& error) {
         file.cancelWriting();
-        std::fprintf(stderr, "kalvoren-tool sheet: %s\n", error.what());
+        std::fprintf(streams.err, "kalvoren-tool sheet: %s\n", error.what());
         return WriteError;
     }
     if (!file.commit()) {
-        std::fprintf(stderr, "kalvoren-tool sheet: cannot write %s: %s\n", options.output.c_str(),
-                     file.errorString().toLocal8Bit().constData());
+        std::fprintf(streams.err, "kalvoren-tool sheet: cannot write %s: %s\n",
+                     options.output.c_str(), file.errorString().toLocal8Bit().constData());
         return WriteError;
     }
     return 0;

@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -95,13 +94,19 @@ const char* const VerifyHelp =
     "exactly one student and every student has exactly one code; 1 otherwise; 2 for bad\n"
     "arguments or a file that cannot be read or written.\n";
 
+// Bad arguments, or a file that cannot be read or written: the command stops with the
+// message, and RunVerify returns UsageError.
+struct Refusal {
+    QString message;
+};
+
 [[noreturn]] void Fail(const QString& message) {
-    std::fprintf(stderr, "kalvoren-tool: %s\n", message.toLocal8Bit().constData());
-    std::exit(UsageError);
+    throw Refusal{message};
 }
 
-void Warn(const QString& message) {
-    std::fprintf(stderr, "kalvoren-tool: %s\n", message.toLocal8Bit().constData());
+// One line "kalvoren-tool: ..." on the error stream.
+void Say(std::FILE* err, const QString& message) {
+    std::fprintf(err, "kalvoren-tool: %s\n", message.toLocal8Bit().constData());
 }
 
 enum class Format { Table, Csv, Json };
@@ -113,6 +118,7 @@ struct Options {
     Format format = Format::Table;
     bool excel = false;
     std::optional<QString> output;
+    bool help = false; // --help or -h: the options after it are not read
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -165,8 +171,8 @@ Options ParseOptions(int argc, char** argv) {
                          .arg(Shown(*options.output)));
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(VerifyHelp, stdout);
-            std::exit(0);
+            options.help = true;
+            return options;
         } else {
             Fail(QStringLiteral("unknown option '%1' (see kalvoren-tool verify --help)")
                      .arg(Shown(arg)));
@@ -189,11 +195,11 @@ QString FileLabel(const QString& path) {
     return path == QLatin1String("-") ? QStringLiteral("standard input") : path;
 }
 
-// Opens a file ("-" for standard input) or fails the command.
-void Open(QFile& file, const QString& path) {
+// Opens a file ("-" for the input stream) or fails the command.
+void Open(QFile& file, const QString& path, std::FILE* in) {
     bool opened = false;
     if (path == QLatin1String("-")) {
-        opened = file.open(stdin, QIODevice::ReadOnly);
+        opened = file.open(in, QIODevice::ReadOnly);
     } else {
         if (QFileInfo(path).isDir()) {
             Fail(QStringLiteral("cannot read %1: it is a folder").arg(path));
@@ -208,9 +214,9 @@ void Open(QFile& file, const QString& path) {
 
 // The lines of a file. Fails for a file that cannot be read or holds more lines than any
 // list of codes.
-QList<Line> ReadLines(const QString& path) {
+QList<Line> ReadLines(const QString& path, std::FILE* in) {
     QFile file;
-    Open(file, path);
+    Open(file, path, in);
     Lines read = VerifyInput::ReadLines(file);
     switch (read.error) {
     case LinesError::None:
@@ -227,9 +233,10 @@ QList<Line> ReadLines(const QString& path) {
 
 // ---- the class list ----
 
-QList<Student> ReadRoster(const QString& path) {
+// The students of the class list; its warnings go to err.
+QList<Student> ReadRoster(const QString& path, const ToolStreams& streams) {
     QFile file;
-    Open(file, path);
+    Open(file, path, streams.in);
     QByteArray bytes;
     char chunk[65536];
     for (;;) {
@@ -249,7 +256,7 @@ QList<Student> ReadRoster(const QString& path) {
     }
     const ClassList list = VerifyInput::ReadClassList(bytes, FileLabel(path));
     for (const QString& warning : list.warnings) {
-        Warn(warning);
+        Say(streams.err, warning);
     }
     if (!list.error.isEmpty()) {
         Fail(QStringLiteral("cannot read the class list %1: %2").arg(FileLabel(path), list.error));
@@ -542,10 +549,6 @@ Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bo
 
 // ---- output ----
 
-void Write(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-}
-
 QString MistakesText(const Completion::DecodedCode& d) {
     QStringList blocks;
     for (std::size_t b = 0; b < 3; ++b) {
@@ -589,7 +592,7 @@ QString Aligned(const QList<QStringList>& cells) {
     return text;
 }
 
-void WriteCodeTable(const QList<Code>& codes) {
+QByteArray CodeTable(const QList<Code>& codes) {
     QList<QStringList> cells;
     cells.append(QStringList{"Source", "Code", "Name", "After blank", "Neptun",
                              "Mistakes of tasks 1-9", "Blocks", "Check"});
@@ -605,7 +608,7 @@ void WriteCodeTable(const QList<Code>& codes) {
         line << (d.valid ? QStringLiteral("valid") : QStringLiteral("INVALID: ") + d.reason);
         cells.append(line);
     }
-    Write(Aligned(cells).toUtf8());
+    return Aligned(cells).toUtf8();
 }
 
 // Text for a terminal: control characters replaced.
@@ -619,7 +622,7 @@ QString Safe(const QString& text) {
     return safe;
 }
 
-void WriteRosterTable(const Report& report) {
+QByteArray RosterTable(const Report& report) {
     QList<QStringList> cells;
     cells.append(QStringList{"Line", "Name", "Neptun", "Status", "Code", "Source",
                              "Mistakes of tasks 1-9", "Blocks", "Note"});
@@ -646,7 +649,7 @@ void WriteRosterTable(const Report& report) {
         line << Safe(CellText(row[18]));
         cells.append(line);
     }
-    Write(Aligned(cells).toUtf8());
+    return Aligned(cells).toUtf8();
 }
 
 // A CSV field: quoted where it holds the separator, a quote, a line end or blanks at its
@@ -664,7 +667,7 @@ QString CsvField(QString field, QChar separator) {
     return u'"' + field + u'"';
 }
 
-void WriteCsv(const Report& report, bool excel) {
+QByteArray Csv(const Report& report, bool excel) {
     const QChar separator = excel ? u';' : u',';
     const QString end = excel ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text = report.keys.join(separator) + end;
@@ -679,10 +682,10 @@ void WriteCsv(const Report& report, bool excel) {
     if (excel) {
         bytes.prepend("\xEF\xBB\xBF");
     }
-    Write(bytes);
+    return bytes;
 }
 
-void WriteCodeJson(const QList<Code>& codes) {
+QByteArray CodeJson(const QList<Code>& codes) {
     QString text;
     for (const Code& code : codes) {
         const Completion::DecodedCode& d = code.decoded;
@@ -708,10 +711,10 @@ void WriteCodeJson(const QList<Code>& codes) {
         }
         text += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
     }
-    Write(text.toUtf8());
+    return text.toUtf8();
 }
 
-void WriteRosterJson(const Report& report, const QList<Code>& given) {
+QByteArray RosterJson(const Report& report, const QList<Code>& given) {
     QString text;
     for (qsizetype r = 0; r < report.rows.size(); ++r) {
         const QList<Cell>& row = report.rows[r];
@@ -746,7 +749,7 @@ void WriteRosterJson(const Report& report, const QList<Code>& given) {
         o.insert(QStringLiteral("note"), CellText(row[18]));
         text += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
     }
-    Write(text.toUtf8());
+    return text.toUtf8();
 }
 
 // The report as a spreadsheet: a bold, frozen header row with a filter, numbers as
@@ -812,8 +815,12 @@ void WriteXlsx(const Report& report, const QString& path) {
     }
 }
 
-int Verify(int argc, char** argv) {
+int Verify(int argc, char** argv, const ToolStreams& streams) {
     const Options options = ParseOptions(argc, argv);
+    if (options.help) {
+        std::fputs(VerifyHelp, streams.out);
+        return 0;
+    }
     // Every file is read before anything is written: a file that cannot be read fails the
     // command as a whole.
     QList<Code> codes;
@@ -823,7 +830,7 @@ int Verify(int argc, char** argv) {
     }
     for (const QString& path : options.codeFiles) {
         const QString label = path == QLatin1String("-") ? QStringLiteral("stdin") : path;
-        for (const Line& line : ReadLines(path)) {
+        for (const Line& line : ReadLines(path, streams.in)) {
             const QString text = QString::fromUtf8(line.bytes).trimmed();
             if (!line.TooLong() && (text.isEmpty() || text.startsWith(u'#'))) {
                 continue;
@@ -840,7 +847,7 @@ int Verify(int argc, char** argv) {
     bool allMatched = true;
     Report report;
     if (options.roster) {
-        const QList<Student> students = ReadRoster(*options.roster);
+        const QList<Student> students = ReadRoster(*options.roster, streams);
         Match(codes, students);
         report = RosterReport(codes, students, allMatched);
     } else {
@@ -850,39 +857,37 @@ int Verify(int argc, char** argv) {
     if (options.output) {
         WriteXlsx(report, *options.output);
     } else {
+        QByteArray text;
         switch (options.format) {
         case Format::Table:
-            if (options.roster) {
-                WriteRosterTable(report);
-            } else {
-                WriteCodeTable(codes);
-            }
+            text = options.roster ? RosterTable(report) : CodeTable(codes);
             break;
         case Format::Csv:
-            WriteCsv(report, options.excel);
+            text = Csv(report, options.excel);
             break;
         case Format::Json:
-            if (options.roster) {
-                WriteRosterJson(report, codes);
-            } else {
-                WriteCodeJson(codes);
-            }
+            text = options.roster ? RosterJson(report, codes) : CodeJson(codes);
             break;
         }
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), streams.out);
+        std::fflush(streams.out);
     }
-    std::fflush(stdout);
     return allValid && allMatched ? AllValid : SomeInvalid;
 }
 
 } // namespace
 
-int RunVerify(int argc, char** argv) {
+int RunVerify(int argc, char** argv, const ToolStreams& streams) {
     // Nothing a reader gives may end the tool in anything but a report.
     try {
-        return Verify(argc, argv);
+        return Verify(argc, argv, streams);
+    } catch (const Refusal& refusal) {
+        Say(streams.err, refusal.message);
     } catch (const std::exception& error) {
-        Fail(QStringLiteral("verify failed: %1").arg(QString::fromLocal8Bit(error.what())));
+        Say(streams.err,
+            QStringLiteral("verify failed: %1").arg(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        Fail(QStringLiteral("verify failed"));
+        Say(streams.err, QStringLiteral("verify failed"));
     }
+    return UsageError;
 }

@@ -7,6 +7,7 @@
 
 #include <QFileDevice>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <QHash>
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -153,53 +155,94 @@ namespace {
 
 constexpr char16_t kSeparators[3] = {u'\t', u';', u','};
 
-// The separator most lines have outside double quotes, among the first lines that hold
-// text: a tab before ";" before "," when as many lines have each. Null when none has any.
+// Where one character comes next in a text, at a place or after it (the text's size when
+// it does not come again). Qt's search finds it and the place is kept until the reading
+// passes it, so each stretch of the text is searched once however often it is asked.
+class NextOf {
+public:
+    NextOf(QStringView text, char16_t c) : m_text(text), m_c(c) {}
+    qsizetype From(qsizetype at) {
+        if (at < m_from || at > m_next) {
+            m_from = at;
+            m_next = QtPrivate::qustrchr(m_text.sliced(at), m_c) - m_text.utf16();
+        }
+        return m_next;
+    }
+
+private:
+    QStringView m_text;
+    char16_t m_c;
+    qsizetype m_from = 0;
+    qsizetype m_next = -1; // nothing found yet
+};
+
+// True when the text holds a character other than a blank or a tab.
+bool HasMoreThanBlanks(QStringView text) {
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The separator most lines have outside double quotes, among the first 200 lines that
+// hold text outside them: a tab before ";" before "," when as many lines have each. Null
+// when none has any. Every double quote opens or closes a quoted stretch here, and a line
+// end inside one ends no line.
 QChar FindSeparator(QStringView text) {
     std::array<int, 3> lines{};
     std::array<bool, 3> seen{};
-    bool quoted = false;
     bool any = false;
     int counted = 0;
-    const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i <= size && counted < 200; ++i) {
-        const char16_t c = i < size ? data[i] : u'\n';
-        switch (c) {
-        case u'"':
-            quoted = !quoted;
-            break;
-        case u'\n':
-        case u'\r':
-            if (quoted) {
+    NextOf nextLf(text, u'\n');
+    NextOf nextCr(text, u'\r');
+    NextOf nextQuote(text, u'"');
+    auto endLine = [&] {
+        if (any) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                lines[k] += seen[k] ? 1 : 0;
+            }
+            ++counted;
+        }
+        seen = {};
+        any = false;
+    };
+    qsizetype i = 0;
+    while (counted < 200) {
+        // Outside quotes up to the next one, a piece of a line at a time.
+        const qsizetype quote = nextQuote.From(i);
+        for (;;) {
+            const qsizetype end = std::min({nextLf.From(i), nextCr.From(i), quote});
+            const QStringView piece = text.sliced(i, end - i);
+            for (std::size_t k = 0; k < 3; ++k) {
+                seen[k] = seen[k] || piece.contains(QChar(kSeparators[k]));
+            }
+            any = any || HasMoreThanBlanks(piece);
+            i = end;
+            if (end == quote) {
                 break;
             }
-            if (any) {
-                for (std::size_t k = 0; k < 3; ++k) {
-                    lines[k] += seen[k] ? 1 : 0;
-                }
-                ++counted;
+            endLine(); // at a line end outside quotes
+            ++i;
+            if (counted >= 200) {
+                break;
             }
-            seen = {};
-            any = false;
-            break;
-        case u'\t':
-            seen[0] = seen[0] || !quoted;
-            break;
-        case u';':
-            seen[1] = seen[1] || !quoted;
-            any = any || !quoted;
-            break;
-        case u',':
-            seen[2] = seen[2] || !quoted;
-            any = any || !quoted;
-            break;
-        case u' ':
-            break;
-        default:
-            any = any || !quoted;
+        }
+        if (counted >= 200) {
             break;
         }
+        if (quote == size) {
+            endLine(); // the text's end ends its last line
+            break;
+        }
+        // Inside quotes up to the closing one: nothing there counts.
+        const qsizetype close = nextQuote.From(quote + 1);
+        if (close == size) {
+            break; // never closed: the rest is quoted, and its last line not counted
+        }
+        i = close + 1;
     }
     std::size_t best = 0;
     for (std::size_t k = 1; k < 3; ++k) {
@@ -212,23 +255,34 @@ QChar FindSeparator(QStringView text) {
 
 // Cuts the text into records: RFC 4180 quoting (a field that starts with a quote runs to
 // the next lone quote; "" inside is a quote), lines ended by LF, CR LF or a lone CR. A
-// quote never closed is read as a plain character, its line as one record.
+// quote never closed is read as a plain character, its line as one record. The text is
+// searched with Qt's searches for the characters that end a cell or a line, not
+// character by character.
 void CutRecords(QStringView text, QChar separatorChar, Records& out) {
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
     // A list without a separator has one cell a line (a NUL character is no separator).
-    const char16_t separator = separatorChar.isNull() ? u'\n' : separatorChar.unicode();
-    auto atSeparator = [&](qsizetype at) { return at < size && data[at] == separator; };
+    const bool separated = !separatorChar.isNull();
+    const char16_t separator = separatorChar.unicode();
+    NextOf nextSeparator(text, separator);
+    NextOf nextLf(text, u'\n');
+    NextOf nextCr(text, u'\r');
+    NextOf nextQuote(text, u'"');
+    auto atSeparator = [&](qsizetype at) {
+        return separated && at < size && data[at] == separator;
+    };
     // The end of a cell that does not start with a quote: the separator or the line's end.
     auto cellEnd = [&](qsizetype at) {
-        while (at < size) {
-            const char16_t c = data[at];
-            if (c == separator || c == u'\n' || c == u'\r') {
-                break;
-            }
-            ++at;
+        const qsizetype end = std::min(nextLf.From(at), nextCr.From(at));
+        return separated ? std::min(end, nextSeparator.From(at)) : end;
+    };
+    // The line ends from one place to another: LF, and CR not followed by LF.
+    auto lineEnds = [&](qsizetype from, qsizetype to) {
+        auto count = static_cast<int>(text.sliced(from, to - from).count(u'\n'));
+        for (qsizetype cr = nextCr.From(from); cr < to; cr = nextCr.From(cr + 1)) {
+            count += cr + 1 < size && data[cr + 1] == u'\n' ? 0 : 1;
         }
-        return at;
+        return count;
     };
     // One record a line for most lists: room for them at once.
     out.records.reserve(std::min<qsizetype>(text.count(u'\n') + 1, 100'000));
@@ -246,8 +300,7 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
         record.number = startLine;
         // A blank line (blanks at most) has no cells, and costs no list of them.
         const qsizetype blankEnd = cellEnd(i);
-        const bool blank = (i >= size || data[i] != u'"') &&
-                           !(separator != u'\n' && atSeparator(blankEnd)) &&
+        const bool blank = data[i] != u'"' && !atSeparator(blankEnd) &&
                            text.sliced(i, blankEnd - i).trimmed().isEmpty();
         if (blank) {
             i = blankEnd;
@@ -256,32 +309,15 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
         }
         bool plainQuotes = false;
         while (!blank) {
-            QString field;
             if (!plainQuotes && i < size && data[i] == u'"') {
-                qsizetype j = i + 1;
-                qsizetype run = j; // start of the text since the last quote
-                int lines = 0;
-                bool closed = false;
-                while (j < size) {
-                    const char16_t c = data[j];
-                    if (c == u'"') {
-                        field += text.sliced(run, j - run);
-                        if (j + 1 < size && data[j + 1] == u'"') {
-                            field += u'"';
-                            j += 2;
-                            run = j;
-                            continue;
-                        }
-                        closed = true;
-                        ++j;
-                        break;
-                    }
-                    if (c == u'\n' || (c == u'\r' && (j + 1 >= size || data[j + 1] != u'\n'))) {
-                        ++lines;
-                    }
-                    ++j;
+                // The closing quote: the first lone one; "" is a quote of the field.
+                qsizetype close = nextQuote.From(i + 1);
+                bool escapes = false;
+                while (close + 1 < size && data[close + 1] == u'"') {
+                    escapes = true;
+                    close = nextQuote.From(close + 2);
                 }
-                if (!closed) {
+                if (close >= size) {
                     // Read the record again with its quotes as plain characters.
                     out.notes.append(QStringLiteral("line %1: a quote that is never closed; "
                                                     "read as a plain character")
@@ -292,11 +328,28 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
                     plainQuotes = true;
                     continue;
                 }
-                line += lines;
+                line += lineEnds(i + 1, close);
                 // Text after the closing quote belongs to the field, as spreadsheets read it.
-                const qsizetype end = cellEnd(j);
-                field += text.sliced(j, end - j);
-                record.cells.append(field.trimmed());
+                const qsizetype end = cellEnd(close + 1);
+                if (!escapes && end == close + 1) {
+                    // The quoted text as it stands: a view, as a plain cell is.
+                    const QStringView cell = text.sliced(i + 1, close - i - 1).trimmed();
+                    record.cells.append(QString::fromRawData(cell.data(), cell.size()));
+                } else {
+                    QString field;
+                    field.reserve(end - i);
+                    for (qsizetype run = i + 1;;) {
+                        const qsizetype quote = nextQuote.From(run);
+                        field += text.sliced(run, quote - run);
+                        if (quote == close) {
+                            break;
+                        }
+                        field += u'"';
+                        run = quote + 2;
+                    }
+                    field += text.sliced(close + 1, end - close - 1);
+                    record.cells.append(std::move(field).trimmed());
+                }
                 i = end;
             } else {
                 const qsizetype end = cellEnd(i);
@@ -305,7 +358,7 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
                 record.cells.append(QString::fromRawData(cell.data(), cell.size()));
                 i = end;
             }
-            if (separator != u'\n' && atSeparator(i)) {
+            if (atSeparator(i)) {
                 ++i;
                 continue;
             }
@@ -364,15 +417,105 @@ Records ReadTextRecords(const QByteArray& bytes) {
 
 namespace {
 
+// A whole number as text, without a string of its own.
+class Number {
+public:
+    explicit Number(int value) {
+        char digits[12];
+        m_size = std::snprintf(digits, sizeof digits, "%d", value);
+        std::copy(digits, digits + m_size, m_text);
+    }
+    operator QStringView() const { return {m_text, m_size}; }
+
+private:
+    char16_t m_text[12] = {};
+    qsizetype m_size = 0;
+};
+
 QString Folded(const QString& text) {
     return text.toCaseFolded();
 }
+
+bool IsAscii(QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same text but for letter case, as their folded forms compare.
+bool SameFolded(const QString& a, const QString& b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+    return Folded(a) == Folded(b);
+}
+
+// The first student of each Neptun code: looked up in a short list while a class is
+// small, in a hash once it is not.
+class FirstOfCode {
+public:
+    std::optional<qsizetype> Find(const QString& neptun) const {
+        if (m_hash.isEmpty()) {
+            for (const auto& [code, index] : m_few) {
+                if (code == neptun) {
+                    return index;
+                }
+            }
+            return std::nullopt;
+        }
+        const auto found = m_hash.constFind(neptun);
+        return found == m_hash.cend() ? std::nullopt : std::optional<qsizetype>(*found);
+    }
+    // For a code not yet found.
+    void Insert(const QString& neptun, qsizetype index) {
+        if (m_hash.isEmpty() && m_few.size() < kFew) {
+            m_few.append({neptun, index});
+            return;
+        }
+        if (m_hash.isEmpty()) {
+            for (const auto& [code, at] : m_few) {
+                m_hash.insert(code, at);
+            }
+        }
+        m_hash.insert(neptun, index);
+    }
+
+private:
+    static constexpr qsizetype kFew = 16;
+    QVarLengthArray<std::pair<QString, qsizetype>, kFew> m_few;
+    QHash<QString, qsizetype> m_hash;
+};
 
 enum class Heading { None, Name, Neptun };
 
 // A header cell: the Neptun column when it names "Neptun", the name column when it names a
 // name ("Név", "Hallgató neve", "Name", "Student", ...).
 Heading HeadingOf(const QString& cell) {
+    if (cell.isEmpty() || cell.size() > 60) {
+        return Heading::None; // folding makes no text shorter
+    }
+    // Letters of the ASCII range fold to small letters: no folded copy for such a cell.
+    if (IsAscii(cell)) {
+        char16_t small[60];
+        qsizetype size = 0;
+        for (const QChar c : cell) {
+            const char16_t u = c.unicode();
+            small[size++] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        }
+        const QStringView text(small, size);
+        if (text.contains(QLatin1String("neptun"))) {
+            return Heading::Neptun;
+        }
+        for (const char* word : {"nev", "name", "hallgato", "student", "diak"}) {
+            if (text.contains(QLatin1String(word))) {
+                return Heading::Name;
+            }
+        }
+        return Heading::None;
+    }
     const QString text = Folded(cell);
     if (text.isEmpty() || text.size() > 60) {
         return Heading::None;
@@ -477,7 +620,8 @@ void AddBaseLetters(QChar c, QString& out) {
     if (c.decompositionTag() == QChar::NoDecomposition) {
         return;
     }
-    const QString decomposed = QString(c).normalized(QString::NormalizationForm_KD);
+    const QString decomposed =
+        QString::fromRawData(&c, 1).normalized(QString::NormalizationForm_KD);
     for (const QChar d : decomposed) {
         if (Completion::IsNameCharacter(d) && d != u' ') {
             out += d;
@@ -521,21 +665,35 @@ QStringList TypedNames(const QString& name, QString* problem) {
         }
         return {name};
     }
-    QStringList problems;
+    // The problems, ", " between them, written into one string.
+    QString problems;
+    problems.reserve(160);
+    auto addProblem = [&problems](std::initializer_list<QStringView> pieces) {
+        if (!problems.isEmpty()) {
+            problems += QLatin1String(", ");
+        }
+        for (const QStringView piece : pieces) {
+            problems += piece;
+        }
+    };
+    // Without hyphens the name is typed one way only.
+    const bool hyphen = std::any_of(name.cbegin(), name.cend(), IsHyphen);
     QString withBlanks;
     QString withoutHyphens;
-    bool hyphen = false;
     bool apostrophe = false;
     QString foreign; // each letter once, in the order met
     QString dropped; // each character once, in the order met
     withBlanks.reserve(name.size() + 8);
-    withoutHyphens.reserve(name.size() + 8);
+    if (hyphen) {
+        withoutHyphens.reserve(name.size() + 8);
+    }
     for (const QChar c : name) {
         if (Completion::IsNameCharacter(c)) {
             withBlanks += c;
-            withoutHyphens += c;
+            if (hyphen) {
+                withoutHyphens += c;
+            }
         } else if (IsHyphen(c)) {
-            hyphen = true;
             withBlanks += u' ';
         } else if (IsApostrophe(c)) {
             apostrophe = true;
@@ -548,50 +706,66 @@ QStringList TypedNames(const QString& name, QString* problem) {
                 if (!foreign.contains(c)) {
                     foreign += c;
                 }
-                withoutHyphens += QStringView(withBlanks).sliced(before);
+                if (hyphen) {
+                    withoutHyphens += QStringView(withBlanks).sliced(before);
+                }
             } else if (!dropped.contains(c)) {
                 dropped += c;
             }
         }
     }
     if (hyphen) {
-        problems << QStringLiteral("a hyphen");
+        addProblem({u"a hyphen"});
     }
     if (apostrophe) {
-        problems << QStringLiteral("an apostrophe");
+        addProblem({u"an apostrophe"});
     }
     if (!foreign.isEmpty()) {
-        problems << QStringLiteral("%1 outside the 18 accented letters")
-                        .arg(foreign.size() == 1
-                                 ? QStringLiteral("the letter %1").arg(foreign.front())
-                                 : QStringLiteral("the letters %1").arg(Listed(foreign)));
+        addProblem(
+            {foreign.size() == 1 ? QStringView(u"the letter ") : QStringView(u"the letters "),
+             foreign.size() == 1 ? QStringView(foreign) : QStringView(Listed(foreign)),
+             u" outside the 18 accented letters"});
     }
     if (!dropped.isEmpty()) {
-        QStringList shown;
-        for (const QChar d : dropped) {
-            shown << (d.isPrint()
-                          ? QStringLiteral("'%1'").arg(d)
-                          : QStringLiteral("U+%1").arg(d.unicode(), 4, 16, QLatin1Char('0')));
+        addProblem({dropped.size() == 1 ? QStringView(u"the character ")
+                                        : QStringView(u"the characters ")});
+        for (qsizetype k = 0; k < dropped.size(); ++k) {
+            const QChar d = dropped.at(k);
+            if (k > 0) {
+                problems += QLatin1String(", ");
+            }
+            if (d.isPrint()) {
+                problems += u'\'';
+                problems += d;
+                problems += u'\'';
+            } else {
+                char code[8];
+                const int length = std::snprintf(code, sizeof code, "U+%04x", d.unicode());
+                problems += QLatin1StringView(code, length);
+            }
         }
-        problems << QStringLiteral("the character%1 %2, which no key of the name field gives")
-                        .arg(dropped.size() == 1 ? QString() : QStringLiteral("s"),
-                             shown.join(QStringLiteral(", ")));
+        problems += QLatin1String(", which no key of the name field gives");
     }
     QStringList typed;
-    for (const QString& t : {withBlanks.simplified(), withoutHyphens.simplified()}) {
-        if (!t.isEmpty() && !typed.contains(t)) {
-            typed.append(t);
+    typed.reserve(hyphen ? 2 : 1);
+    QString first = std::move(withBlanks).simplified();
+    if (!first.isEmpty()) {
+        typed.append(std::move(first));
+    }
+    if (hyphen) {
+        QString second = std::move(withoutHyphens).simplified();
+        if (!second.isEmpty() && !typed.contains(second)) {
+            typed.append(std::move(second));
         }
     }
     if (typed.isEmpty()) {
         typed.append(name);
     }
     if (typed.front().size() < 7) {
-        problems << QStringLiteral("fewer than the 7 characters the sign-in takes, so the "
-                                   "student typed more");
+        addProblem({u"fewer than the 7 characters the sign-in takes, so the student typed more"});
     }
     if (problem != nullptr) {
-        *problem = problems.join(QStringLiteral(", "));
+        *problem = std::move(problems);
     }
     return typed;
 }
@@ -600,9 +774,10 @@ ClassList StudentsOf(const Records& records, const QString& label) {
     ClassList list;
     list.rows = records.rows;
     const QString unit = records.rows ? QStringLiteral("row") : QStringLiteral("line");
-    const QString prefix = QStringLiteral("roster %1 ").arg(label);
+    // Every warning starts "roster <label> ".
+    const QLatin1String roster("roster ");
     for (const QString& note : records.notes) {
-        list.warnings.append(prefix + note);
+        list.warnings.append(roster + label + u' ' + note);
     }
     if (!records.error.isEmpty()) {
         list.error = records.error;
@@ -610,18 +785,18 @@ ClassList StudentsOf(const Records& records, const QString& label) {
     }
     // "roster <label> line N: what", what given in pieces, built in one piece.
     auto warnOf = [&](int number, std::initializer_list<QStringView> what) {
-        qsizetype size = prefix.size() + unit.size() + 14;
+        qsizetype size = roster.size() + label.size() + unit.size() + 15;
         for (const QStringView piece : what) {
             size += piece.size();
         }
         QString warning;
         warning.reserve(size);
-        warning += prefix;
+        warning += roster;
+        warning += label;
+        warning += u' ';
         warning += unit;
         warning += u' ';
-        char digits[12];
-        const int length = std::snprintf(digits, sizeof digits, "%d", number);
-        warning += QLatin1StringView(digits, length);
+        warning += Number(number);
         warning += QLatin1String(": ");
         for (const QStringView piece : what) {
             warning += piece;
@@ -631,7 +806,7 @@ ClassList StudentsOf(const Records& records, const QString& label) {
     auto warn = [&](int number, const QString& what) { warnOf(number, {what}); };
 
     // The records that hold anything: blank ones and "#" comments pass quietly.
-    QList<const Record*> filled;
+    QVarLengthArray<const Record*, 64> filled;
     filled.reserve(records.records.size());
     for (const Record& record : records.records) {
         bool any = false;
@@ -654,9 +829,9 @@ ClassList StudentsOf(const Records& records, const QString& label) {
         columns = std::max(columns, record->cells.size());
     }
     columns = std::min<qsizetype>(columns, 1024);
-    QList<int> codes(columns, 0);
-    QList<int> digits(columns, 0);
-    QList<int> names(columns, 0);
+    QVarLengthArray<int, 16> codes(columns, 0);
+    QVarLengthArray<int, 16> digits(columns, 0);
+    QVarLengthArray<int, 16> names(columns, 0);
     for (qsizetype r = from; r < filled.size(); ++r) {
         const Record& record = *filled[r];
         for (qsizetype c = 0; c < std::min(columns, record.cells.size()); ++c) {
@@ -731,7 +906,11 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                                   : QStringLiteral("no name beside the Neptun code; skipped"));
         }
     } else {
-        QHash<QString, qsizetype> byNeptun; // the first student of each Neptun code
+        FirstOfCode byNeptun;
+        // The later students of a Neptun code that is also an earlier one's, by the code
+        // and the folded name: a line that repeats any of them is a duplicate too.
+        QHash<QString, qsizetype> laterOfCode;
+        list.students.reserve(filled.size() - first);
         for (qsizetype r = first; r < filled.size(); ++r) {
             const Record& record = *filled[r];
             const QString neptunCell = CellAt(record, neptunColumn);
@@ -754,20 +933,27 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                 warn(record.number, QStringLiteral("the name is empty; skipped"));
                 continue;
             }
-            if (const auto seen = byNeptun.constFind(neptun); seen != byNeptun.cend()) {
+            if (const auto seen = byNeptun.Find(neptun)) {
                 const Student& earlier = list.students.at(*seen);
-                if (Folded(earlier.name) == Folded(name)) {
-                    warn(record.number, QStringLiteral("%1 (%2) again, as on %3 %4; counted once")
-                                            .arg(Shown(name), neptun, unit)
-                                            .arg(earlier.line));
+                const Number earlierLine(earlier.line);
+                if (SameFolded(earlier.name, name)) {
+                    warnOf(record.number, {Shown(name), u" (", neptun, u") again, as on ", unit,
+                                           u" ", earlierLine, u"; counted once"});
                     continue;
                 }
-                warn(record.number, QStringLiteral("the Neptun code %1 is also %2's, on %3 %4; "
-                                                   "still used")
-                                        .arg(neptun, Shown(earlier.name), unit)
-                                        .arg(earlier.line));
+                const QString identity = neptun + u'\t' + Folded(name);
+                if (const auto same = laterOfCode.constFind(identity); same != laterOfCode.cend()) {
+                    const Number sameLine(list.students.at(*same).line);
+                    warnOf(record.number, {Shown(name), u" (", neptun, u") again, as on ", unit,
+                                           u" ", sameLine, u"; counted once"});
+                    continue;
+                }
+                laterOfCode.insert(identity, list.students.size());
+                warnOf(record.number,
+                       {u"the Neptun code ", neptun, u" is also ", Shown(earlier.name), u"'s, on ",
+                        unit, u" ", earlierLine, u"; still used"});
             } else {
-                byNeptun.insert(neptun, list.students.size());
+                byNeptun.Insert(neptun, list.students.size());
             }
             Student student;
             student.line = record.number;
@@ -778,19 +964,25 @@ ClassList StudentsOf(const Records& records, const QString& label) {
                 student.keys.append(KeyOfName(typed, neptun));
             }
             if (!student.untypable.isEmpty()) {
-                const QString how = student.typed == QStringList{name}
-                                        ? QStringLiteral("matched on the characters it has")
-                                        : QStringLiteral("matched as typed '%1'")
-                                              .arg(student.typed.join(QStringLiteral("' or '")));
-                warn(record.number, QStringLiteral("the sign-in cannot take the name '%1' as "
-                                                   "written (%2); %3; still used")
-                                        .arg(Shown(name), student.untypable, how));
+                // TypedNames gives one or two names.
+                const QStringList& typed = student.typed;
+                const bool asWritten = typed.size() == 1 && typed.front() == name;
+                const bool two = typed.size() > 1;
+                warnOf(record.number,
+                       {u"the sign-in cannot take the name '", Shown(name), u"' as written (",
+                        student.untypable, u"); ",
+                        asWritten ? QStringView(u"matched on the characters it has")
+                                  : QStringView(u"matched as typed '"),
+                        asWritten ? QStringView() : QStringView(typed.front()),
+                        two ? QStringView(u"' or '") : QStringView(),
+                        two ? QStringView(typed.at(1)) : QStringView(),
+                        asWritten ? QStringView() : QStringView(u"'"), u"; still used"});
             }
             list.students.append(std::move(student));
         }
     }
     if (list.students.isEmpty()) {
-        list.warnings.append(prefix + QStringLiteral("holds no students"));
+        list.warnings.append(roster + label + QLatin1String(" holds no students"));
     }
     return list;
 }
