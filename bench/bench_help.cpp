@@ -147,11 +147,13 @@ int Probe(int argc, char** argv, bool solution) {
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
+    auto* solutionItem = Control<QAction>(*MainForm, "SolutionItem");
+    auto* helpButton = Control<QToolButton>(*MainForm, "HelpButton");
     const auto start = std::chrono::steady_clock::now();
     if (solution) {
-        Control<QAction>(*MainForm, "SolutionItem")->trigger();
+        solutionItem->trigger();
     } else {
-        Control<QToolButton>(*MainForm, "HelpButton")->click();
+        helpButton->click();
     }
     // The click has loaded the module and made the viewer; its page is rendered and painted
     // by the event loop from here on.
@@ -292,11 +294,12 @@ void BM_OpenSolutionAgain(benchmark::State& state) {
     Session.IsPractice = true;
     MainForm->hide();
     MainForm->show(); // offers the item, as after a practice sign-in
+    QAction* solutionItem = Control<QAction>(*MainForm, "SolutionItem");
     int task = 0;
     TimeEachOpening(state, shown, "the solution was not shown within 5 s", [&] {
         Session.TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
         shown.Arm(1);
-        return Control<QAction>(*MainForm, "SolutionItem");
+        return solutionItem;
     });
 }
 BENCHMARK(BM_OpenSolutionAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
