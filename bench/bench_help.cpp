@@ -20,6 +20,8 @@
 // this program links no Qt PDF, so that the first opening pays for the loading as the
 // program's does. It watches the viewer through Qt's meta-objects alone.
 
+#include "tests/support/controls.h"
+
 #include "app/application.h"
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
@@ -145,11 +147,13 @@ int Probe(int argc, char** argv, bool solution) {
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
+    auto* solutionItem = Control<QAction>(*MainForm, "SolutionItem");
+    auto* helpButton = Control<QToolButton>(*MainForm, "HelpButton");
     const auto start = std::chrono::steady_clock::now();
     if (solution) {
-        MainForm->SolutionItem->trigger();
+        solutionItem->trigger();
     } else {
-        MainForm->HelpButton->click();
+        helpButton->click();
     }
     // The click has loaded the module and made the viewer; its page is rendered and painted
     // by the event loop from here on.
@@ -266,10 +270,11 @@ void BM_OpenHelpAgain(benchmark::State& state) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
     }
-    const std::pair<QAction*, int> items[] = {{MainForm->N2feladat1, HelpPageTable[2]},
-                                              {MainForm->N3feladat1, HelpPageTable[3]},
-                                              {MainForm->Afeladatrl1, HelpPageTable[0]},
-                                              {MainForm->N1feladat1, HelpPageTable[1]}};
+    const std::pair<QAction*, int> items[] = {
+        {Control<QAction>(*MainForm, "N2feladat1"), HelpPageTable[2]},
+        {Control<QAction>(*MainForm, "N3feladat1"), HelpPageTable[3]},
+        {Control<QAction>(*MainForm, "Afeladatrl1"), HelpPageTable[0]},
+        {Control<QAction>(*MainForm, "N1feladat1"), HelpPageTable[1]}};
     std::size_t next = 0;
     TimeEachOpening(state, shown, "the help page was not shown within 5 s", [&] {
         const auto& [item, page] = items[next++ % std::size(items)];
@@ -289,11 +294,12 @@ void BM_OpenSolutionAgain(benchmark::State& state) {
     Session.IsPractice = true;
     MainForm->hide();
     MainForm->show(); // offers the item, as after a practice sign-in
+    QAction* solutionItem = Control<QAction>(*MainForm, "SolutionItem");
     int task = 0;
     TimeEachOpening(state, shown, "the solution was not shown within 5 s", [&] {
         Session.TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
         shown.Arm(1);
-        return MainForm->SolutionItem;
+        return solutionItem;
     });
 }
 BENCHMARK(BM_OpenSolutionAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -7,39 +7,23 @@
 
 #include <QLocale>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-// The grids of the window as the generation names them.
+// The window's grids as the generation names them.
 class GridCellSink final : public CellSink {
 public:
-    explicit GridCellSink(TMainForm& form) : m_form(form) {}
+    explicit GridCellSink(std::function<TStringGrid*(ScenarioGrid)> grid)
+        : m_grid(std::move(grid)) {}
 
     void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
-        Grid(grid)->SetCell(col, row, QString::fromStdString(text));
+        m_grid(grid)->SetCell(col, row, QString::fromStdString(text));
     }
 
 private:
-    TStringGrid* Grid(ScenarioGrid grid) const {
-        switch (grid) {
-        case ScenarioGrid::HataridokozGrid:
-            return m_form.HataridokozGrid;
-        case ScenarioGrid::Feladat3Felirat5Grid:
-            return m_form.Feladat3Felirat5Grid;
-        case ScenarioGrid::Feladat3Felirat6Grid:
-            return m_form.Feladat3Felirat6Grid;
-        case ScenarioGrid::FoiranyAdatokGrid:
-            return m_form.FoiranyAdatokGrid;
-        case ScenarioGrid::MellekAdatokGrid:
-            return m_form.MellekAdatokGrid;
-        case ScenarioGrid::Feladat3Felirat3Grid:
-            return m_form.Feladat3Felirat3Grid;
-        case ScenarioGrid::CheckGrid:
-            return m_form.CheckGrid;
-        }
-        return m_form.CheckGrid;
-    }
-
-    TMainForm& m_form;
+    std::function<TStringGrid*(ScenarioGrid)> m_grid;
 };
 
 } // namespace
@@ -56,7 +40,27 @@ void TMainForm::DataGen() {
     m_run.NewScenario();
 }
 
+TStringGrid* TMainForm::ScenarioGridOf(ScenarioGrid grid) const {
+    switch (grid) {
+    case ScenarioGrid::HataridokozGrid:
+        return HataridokozGrid;
+    case ScenarioGrid::Feladat3Felirat5Grid:
+        return Feladat3Felirat5Grid;
+    case ScenarioGrid::Feladat3Felirat6Grid:
+        return Feladat3Felirat6Grid;
+    case ScenarioGrid::FoiranyAdatokGrid:
+        return FoiranyAdatokGrid;
+    case ScenarioGrid::MellekAdatokGrid:
+        return MellekAdatokGrid;
+    case ScenarioGrid::Feladat3Felirat3Grid:
+        return Feladat3Felirat3Grid;
+    case ScenarioGrid::CheckGrid:
+        return CheckGrid;
+    }
+    return CheckGrid;
+}
+
 void TMainForm::ShowScenario() {
-    GridCellSink sink(*this);
+    GridCellSink sink([this](ScenarioGrid grid) { return ScenarioGridOf(grid); });
     WriteScenarioCells(m_run.CurrentScenario(), sink, LocaleDecimalSeparator());
 }

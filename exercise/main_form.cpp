@@ -118,144 +118,146 @@ QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
     return label;
 }
 
-enum class GridLook { Caption, Data, Check };
+} // namespace
 
-struct GridDesign {
-    const char* name;
-    TStringGrid* TMainForm::*member;
-    int tag;
-    QRect geometry; // design place; the creation set-up moves the ones marked there
-    int cols, rows, fixedRows, colWidth, rowHeight;
-    GridLook look;
-    QFont font;
-    GridLines lines;
-    bool alignRight;
-};
+// The controls' design tables. A member of the window, so that they name its private
+// controls.
+struct TMainForm::Design {
+    enum class GridLook { Caption, Data, Check };
 
-std::vector<GridDesign> GridDesigns() {
-    using L = GridLines;
-    const QFont v13b = Verdana(13, {.bold = true});
-    const QFont v13 = Verdana(13);
-    const QFont v12b = Verdana(12, {.bold = true});
-    const QFont v11b = Verdana(11, {.bold = true});
-    const QFont v11 = Verdana(11);
-    const auto C = GridLook::Caption;
-    const auto D = GridLook::Data;
+    struct GridDesign {
+        const char* name;
+        TStringGrid* TMainForm::*member;
+        int tag;
+        QRect geometry; // design place; the creation set-up moves the ones marked there
+        int cols, rows, fixedRows, colWidth, rowHeight;
+        GridLook look;
+        QFont font;
+        GridLines lines;
+        bool alignRight;
+    };
+
+    static std::vector<GridDesign> Grids() {
+        using L = GridLines;
+        const QFont v13b = Verdana(13, {.bold = true});
+        const QFont v13 = Verdana(13);
+        const QFont v12b = Verdana(12, {.bold = true});
+        const QFont v11b = Verdana(11, {.bold = true});
+        const QFont v11 = Verdana(11);
+        const auto C = GridLook::Caption;
+        const auto D = GridLook::Data;
+        // clang-format off
+        return {
+            {"StringGrid1", &TMainForm::StringGrid1, 0,
+             {80, 192, 202, 26}, 1, 16, 2, 200, 24, C, v13b, L::Horizontal, false},
+            {"StringGrid2", &TMainForm::StringGrid2, 0,
+             {80, 216, 202, 51}, 2, 3, 2, 100, 24, C, v11, L::Vertical, false},
+            {"FoiranyAdatokGrid", &TMainForm::FoiranyAdatokGrid, 0,
+             {80, 266, 202, 369}, 2, 16, 0, 100, 22, D, v13, L::All, false},
+            {"MellekTitleGrid", &TMainForm::MellekTitleGrid, 0,
+             {360, 192, 102, 26}, 1, 16, 2, 100, 24, C, v13b, L::Horizontal, false},
+            {"MellekErkIdoGrid", &TMainForm::MellekErkIdoGrid, 0,
+             {360, 216, 102, 51}, 1, 3, 2, 100, 24, C, v11, L::Vertical, false},
+            {"MellekAdatokGrid", &TMainForm::MellekAdatokGrid, 0,
+             {360, 266, 102, 116}, 1, 5, 0, 100, 22, D, v13, L::All, false},
+            {"CheckGrid", &TMainForm::CheckGrid, 0,
+             {750, 400, 245, 254}, 4, 11, 1, 60, 22, GridLook::Check, v13, L::All, true},
+            {"Feladat1FeliratGridTop", &TMainForm::Feladat1FeliratGridTop, 1,
+             {639, 192, 203, 75}, 2, 4, 3, 100, 24, C, v11b, L::Vertical, false},
+            {"Feladat1FeliratGridLeft", &TMainForm::Feladat1FeliratGridLeft, 1,
+             {535, 266, 105, 47}, 1, 4, 2, 103, 22, C, v11b, L::All, true},
+            {"Feladat2EredmenyFeliratGridTop", &TMainForm::Feladat2EredmenyFeliratGridTop, 2,
+             {552, 176, 244, 26}, 1, 16, 2, 244, 24, C, v13b, L::Horizontal, false},
+            {"Feladat2EredmenyFeliratGrid3as", &TMainForm::Feladat2EredmenyFeliratGrid3as, 2,
+             {552, 200, 244, 51}, 3, 3, 2, 80, 24, C, v11, L::Vertical, false},
+            {"HataridokozFeliratGrid", &TMainForm::HataridokozFeliratGrid, 2,
+             {344, 424, 177, 24}, 1, 16, 2, 175, 22, C, v12b, L::Horizontal, true},
+            {"HataridokozGrid", &TMainForm::HataridokozGrid, 2,
+             {520, 424, 247, 24}, 6, 1, 0, 40, 22, D, v13, L::All, false},
+            {"AtlagosVarakidoFeliratGrid", &TMainForm::AtlagosVarakidoFeliratGrid, 2,
+             {344, 464, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
+            {"AtlVarIdoSzorFeliratGrid", &TMainForm::AtlVarIdoSzorFeliratGrid, 2,
+             {601, 464, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
+            {"AtlagosSorhosszFeliratGrid", &TMainForm::AtlagosSorhosszFeliratGrid, 2,
+             {344, 504, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
+            {"AtlSorSzorFeliratGrid", &TMainForm::AtlSorSzorFeliratGrid, 2,
+             {601, 504, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
+            {"Feladat3Felirat1Grid", &TMainForm::Feladat3Felirat1Grid, 3,
+             {536, 176, 321, 26}, 1, 16, 2, 321, 24, C, v13b, L::Horizontal, false},
+            {"Feladat3Felirat2Grid", &TMainForm::Feladat3Felirat2Grid, 3,
+             {536, 200, 321, 51}, 2, 3, 2, 159, 24, C, v11, L::Vertical, false},
+            {"Feladat3Felirat3Grid", &TMainForm::Feladat3Felirat3Grid, 3,
+             {536, 250, 321, 24}, 2, 1, 0, 159, 22, D, v13, L::All, false},
+            {"Feladat3Felirat4Grid", &TMainForm::Feladat3Felirat4Grid, 3,
+             {376, 400, 481, 25}, 2, 3, 2, 479, 25, C, v11b, L::Vertical, false},
+            {"Feladat3Felirat5Grid", &TMainForm::Feladat3Felirat5Grid, 3,
+             {376, 424, 481, 25}, 8, 3, 2, 59, 25, C, v11b, L::Vertical, false},
+            {"Feladat3Felirat6Grid", &TMainForm::Feladat3Felirat6Grid, 3,
+             {376, 448, 481, 24}, 8, 1, 0, 59, 22, D, v13, L::All, false},
+            {"Feladat3Felirat7Grid", &TMainForm::Feladat3Felirat7Grid, 3,
+             {376, 526, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+            {"Feladat3Felirat8Grid", &TMainForm::Feladat3Felirat8Grid, 3,
+             {376, 551, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+            {"Feladat3Felirat9Grid", &TMainForm::Feladat3Felirat9Grid, 3,
+             {376, 575, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+        };
+        // clang-format on
+    }
+
+    struct FieldDesign {
+        const char* name;
+        TEditBox* TMainForm::*member;
+        int tag;
+        QRect geometry; // design place; the creation set-up moves the kind-2 table and kind 3
+    };
+
+    // The answer fields in keyboard order, which is the order of the answer-field table.
     // clang-format off
-    return {
-        {"StringGrid1", &TMainForm::StringGrid1, 0,
-         {80, 192, 202, 26}, 1, 16, 2, 200, 24, C, v13b, L::Horizontal, false},
-        {"StringGrid2", &TMainForm::StringGrid2, 0,
-         {80, 216, 202, 51}, 2, 3, 2, 100, 24, C, v11, L::Vertical, false},
-        {"FoiranyAdatokGrid", &TMainForm::FoiranyAdatokGrid, 0,
-         {80, 266, 202, 369}, 2, 16, 0, 100, 22, D, v13, L::All, false},
-        {"MellekTitleGrid", &TMainForm::MellekTitleGrid, 0,
-         {360, 192, 102, 26}, 1, 16, 2, 100, 24, C, v13b, L::Horizontal, false},
-        {"MellekErkIdoGrid", &TMainForm::MellekErkIdoGrid, 0,
-         {360, 216, 102, 51}, 1, 3, 2, 100, 24, C, v11, L::Vertical, false},
-        {"MellekAdatokGrid", &TMainForm::MellekAdatokGrid, 0,
-         {360, 266, 102, 116}, 1, 5, 0, 100, 22, D, v13, L::All, false},
-        {"CheckGrid", &TMainForm::CheckGrid, 0,
-         {750, 400, 245, 254}, 4, 11, 1, 60, 22, GridLook::Check, v13, L::All, true},
-        {"Feladat1FeliratGridTop", &TMainForm::Feladat1FeliratGridTop, 1,
-         {639, 192, 203, 75}, 2, 4, 3, 100, 24, C, v11b, L::Vertical, false},
-        {"Feladat1FeliratGridLeft", &TMainForm::Feladat1FeliratGridLeft, 1,
-         {535, 266, 105, 47}, 1, 4, 2, 103, 22, C, v11b, L::All, true},
-        {"Feladat2EredmenyFeliratGridTop", &TMainForm::Feladat2EredmenyFeliratGridTop, 2,
-         {552, 176, 244, 26}, 1, 16, 2, 244, 24, C, v13b, L::Horizontal, false},
-        {"Feladat2EredmenyFeliratGrid3as", &TMainForm::Feladat2EredmenyFeliratGrid3as, 2,
-         {552, 200, 244, 51}, 3, 3, 2, 80, 24, C, v11, L::Vertical, false},
-        {"HataridokozFeliratGrid", &TMainForm::HataridokozFeliratGrid, 2,
-         {344, 424, 177, 24}, 1, 16, 2, 175, 22, C, v12b, L::Horizontal, true},
-        {"HataridokozGrid", &TMainForm::HataridokozGrid, 2,
-         {520, 424, 247, 24}, 6, 1, 0, 40, 22, D, v13, L::All, false},
-        {"AtlagosVarakidoFeliratGrid", &TMainForm::AtlagosVarakidoFeliratGrid, 2,
-         {344, 464, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
-        {"AtlVarIdoSzorFeliratGrid", &TMainForm::AtlVarIdoSzorFeliratGrid, 2,
-         {601, 464, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
-        {"AtlagosSorhosszFeliratGrid", &TMainForm::AtlagosSorhosszFeliratGrid, 2,
-         {344, 504, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
-        {"AtlSorSzorFeliratGrid", &TMainForm::AtlSorSzorFeliratGrid, 2,
-         {601, 504, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
-        {"Feladat3Felirat1Grid", &TMainForm::Feladat3Felirat1Grid, 3,
-         {536, 176, 321, 26}, 1, 16, 2, 321, 24, C, v13b, L::Horizontal, false},
-        {"Feladat3Felirat2Grid", &TMainForm::Feladat3Felirat2Grid, 3,
-         {536, 200, 321, 51}, 2, 3, 2, 159, 24, C, v11, L::Vertical, false},
-        {"Feladat3Felirat3Grid", &TMainForm::Feladat3Felirat3Grid, 3,
-         {536, 250, 321, 24}, 2, 1, 0, 159, 22, D, v13, L::All, false},
-        {"Feladat3Felirat4Grid", &TMainForm::Feladat3Felirat4Grid, 3,
-         {376, 400, 481, 25}, 2, 3, 2, 479, 25, C, v11b, L::Vertical, false},
-        {"Feladat3Felirat5Grid", &TMainForm::Feladat3Felirat5Grid, 3,
-         {376, 424, 481, 25}, 8, 3, 2, 59, 25, C, v11b, L::Vertical, false},
-        {"Feladat3Felirat6Grid", &TMainForm::Feladat3Felirat6Grid, 3,
-         {376, 448, 481, 24}, 8, 1, 0, 59, 22, D, v13, L::All, false},
-        {"Feladat3Felirat7Grid", &TMainForm::Feladat3Felirat7Grid, 3,
-         {376, 526, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-        {"Feladat3Felirat8Grid", &TMainForm::Feladat3Felirat8Grid, 3,
-         {376, 551, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-        {"Feladat3Felirat9Grid", &TMainForm::Feladat3Felirat9Grid, 3,
-         {376, 575, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
+    static constexpr FieldDesign Fields[] = {
+        {"Feladat1EredmenyEdit00", &TMainForm::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
+        {"Feladat1EredmenyEdit01", &TMainForm::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
+        {"Feladat1EredmenyEdit10", &TMainForm::Feladat1EredmenyEdit10, 12, {740, 266, 102, 24}},
+        {"Feladat1EredmenyEdit11", &TMainForm::Feladat1EredmenyEdit11, 13, {740, 289, 102, 24}},
+        {"Feladat2EredmenyEdit00", &TMainForm::Feladat2EredmenyEdit00, 20, {536, 264, 82, 24}},
+        {"Feladat2EredmenyEdit01", &TMainForm::Feladat2EredmenyEdit01, 21, {536, 288, 82, 25}},
+        {"Feladat2EredmenyEdit02", &TMainForm::Feladat2EredmenyEdit02, 22, {536, 312, 82, 24}},
+        {"Feladat2EredmenyEdit03", &TMainForm::Feladat2EredmenyEdit03, 23, {536, 336, 82, 24}},
+        {"Feladat2EredmenyEdit04", &TMainForm::Feladat2EredmenyEdit04, 24, {536, 360, 82, 24}},
+        {"Feladat2EredmenyEdit10", &TMainForm::Feladat2EredmenyEdit10, 25, {618, 264, 82, 24}},
+        {"Feladat2EredmenyEdit11", &TMainForm::Feladat2EredmenyEdit11, 26, {618, 288, 82, 24}},
+        {"Feladat2EredmenyEdit12", &TMainForm::Feladat2EredmenyEdit12, 27, {618, 312, 82, 24}},
+        {"Feladat2EredmenyEdit13", &TMainForm::Feladat2EredmenyEdit13, 28, {618, 336, 82, 24}},
+        {"Feladat2EredmenyEdit14", &TMainForm::Feladat2EredmenyEdit14, 29, {618, 360, 82, 24}},
+        {"Feladat2EredmenyEdit20", &TMainForm::Feladat2EredmenyEdit20, 30, {700, 264, 82, 24}},
+        {"Feladat2EredmenyEdit21", &TMainForm::Feladat2EredmenyEdit21, 31, {700, 288, 82, 24}},
+        {"Feladat2EredmenyEdit22", &TMainForm::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
+        {"Feladat2EredmenyEdit23", &TMainForm::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
+        {"Feladat2EredmenyEdit24", &TMainForm::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
+        {"Feladat2EredmenyEditAtlVarIdo", &TMainForm::Feladat2EredmenyEditAtlVarIdo, 35,
+         {520, 464, 82, 24}},
+        {"Feladat2EredmenyEditAtlVarIdoSzor", &TMainForm::Feladat2EredmenyEditAtlVarIdoSzor, 36,
+         {685, 464, 82, 24}},
+        {"Feladat2EredmenyEditAtlSor", &TMainForm::Feladat2EredmenyEditAtlSor, 37,
+         {520, 504, 82, 24}},
+        {"Feladat2EredmenyEditAtlSorSzor", &TMainForm::Feladat2EredmenyEditAtlSorSzor, 38,
+         {685, 504, 82, 24}},
+        {"Feladat3EredmenyEdit00", &TMainForm::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
+        {"Feladat3EredmenyEdit01", &TMainForm::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
+        {"Feladat3EredmenyEdit02", &TMainForm::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
     };
     // clang-format on
-}
-
-struct FieldDesign {
-    const char* name;
-    TEditBox* TMainForm::*member;
-    int tag;
-    QRect geometry; // design place; the creation set-up moves the kind-2 table and kind 3
-};
-
-using F = TMainForm;
-// The answer fields in keyboard order, which is the order of the answer-field table.
-// clang-format off
-constexpr FieldDesign FieldDesigns[] = {
-    {"Feladat1EredmenyEdit00", &F::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
-    {"Feladat1EredmenyEdit01", &F::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
-    {"Feladat1EredmenyEdit10", &F::Feladat1EredmenyEdit10, 12, {740, 266, 102, 24}},
-    {"Feladat1EredmenyEdit11", &F::Feladat1EredmenyEdit11, 13, {740, 289, 102, 24}},
-    {"Feladat2EredmenyEdit00", &F::Feladat2EredmenyEdit00, 20, {536, 264, 82, 24}},
-    {"Feladat2EredmenyEdit01", &F::Feladat2EredmenyEdit01, 21, {536, 288, 82, 25}},
-    {"Feladat2EredmenyEdit02", &F::Feladat2EredmenyEdit02, 22, {536, 312, 82, 24}},
-    {"Feladat2EredmenyEdit03", &F::Feladat2EredmenyEdit03, 23, {536, 336, 82, 24}},
-    {"Feladat2EredmenyEdit04", &F::Feladat2EredmenyEdit04, 24, {536, 360, 82, 24}},
-    {"Feladat2EredmenyEdit10", &F::Feladat2EredmenyEdit10, 25, {618, 264, 82, 24}},
-    {"Feladat2EredmenyEdit11", &F::Feladat2EredmenyEdit11, 26, {618, 288, 82, 24}},
-    {"Feladat2EredmenyEdit12", &F::Feladat2EredmenyEdit12, 27, {618, 312, 82, 24}},
-    {"Feladat2EredmenyEdit13", &F::Feladat2EredmenyEdit13, 28, {618, 336, 82, 24}},
-    {"Feladat2EredmenyEdit14", &F::Feladat2EredmenyEdit14, 29, {618, 360, 82, 24}},
-    {"Feladat2EredmenyEdit20", &F::Feladat2EredmenyEdit20, 30, {700, 264, 82, 24}},
-    {"Feladat2EredmenyEdit21", &F::Feladat2EredmenyEdit21, 31, {700, 288, 82, 24}},
-    {"Feladat2EredmenyEdit22", &F::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
-    {"Feladat2EredmenyEdit23", &F::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
-    {"Feladat2EredmenyEdit24", &F::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
-    {"Feladat2EredmenyEditAtlVarIdo", &F::Feladat2EredmenyEditAtlVarIdo, 35,
-     {520, 464, 82, 24}},
-    {"Feladat2EredmenyEditAtlVarIdoSzor", &F::Feladat2EredmenyEditAtlVarIdoSzor, 36,
-     {685, 464, 82, 24}},
-    {"Feladat2EredmenyEditAtlSor", &F::Feladat2EredmenyEditAtlSor, 37, {520, 504, 82, 24}},
-    {"Feladat2EredmenyEditAtlSorSzor", &F::Feladat2EredmenyEditAtlSorSzor, 38,
-     {685, 504, 82, 24}},
-    {"Feladat3EredmenyEdit00", &F::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
-    {"Feladat3EredmenyEdit01", &F::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
-    {"Feladat3EredmenyEdit02", &F::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
-};
-// clang-format on
-constexpr bool FieldsFollowTheTable() {
-    if (std::size(FieldDesigns) != AnswerFields.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
-        if (FieldDesigns[i].tag != AnswerFields[i].tag) {
+    static constexpr bool FieldsFollowTheTable() {
+        if (std::size(Fields) != AnswerFields.size()) {
             return false;
         }
+        for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
+            if (Fields[i].tag != AnswerFields[i].tag) {
+                return false;
+            }
+        }
+        return true;
     }
-    return true;
-}
-static_assert(FieldsFollowTheTable(),
-              "one field for every entry of the answer-field table, in its order");
-
-} // namespace
+};
 
 bool IsEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -296,6 +298,7 @@ void TMainForm::CreateMenu() {
     HelpMenu = menuBar()->addMenu(QStringLiteral("Help"));
     HelpKindGroup = new QActionGroup(this);
     HelpKindGroup->setExclusive(true);
+    HelpKindGroup->setObjectName(QStringLiteral("HelpKindGroup"));
     auto radio = [this](const QString& caption, int tag) {
         QAction* item = HelpMenu->addAction(caption);
         item->setCheckable(true);
@@ -338,10 +341,6 @@ void TMainForm::CreateMenu() {
     }
 }
 
-std::vector<QAction*> TMainForm::HelpKindItems() const {
-    return {N1feladat1, N2feladat1, N3feladat1};
-}
-
 TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int height) {
     auto* field = new TEditBox(centralWidget(), EditBorder::Flat);
     field->Tag = tag;
@@ -354,6 +353,8 @@ TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int 
 }
 
 void TMainForm::CreateControls() {
+    static_assert(Design::FieldsFollowTheTable(),
+                  "one field for every entry of the answer-field table, in its order");
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
     SetBackground(client, Role(ColourRole::ButtonFace));
@@ -434,23 +435,23 @@ void TMainForm::CreateControls() {
     TimeCounterEdit = timeCounter;
 
     // The grids, each painted by its cell painter.
-    for (const GridDesign& d : GridDesigns()) {
+    for (const Design::GridDesign& d : Design::Grids()) {
         auto* grid = new TStringGrid(client, d.cols, d.rows, d.fixedRows, d.colWidth, d.rowHeight);
         grid->Tag = d.tag;
         grid->setGeometry(d.geometry);
         grid->SetLines(d.lines);
         switch (d.look) {
-        case GridLook::Caption:
+        case Design::GridLook::Caption:
             grid->SetColor(FixedColour::White);
             grid->SetFixedColor(FixedColour::MediumGrey);
             grid->SetFont(d.font, Role(ColourRole::WindowText));
             break;
-        case GridLook::Data:
+        case Design::GridLook::Data:
             grid->SetColor(Role(ColourRole::MenuHighlight));
             grid->SetFixedColor(Role(ColourRole::ButtonFace));
             grid->SetFont(d.font, Role(ColourRole::CaptionText));
             break;
-        case GridLook::Check:
+        case Design::GridLook::Check:
             grid->SetColor(Role(ColourRole::MenuHighlight));
             grid->SetFixedColor(Role(ColourRole::GradientCaption));
             grid->SetFont(d.font, Role(ColourRole::CaptionText));
@@ -493,7 +494,7 @@ void TMainForm::CreateControls() {
         InstrukcioMemo->setPalette(palette);
     }
 
-    for (const FieldDesign& d : FieldDesigns) {
+    for (const Design::FieldDesign& d : Design::Fields) {
         TEditBox* field = MakeAnswerField(d.tag, d.geometry.x(), d.geometry.y(), d.geometry.width(),
                                           d.geometry.height());
         field->setObjectName(QLatin1String(d.name));

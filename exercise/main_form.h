@@ -43,6 +43,7 @@ class TEditBox;
 class TStringGrid;
 struct GridRect;
 enum class GridLines;
+enum class ScenarioGrid;
 
 // What the help button and the help menu ask of the help windows. The program's top gives
 // them; a main window without them reports a click instead of following it.
@@ -100,24 +101,40 @@ public:
     // classroom run it does nothing.
     void SolutionItemClick();
 
-    // The 26 answer fields in ascending tag order, and the 26 grids.
-    const std::vector<TEditBox*>& AnswerFields() const { return m_answerFields; }
-    const std::vector<TStringGrid*>& Grids() const { return m_grids; }
-    TEditBox* AnswerField(int tag) const; // null for a tag no field carries
-    // The three radio items of the help menu.
-    std::vector<QAction*> HelpKindItems() const;
+    // The answer field with the tag; null for a tag no field carries.
+    TEditBox* AnswerField(int tag) const;
 
+    // Controls that the sign-in, finish-window and help tests still read as members; the
+    // rest are private and found by their object names, which are the design's names.
+    QLabel* HyLabel = nullptr;
+    QToolButton* HelpButton = nullptr;
+    QLineEdit* TimeCounterEdit = nullptr;
+    TEditBox* MistakeEdit = nullptr;
+    TStringGrid* FoiranyAdatokGrid = nullptr;
+    TStringGrid* MellekAdatokGrid = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* N1feladat1 = nullptr;
+    QAction* N2feladat1 = nullptr;
+    QAction* N3feladat1 = nullptr;
+    // The worked solution of the situation: shown and enabled in a practice run only.
+    QAction* SolutionItem = nullptr;
+    QAction* VideoHelp1 = nullptr;
+    QAction* Rlunk1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls, named as in the window design (their object names).
     // Top panel and its children.
     QWidget* MainFormPanel1 = nullptr;
-    QLabel* HyLabel = nullptr;
     QLabel* MistakeNumberLabel = nullptr;
-    QToolButton* HelpButton = nullptr;
     QLabel* BlokkText = nullptr;
     TEditBox* MistakeNumberEdit = nullptr;
     QLabel* FeladatCounterText = nullptr;
     TEditBox* CheckEdit = nullptr;
-    TEditBox* MistakeEdit = nullptr;
-    QLineEdit* TimeCounterEdit = nullptr;
 
     // Controls of no exercise kind.
     QLabel* MainImage = nullptr;
@@ -127,10 +144,8 @@ public:
     // Grids.
     TStringGrid* StringGrid1 = nullptr;
     TStringGrid* StringGrid2 = nullptr;
-    TStringGrid* FoiranyAdatokGrid = nullptr;
     TStringGrid* MellekTitleGrid = nullptr;
     TStringGrid* MellekErkIdoGrid = nullptr;
-    TStringGrid* MellekAdatokGrid = nullptr;
     TStringGrid* CheckGrid = nullptr;
     TStringGrid* Feladat1FeliratGridTop = nullptr;
     TStringGrid* Feladat1FeliratGridLeft = nullptr;
@@ -183,24 +198,13 @@ public:
     TEditBox* Feladat3EredmenyEdit02 = nullptr;
 
     // The menu.
-    QMenu* HelpMenu = nullptr;
     QActionGroup* HelpKindGroup = nullptr;
-    QAction* N1feladat1 = nullptr;
-    QAction* N2feladat1 = nullptr;
-    QAction* N3feladat1 = nullptr;
-    // The worked solution of the situation: shown and enabled in a practice run only.
-    QAction* SolutionItem = nullptr;
-    QAction* VideoHelp1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Afeladatrl1 = nullptr;
-    QAction* Rlunk1 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The design tables the controls are made from (main_form.cpp).
+    struct Design;
 
-private:
     void CreateControls();
     void CreateMenu();
     // Offers the worked solution when the run is a practice run and its texts exist in the
@@ -213,6 +217,8 @@ private:
     // What the run announces, shown.
     void WireRun();
     void ShowScenario();
+    // The grid that the generation's name stands for.
+    TStringGrid* ScenarioGridOf(ScenarioGrid grid) const;
     void ShowTask(int k);
     // The mark of an answer field: its colour and its lock.
     void ShowField(int tag);

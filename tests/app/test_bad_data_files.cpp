@@ -11,6 +11,8 @@
 // crash or a hang is that row's failure and the start-up runs on untouched globals, as
 // it does when a student starts the program. The table of cases is kCases below.
 
+#include "tests/support/controls.h"
+
 #include "app/application.h"
 #include "ui/application_title.h"
 #include "ui/dialogs.h"
@@ -535,7 +537,7 @@ void TestBadDataFiles::RunCase(const Case& c) {
         QCOMPARE(ApplicationTitle(), InitialApplicationTitle);
     }
     QCOMPARE(!SignInForm->TitleImage->pixmap().isNull(), c.titlePicture);
-    QCOMPARE(!MainForm->MainImage->pixmap().isNull(), c.exercisePicture);
+    QCOMPARE(!Control<QLabel>(*MainForm, "MainImage")->pixmap().isNull(), c.exercisePicture);
 
     // The student goes on: practice, OK.
     boxes.clear();
@@ -550,13 +552,13 @@ void TestBadDataFiles::RunCase(const Case& c) {
     QCOMPARE(MainForm->isVisible(), c.practiceSignsIn);
     QCOMPARE(SignInForm->isVisible(), !c.practiceSignsIn);
     if (c.practiceSignsIn) {
-        QCOMPARE(MainForm->NextButton->text(), Captions.Line(76));
-        QVERIFY(!MainForm->NextButton->isEnabled());
+        QCOMPARE(Control<QPushButton>(*MainForm, "NextButton")->text(), Captions.Line(76));
+        QVERIFY(!Control<QPushButton>(*MainForm, "NextButton")->isEnabled());
     }
     if (c.opensHelp) {
         QVERIFY(c.practiceSignsIn);
         boxes.clear();
-        QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QToolButton>(*MainForm, "HelpButton"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(HelpForm);
         QTRY_VERIFY(HelpForm->isVisible());
@@ -594,7 +596,7 @@ void TestBadDataFiles::RunCase(const Case& c) {
         // The run goes on: the main window takes the focus back.
         MainForm->activateWindow();
         QVERIFY(MainForm->isVisible());
-        QCOMPARE(MainForm->NextButton->text(), Captions.Line(76));
+        QCOMPARE(Control<QPushButton>(*MainForm, "NextButton")->text(), Captions.Line(76));
     }
     // Nothing asked the program to end.
     QCOMPARE(quits, 0);

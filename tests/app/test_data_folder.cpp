@@ -9,6 +9,8 @@
 // folder, or installed under a prefix) and started from another folder, one process per
 // case, as a student starts it.
 
+#include "tests/support/controls.h"
+
 #include "app/application.h"
 #include "app/data_folder.h"
 #include "app/start_up.h"
@@ -233,7 +235,7 @@ void TestDataFolder::child() {
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
         QCOMPARE(Captions.Line(2), english ? QStringLiteral("_en") : QStringLiteral("_hu"));
         QVERIFY(!SignInForm->TitleImage->pixmap().isNull());
-        QVERIFY(!MainForm->MainImage->pixmap().isNull());
+        QVERIFY(!Control<QLabel>(*MainForm, "MainImage")->pixmap().isNull());
         QVERIFY(!AboutForm->AboutImage->pixmap().isNull());
         return;
     }

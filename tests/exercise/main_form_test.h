@@ -5,18 +5,48 @@
 // made on first use. init() calls StartStage() and cleanup() EndStage(); what a class sets up
 // beyond that (locale, scenario random, environment) stays in its own init() and cleanup().
 
+#include "tests/support/controls.h"
 #include "tests/support/recorder.h"
 #include "tests/support/stage.h"
 
+#include "exercise/edit_box.h"
 #include "exercise/main_form.h"
+#include "exercise/string_grid.h"
 #include "run/exercise_run.h"
 #include "ui/scenario_random.h"
 #include "ui/session_state.h"
 
+#include <QAction>
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+// The window's answer fields, its edit boxes that carry a tag, in ascending tag order.
+inline std::vector<TEditBox*> AnswerFieldsOf(const TMainForm& form) {
+    std::vector<TEditBox*> fields;
+    for (TEditBox* box : form.findChildren<TEditBox*>()) {
+        if (box->Tag != 0) {
+            fields.push_back(box);
+        }
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const TEditBox* a, const TEditBox* b) { return a->Tag < b->Tag; });
+    return fields;
+}
+
+inline std::vector<TStringGrid*> GridsOf(const TMainForm& form) {
+    const QList<TStringGrid*> grids = form.findChildren<TStringGrid*>();
+    return {grids.begin(), grids.end()};
+}
+
+// The three radio items of the help menu, of exercise kinds 1, 2 and 3.
+inline std::vector<QAction*> HelpKindItemsOf(const TMainForm& form) {
+    return {Control<QAction>(form, "N1feladat1"), Control<QAction>(form, "N2feladat1"),
+            Control<QAction>(form, "N3feladat1")};
+}
 
 class MainFormTest : public QObject {
 protected:

@@ -138,14 +138,16 @@ class TestInstructorView : public MainFormTest {
     Q_OBJECT
 
 private:
-    void Esc() { QTest::keyClick(Form().InstrukcioMemo, Qt::Key_Escape); }
+    void Esc() {
+        QTest::keyClick(Control<QPlainTextEdit>(Form(), "InstrukcioMemo"), Qt::Key_Escape);
+    }
 
     // Closed, Prompt or Open, read from the three controls.
     QString State() {
         TMainForm& form = Form();
-        const bool prompt = !form.CheckEdit->isHidden();
-        const bool grid = !form.CheckGrid->isHidden();
-        const bool log = !form.MistakeEdit->isHidden();
+        const bool prompt = !Control<TEditBox>(form, "CheckEdit")->isHidden();
+        const bool grid = !Control<TStringGrid>(form, "CheckGrid")->isHidden();
+        const bool log = !Control<TEditBox>(form, "MistakeEdit")->isHidden();
         if (grid != log) {
             return QStringLiteral("grid and list apart");
         }
@@ -201,67 +203,67 @@ private slots:
         QCOMPARE(State(), QStringLiteral("Closed"));
 
         // Other keys in the instruction text do nothing.
-        QTest::keyClick(form.InstrukcioMemo, Qt::Key_A);
-        QTest::keyClick(form.InstrukcioMemo, Qt::Key_Return);
+        QTest::keyClick(Control<QPlainTextEdit>(form, "InstrukcioMemo"), Qt::Key_A);
+        QTest::keyClick(Control<QPlainTextEdit>(form, "InstrukcioMemo"), Qt::Key_Return);
         QCOMPARE(State(), QStringLiteral("Closed"));
 
         Esc();
         QCOMPARE(State(), QStringLiteral("Prompt"));
-        QVERIFY(form.CheckEdit->hasFocus());
+        QVERIFY(Control<TEditBox>(form, "CheckEdit")->hasFocus());
         // Closing the prompt keeps the partial text for the next time.
-        Type(form.CheckEdit, code.left(3));
+        Type(Control<TEditBox>(form, "CheckEdit"), code.left(3));
         QCOMPARE(State(), QStringLiteral("Prompt"));
         Esc();
         QCOMPARE(State(), QStringLiteral("Closed"));
-        QCOMPARE(form.CheckEdit->text(), code.left(3));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), code.left(3));
         Esc();
         QCOMPARE(State(), QStringLiteral("Prompt"));
-        QCOMPARE(form.CheckEdit->text(), code.left(3));
-        QVERIFY(form.CheckEdit->hasFocus());
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), code.left(3));
+        QVERIFY(Control<TEditBox>(form, "CheckEdit")->hasFocus());
 
         // Esc in the box itself does nothing.
-        QTest::keyClick(form.CheckEdit, Qt::Key_Escape);
+        QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Escape);
         QCOMPARE(State(), QStringLiteral("Prompt"));
-        QCOMPARE(form.CheckEdit->text(), code.left(3));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), code.left(3));
 
         // The view opens the moment the last character is typed, not before ...
         for (qsizetype i = 3; i < code.size(); ++i) {
             QVERIFY2(State() == QStringLiteral("Prompt"),
                      qPrintable(QStringLiteral("open after %1 of %2 characters")
-                                    .arg(form.CheckEdit->text().size())
+                                    .arg(Control<TEditBox>(form, "CheckEdit")->text().size())
                                     .arg(code.size())));
-            Type(form.CheckEdit, code.mid(i, 1));
+            Type(Control<TEditBox>(form, "CheckEdit"), code.mid(i, 1));
         }
-        QCOMPARE(form.CheckEdit->text(), code);
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), code);
         QCOMPARE(State(), QStringLiteral("Open"));
         // ... and what is typed afterwards does not close it.
-        Type(form.CheckEdit, QStringLiteral("x"));
-        QTest::keyClick(form.CheckEdit, Qt::Key_Backspace);
-        QTest::keyClick(form.CheckEdit, Qt::Key_Backspace);
+        Type(Control<TEditBox>(form, "CheckEdit"), QStringLiteral("x"));
+        QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Backspace);
+        QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Backspace);
         QCOMPARE(State(), QStringLiteral("Open"));
         QVERIFY(m_dialogs->requests.empty());
 
         // Closing the open view empties the box: it opens empty next time.
         Esc();
         QCOMPARE(State(), QStringLiteral("Closed"));
-        QVERIFY(form.CheckEdit->text().isEmpty());
+        QVERIFY(Control<TEditBox>(form, "CheckEdit")->text().isEmpty());
         Esc();
         QCOMPARE(State(), QStringLiteral("Prompt"));
-        QVERIFY(form.CheckEdit->text().isEmpty());
+        QVERIFY(Control<TEditBox>(form, "CheckEdit")->text().isEmpty());
 
         // Every proper prefix, set at once as a paste sets it, from the first character on.
         for (qsizetype length = 1; length < code.size(); ++length) {
-            form.CheckEdit->setText(code.left(length));
+            Control<TEditBox>(form, "CheckEdit")->setText(code.left(length));
             QVERIFY2(State() == QStringLiteral("Prompt"),
                      qPrintable(QStringLiteral("open with the first %1 of %2 characters")
                                     .arg(length)
                                     .arg(code.size())));
         }
-        form.CheckEdit->setText(code);
+        Control<TEditBox>(form, "CheckEdit")->setText(code);
         QCOMPARE(State(), QStringLiteral("Open"));
         QVERIFY(m_dialogs->requests.empty());
         // The password box shows no character of the code.
-        QCOMPARE(form.CheckEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->echoMode(), QLineEdit::Password);
     }
 
     // Only the exact text opens the view.
@@ -287,7 +289,7 @@ private slots:
         TMainForm& form = Form();
         Esc();
         // Set by the program, as a paste would: the check runs on every change.
-        form.CheckEdit->setText(typed);
+        Control<TEditBox>(form, "CheckEdit")->setText(typed);
         QCOMPARE(State(), opens ? QStringLiteral("Open") : QStringLiteral("Prompt"));
         QVERIFY(m_dialogs->requests.empty());
     }
@@ -303,7 +305,7 @@ private slots:
         QCOMPARE(form.AccessCodeDigest(), AccessCode::DefaultDigest());
         QVERIFY(standardError.Text().isEmpty());
         Esc();
-        form.CheckEdit->setText(kTestCode);
+        Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
         QCOMPARE(State(), QStringLiteral("Prompt"));
 
         const AccessCode::Setting setting = AccessCode::ReadSetting(m_file->Path());
@@ -362,7 +364,7 @@ private slots:
             QVERIFY(!AccessCode::Matches(QString(), form.AccessCodeDigest()));
         }
         Esc();
-        form.CheckEdit->setText(kWideCode);
+        Control<TEditBox>(form, "CheckEdit")->setText(kWideCode);
         QCOMPARE(State(), used ? QStringLiteral("Open") : QStringLiteral("Prompt"));
         QVERIFY(m_dialogs->requests.empty());
     }
@@ -428,7 +430,7 @@ private slots:
                  qPrintable(text));
         QCOMPARE(text.count(u'\n'), 1);
         Esc();
-        form.CheckEdit->setText(kWideCode);
+        Control<TEditBox>(form, "CheckEdit")->setText(kWideCode);
         QCOMPARE(State(), QStringLiteral("Prompt"));
         const AccessCode::Setting setting = AccessCode::ReadSetting(m_file->Path());
         QVERIFY(setting.filePresent);
@@ -462,10 +464,10 @@ private slots:
         Session.TaskNumber = 3;
         form.LoadExc(3);
         Esc();
-        form.CheckEdit->setText(kTestCode);
+        Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
         QCOMPARE(State(), QStringLiteral("Open"));
         Run().Mistake();
-        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("3"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("3"));
         const Scenario old = Run().CurrentScenario();
         for (int i = 1; i < 6; ++i) {
             Run().Mistake();
@@ -473,7 +475,7 @@ private slots:
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
         QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(State(), QStringLiteral("Open"));
-        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         form.NextButtonClick();
         QCOMPARE(State(), QStringLiteral("Open"));
     }

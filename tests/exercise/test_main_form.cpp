@@ -15,6 +15,7 @@
 #include "exercise/main_form.h"
 #include "run/exercise_run.h"
 #include "exercise/string_grid.h"
+#include "sim/answer_fields.h"
 #include "sim/random_source.h"
 
 #include <QAction>
@@ -94,19 +95,20 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
-        QCOMPARE(form.MainFormPanel1->geometry(), QRect(0, -1, 1016, 146));
-        QCOMPARE(form.MainImage->geometry(), QRect(-1, 144, 1024, 623));
-        QCOMPARE(form.InstrukcioMemo->geometry(), QRect(498, 7, 513, 73));
-        QCOMPARE(form.NextButton->geometry(), QRect(856, 280, 129, 33));
-        QCOMPARE(form.MistakeNumberEdit->geometry(), QRect(968, 102, 33, 22));
-        QCOMPARE(form.TimeCounterEdit->geometry(), QRect(408, 8, 78, 20));
-        QCOMPARE(form.CheckEdit->geometry(), QRect(192, 104, 161, 21));
-        QCOMPARE(form.MistakeEdit->geometry(), QRect(752, 81, 249, 21));
-        QCOMPARE(form.HelpButton->geometry(), QRect(671, 97, 35, 35));
-        QCOMPARE(form.BlokkText->geometry(), QRect(376, 98, 205, 33));
-        QCOMPARE(form.FeladatCounterText->geometry(), QRect(48, 98, 116, 33));
-        QCOMPARE(form.HyLabel->pos(), QPoint(24, 32));
-        QCOMPARE(form.MistakeNumberLabel->pos(), QPoint(768, 104));
+        QCOMPARE(Control<QWidget>(form, "MainFormPanel1")->geometry(), QRect(0, -1, 1016, 146));
+        QCOMPARE(Control<QLabel>(form, "MainImage")->geometry(), QRect(-1, 144, 1024, 623));
+        QCOMPARE(Control<QPlainTextEdit>(form, "InstrukcioMemo")->geometry(),
+                 QRect(498, 7, 513, 73));
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->geometry(), QRect(856, 280, 129, 33));
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->geometry(), QRect(968, 102, 33, 22));
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->geometry(), QRect(408, 8, 78, 20));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->geometry(), QRect(192, 104, 161, 21));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->geometry(), QRect(752, 81, 249, 21));
+        QCOMPARE(Control<QToolButton>(form, "HelpButton")->geometry(), QRect(671, 97, 35, 35));
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->geometry(), QRect(376, 98, 205, 33));
+        QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->geometry(), QRect(48, 98, 116, 33));
+        QCOMPARE(Control<QLabel>(form, "HyLabel")->pos(), QPoint(24, 32));
+        QCOMPARE(Control<QLabel>(form, "MistakeNumberLabel")->pos(), QPoint(768, 104));
         QCOMPARE(form.windowTitle(), Stage::Line(3));
     }
 
@@ -225,19 +227,24 @@ private slots:
 
     void gridCount() {
         TMainForm& form = Form();
-        QCOMPARE(form.Grids().size(), std::size_t(26));
-        QCOMPARE(form.AnswerFields().size(), std::size_t(26));
+        QCOMPARE(GridsOf(form).size(), std::size_t(26));
+        QCOMPARE(AnswerFieldsOf(form).size(), std::size_t(26));
         int lastTag = 0;
-        for (TEditBox* field : form.AnswerFields()) {
+        for (TEditBox* field : AnswerFieldsOf(form)) {
             QVERIFY(field->Tag > lastTag);
             lastTag = field->Tag;
+        }
+        // The window's fields are those of the answer-field table, each once.
+        const std::vector<TEditBox*> fields = AnswerFieldsOf(form);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            QCOMPARE(fields[i]->Tag, AnswerFields[i].tag);
         }
     }
 
     void stateAfterCreation() {
         TMainForm& form = Form();
         QVERIFY(m_dialogs->requests.empty());
-        for (TEditBox* field : form.AnswerFields()) {
+        for (TEditBox* field : AnswerFieldsOf(form)) {
             const bool kindOne = field->Tag < 20;
             QCOMPARE(field->isVisibleTo(&form), kindOne);
             if (kindOne) {
@@ -246,46 +253,54 @@ private slots:
                 QVERIFY(!field->isReadOnly());
             }
         }
-        for (TStringGrid* grid : form.Grids()) {
+        for (TStringGrid* grid : GridsOf(form)) {
             if (grid->Tag != 0) {
                 QCOMPARE(grid->isVisibleTo(&form), grid->Tag == 1);
             }
         }
         for (QWidget* hidden : std::initializer_list<QWidget*>{
-                 form.CheckGrid, form.CheckEdit, form.MistakeEdit, form.TimeCounterEdit}) {
+                 Control<TStringGrid>(form, "CheckGrid"), Control<TEditBox>(form, "CheckEdit"),
+                 Control<TEditBox>(form, "MistakeEdit"),
+                 Control<QLineEdit>(form, "TimeCounterEdit")}) {
             QVERIFY2(!hidden->isVisibleTo(&form), qPrintable(hidden->objectName()));
         }
-        QVERIFY(form.N1feladat1->isChecked());
-        QVERIFY(!form.N2feladat1->isChecked());
-        QVERIFY(!form.NextButton->isEnabled());
-        QCOMPARE(form.NextButton->text(), Stage::Line(76));
-        QCOMPARE(form.BlokkText->text(), Stage::Line(66) + " " + Stage::Line(22));
-        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
-        QCOMPARE(form.InstrukcioMemo->toPlainText(), Stage::Line(58));
-        QCOMPARE(form.MistakeNumberLabel->text(), Stage::Line(18));
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
-        QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:00"));
+        QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
+        QVERIFY(!Control<QAction>(form, "N2feladat1")->isChecked());
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(76));
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
+                 Stage::Line(66) + " " + Stage::Line(22));
+        QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(), QStringLiteral("K1 f"));
+        QCOMPARE(Control<QPlainTextEdit>(form, "InstrukcioMemo")->toPlainText(), Stage::Line(58));
+        QCOMPARE(Control<QLabel>(form, "MistakeNumberLabel")->text(), Stage::Line(18));
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("-00:00:00"));
         QVERIFY(!CountdownTimer().isActive());
         QCOMPARE(CountdownTimer().interval(), 1000);
-        QVERIFY(!form.MainImage->pixmap().isNull());
-        QCOMPARE(form.MainImage->pixmap().size(), QSize(40, 30));
+        QVERIFY(!Control<QLabel>(form, "MainImage")->pixmap().isNull());
+        QCOMPARE(Control<QLabel>(form, "MainImage")->pixmap().size(), QSize(40, 30));
         // The texts set at creation.
-        QCOMPARE(form.StringGrid2->Cell(1, 1), Stage::Line(26));
-        QCOMPARE(form.Feladat1FeliratGridTop->Cell(1, 2), Stage::Line(37));
-        QCOMPARE(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 0), Stage::Line(43));
-        QVERIFY(form.Feladat2EredmenyFeliratGrid3as->Cell(2, 1).isEmpty());
-        QCOMPARE(form.Feladat3Felirat9Grid->Cell(0, 0), Stage::Line(55));
-        QCOMPARE(form.CheckGrid->Cell(1, 0), QString::fromUtf8("M vár  "));
-        QCOMPARE(form.CheckGrid->Cell(2, 6), QString::fromUtf8("átl, szór"));
-        QCOMPARE(form.N3feladat1->text(), QStringLiteral("K3 f"));
-        QCOMPARE(form.Afeladatrl1->text(), Stage::Line(73));
-        QCOMPARE(form.Rlunk1->text(), Stage::Line(77));
-        QVERIFY(!form.VideoHelp1->isEnabled());
-        QCOMPARE(form.HelpMenu->defaultAction(), form.Afeladatrl1);
-        QVERIFY(form.N2->isSeparator());
-        QCOMPARE(form.CheckEdit->echoMode(), QLineEdit::Password);
-        QCOMPARE(form.CheckEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
-                                                    form.CheckEdit),
+        QCOMPARE(Control<TStringGrid>(form, "StringGrid2")->Cell(1, 1), Stage::Line(26));
+        QCOMPARE(Control<TStringGrid>(form, "Feladat1FeliratGridTop")->Cell(1, 2), Stage::Line(37));
+        QCOMPARE(Control<TStringGrid>(form, "Feladat2EredmenyFeliratGrid3as")->Cell(2, 0),
+                 Stage::Line(43));
+        QVERIFY(Control<TStringGrid>(form, "Feladat2EredmenyFeliratGrid3as")->Cell(2, 1).isEmpty());
+        QCOMPARE(Control<TStringGrid>(form, "Feladat3Felirat9Grid")->Cell(0, 0), Stage::Line(55));
+        QCOMPARE(Control<TStringGrid>(form, "CheckGrid")->Cell(1, 0), QString::fromUtf8("M vár  "));
+        QCOMPARE(Control<TStringGrid>(form, "CheckGrid")->Cell(2, 6),
+                 QString::fromUtf8("átl, szór"));
+        QCOMPARE(Control<QAction>(form, "N3feladat1")->text(), QStringLiteral("K3 f"));
+        QCOMPARE(Control<QAction>(form, "Afeladatrl1")->text(), Stage::Line(73));
+        QCOMPARE(Control<QAction>(form, "Rlunk1")->text(), Stage::Line(77));
+        QVERIFY(!Control<QAction>(form, "VideoHelp1")->isEnabled());
+        QCOMPARE(Control<QMenu>(form, "HelpMenu")->defaultAction(),
+                 Control<QAction>(form, "Afeladatrl1"));
+        QVERIFY(Control<QAction>(form, "N2")->isSeparator());
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->echoMode(), QLineEdit::Password);
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")
+                     ->style()
+                     ->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                 Control<TEditBox>(form, "CheckEdit")),
                  int('*'));
     }
 
@@ -293,10 +308,10 @@ private slots:
     // cell colour.
     void instructorGridColours() {
         TMainForm& form = Form();
-        form.CheckGrid->show();
-        const QImage image = form.CheckGrid->grab().toImage();
+        Control<TStringGrid>(form, "CheckGrid")->show();
+        const QImage image = Control<TStringGrid>(form, "CheckGrid")->grab().toImage();
         auto corner = [&](int col, int row) {
-            const GridRect cell = form.CheckGrid->CellRect(col, row);
+            const GridRect cell = Control<TStringGrid>(form, "CheckGrid")->CellRect(col, row);
             return image.pixelColor(cell.Left + TStringGrid::BorderWidth,
                                     cell.Top + TStringGrid::BorderWidth);
         };
@@ -369,16 +384,16 @@ private slots:
             Session.MistakeCounts[t] = 4;
         }
         Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
-        form.MistakeNumberEdit->setText(QStringLiteral("4"));
-        form.MistakeEdit->setText(QStringLiteral("1;2;"));
+        Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
+        Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;2;"));
         UseScript(ClassOneScript());
         form.DataGen();
         for (int t = 1; t <= 9; ++t) {
             const bool inBlock = t >= firstTask && t < firstTask + 3;
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 4));
         }
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
-        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
+        QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
     }
 
     // Which answer fields are shown and open, by tag, for kinds 2 and 3.
@@ -396,29 +411,31 @@ private slots:
         const int lo = kind * 10 + (kind == 3 ? 10 : 0);
         const int hi = kind == 2 ? 39 : lo + 9;
         const int open = kind == 1 ? 11 : lo;
-        for (TEditBox* field : form.AnswerFields()) {
+        for (TEditBox* field : AnswerFieldsOf(form)) {
             const bool shown = field->Tag >= lo && field->Tag <= hi;
             QVERIFY2(field->isVisibleTo(&form) == shown, qPrintable(field->objectName()));
             if (shown) {
                 QCOMPARE(field->isEnabled(), field->Tag >= lo && field->Tag <= open);
             }
         }
-        for (TStringGrid* grid : form.Grids()) {
+        for (TStringGrid* grid : GridsOf(form)) {
             if (grid->Tag != 0) {
                 QCOMPARE(grid->isVisibleTo(&form), grid->Tag == kind);
             } else {
-                QCOMPARE(grid->isVisibleTo(&form), grid != form.CheckGrid);
+                QCOMPARE(grid->isVisibleTo(&form), grid != Control<TStringGrid>(form, "CheckGrid"));
             }
         }
-        for (QAction* item : form.HelpKindItems()) {
+        for (QAction* item : HelpKindItemsOf(form)) {
             QCOMPARE(item->isChecked(), MenuItemTag(item) == kind);
         }
-        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
-        QCOMPARE(form.InstrukcioMemo->toPlainText(), Stage::Line(57 + kind));
-        QCOMPARE(form.MainImage->pixmap().toImage().pixelColor(0, 0),
+        QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(),
+                 QStringLiteral("K%1 f").arg(kind));
+        QCOMPARE(Control<QPlainTextEdit>(form, "InstrukcioMemo")->toPlainText(),
+                 Stage::Line(57 + kind));
+        QCOMPARE(Control<QLabel>(form, "MainImage")->pixmap().toImage().pixelColor(0, 0),
                  QColor(10 * kind, 20 * kind, 30 * kind));
-        QVERIFY(!form.NextButton->isEnabled());
-        QVERIFY(!form.MistakeEdit->isVisibleTo(&form));
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
+        QVERIFY(!Control<TEditBox>(form, "MistakeEdit")->isVisibleTo(&form));
     }
 
     // A field confirmed in an earlier attempt is open again after preparing its kind.
@@ -430,14 +447,14 @@ private slots:
         field->setReadOnly(true);
         SetEditColour(field, FixedColour::Green);
         form.AnswerField(21)->setEnabled(true);
-        form.NextButton->setEnabled(true);
+        Control<QPushButton>(form, "NextButton")->setEnabled(true);
         form.LoadExc(2);
         QVERIFY(field->text().isEmpty());
         QVERIFY(!field->isReadOnly());
         QCOMPARE(EditColour(field), Highlight());
         QVERIFY(field->isEnabled());
         QVERIFY(!form.AnswerField(21)->isEnabled());
-        QVERIFY(!form.NextButton->isEnabled());
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
     }
 
     void nextCaptionOnTheLastTask_data() {
@@ -452,35 +469,35 @@ private slots:
         TMainForm& form = Form();
         Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
         form.LoadExc(ExerciseKind(taskNumber));
-        QCOMPARE(form.NextButton->text(), Stage::Line(line));
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(line));
     }
 
     // Without its picture the task still gets its instruction and a closed Next button;
     // the failure is reported, naming the file, and the caller goes on.
     void missingPicture() {
         TMainForm& form = Form();
-        form.NextButton->setEnabled(true);
+        Control<QPushButton>(form, "NextButton")->setEnabled(true);
         QVERIFY(QFile::remove(m_stage->PicturePath(2)));
         form.LoadExc(2);
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QVERIFY(m_dialogs->requests.front().text.contains(QStringLiteral("res/Feladat2.bmp")));
-        QCOMPARE(form.InstrukcioMemo->toPlainText(), Stage::Line(59));
-        QCOMPARE(form.NextButton->text(), Stage::Line(76));
-        QVERIFY(!form.NextButton->isEnabled());
+        QCOMPARE(Control<QPlainTextEdit>(form, "InstrukcioMemo")->toPlainText(), Stage::Line(59));
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(76));
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
         QVERIFY(form.AnswerField(20)->isVisibleTo(&form));
-        QVERIFY(form.MainImage->pixmap().isNull());
+        QVERIFY(Control<QLabel>(form, "MainImage")->pixmap().isNull());
     }
 
     // Choosing another help item leaves the check mark where the sequencer put it.
     void helpItemsKeepTheirMark() {
         TMainForm& form = Form();
-        form.N2feladat1->trigger();
-        QVERIFY(form.N1feladat1->isChecked());
-        QVERIFY(!form.N2feladat1->isChecked());
+        Control<QAction>(form, "N2feladat1")->trigger();
+        QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
+        QVERIFY(!Control<QAction>(form, "N2feladat1")->isChecked());
         form.LoadExc(3);
-        form.N1feladat1->trigger();
-        QVERIFY(form.N3feladat1->isChecked());
-        QVERIFY(!form.N1feladat1->isChecked());
+        Control<QAction>(form, "N1feladat1")->trigger();
+        QVERIFY(Control<QAction>(form, "N3feladat1")->isChecked());
+        QVERIFY(!Control<QAction>(form, "N1feladat1")->isChecked());
     }
 
     void focusFrame() {
@@ -511,7 +528,7 @@ private slots:
         closed->setFocus();
         QVERIFY(!closed->HasBevel());
         // A click on a grid neither focuses nor selects anything.
-        QTest::mouseClick(form.FoiranyAdatokGrid, Qt::LeftButton);
+        QTest::mouseClick(Control<TStringGrid>(form, "FoiranyAdatokGrid"), Qt::LeftButton);
         QVERIFY(first->hasFocus());
     }
 
@@ -536,24 +553,25 @@ private slots:
             }
         } spy;
         field->installEventFilter(&spy);
-        form.HelpMenu->popup(form.mapToGlobal(QPoint(10, 10)));
-        QVERIFY(QTest::qWaitForWindowExposed(form.HelpMenu));
+        Control<QMenu>(form, "HelpMenu")->popup(form.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(Control<QMenu>(form, "HelpMenu")));
         QCOMPARE(spy.outs, QList<Qt::FocusReason>{Qt::PopupFocusReason});
         QVERIFY(field->HasBevel());
-        form.HelpMenu->close();
-        QTRY_VERIFY(!form.HelpMenu->isVisible());
+        Control<QMenu>(form, "HelpMenu")->close();
+        QTRY_VERIFY(!Control<QMenu>(form, "HelpMenu")->isVisible());
         QVERIFY(field->hasFocus());
         QVERIFY(field->HasBevel());
 
         // Opened from the menu bar and closed with Esc, the menu leaves the menu bar in
         // keyboard mode with the focus; a second Esc gives it back to the field.
         QMenuBar* bar = form.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(form.HelpMenu->menuAction()).center());
-        QTRY_VERIFY(form.HelpMenu->isVisible());
+        QTest::mouseClick(
+            bar, Qt::LeftButton, {},
+            bar->actionGeometry(Control<QMenu>(form, "HelpMenu")->menuAction()).center());
+        QTRY_VERIFY(Control<QMenu>(form, "HelpMenu")->isVisible());
         QVERIFY(field->HasBevel());
-        QTest::keyClick(form.HelpMenu, Qt::Key_Escape);
-        QTRY_VERIFY(!form.HelpMenu->isVisible());
+        QTest::keyClick(Control<QMenu>(form, "HelpMenu"), Qt::Key_Escape);
+        QTRY_VERIFY(!Control<QMenu>(form, "HelpMenu")->isVisible());
         QCOMPARE(QApplication::focusWidget(), bar);
         QVERIFY(field->HasBevel());
         QTest::keyClick(bar, Qt::Key_Escape);
@@ -574,7 +592,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(field->hasFocus());
         QVERIFY(field->HasBevel());
-        for (TEditBox* f : form.AnswerFields()) {
+        for (TEditBox* f : AnswerFieldsOf(form)) {
             QCOMPARE(f->HasBevel(), f == field);
         }
 
@@ -605,7 +623,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         TEditBox* focused = qobject_cast<TEditBox*>(QApplication::focusWidget());
         QVERIFY(focused != nullptr);
-        for (TEditBox* f : form.AnswerFields()) {
+        for (TEditBox* f : AnswerFieldsOf(form)) {
             QCOMPARE(f->HasBevel(), f == focused);
         }
     }
@@ -614,14 +632,14 @@ private slots:
         TMainForm& form = Form();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.CheckEdit->show();
-        form.NextButton->setEnabled(true);
+        Control<TEditBox>(form, "CheckEdit")->show();
+        Control<QPushButton>(form, "NextButton")->setEnabled(true);
         form.AnswerField(11)->setFocus();
         QTest::keyClick(form.AnswerField(11), Qt::Key_Tab);
-        QVERIFY(form.NextButton->hasFocus());
-        QTest::keyClick(form.NextButton, Qt::Key_Tab);
-        QVERIFY(form.CheckEdit->hasFocus());
-        QTest::keyClick(form.CheckEdit, Qt::Key_Tab);
+        QVERIFY(Control<QPushButton>(form, "NextButton")->hasFocus());
+        QTest::keyClick(Control<QPushButton>(form, "NextButton"), Qt::Key_Tab);
+        QVERIFY(Control<TEditBox>(form, "CheckEdit")->hasFocus());
+        QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Tab);
         QVERIFY(form.AnswerField(10)->hasFocus());
     }
 
@@ -658,12 +676,13 @@ private slots:
         TMainForm& form = Form();
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QCOMPARE(form.windowTitle(), Stage::Line(3));
-        QCOMPARE(form.BlokkText->text(), QString::fromUtf8("Első feladatblokk"));
-        QCOMPARE(form.MainImage->geometry(), QRect(-1, 144, 1024, 623));
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
+                 QString::fromUtf8("Első feladatblokk"));
+        QCOMPARE(Control<QLabel>(form, "MainImage")->geometry(), QRect(-1, 144, 1024, 623));
         QCOMPARE(m_random->Used(), std::size_t(0));
         QCOMPARE(m_random->Reseeds(), 0);
-        QVERIFY(form.FoiranyAdatokGrid->Cell(0, 0).isEmpty());
-        QVERIFY(form.InstrukcioMemo->toPlainText().isEmpty());
+        QVERIFY(Control<TStringGrid>(form, "FoiranyAdatokGrid")->Cell(0, 0).isEmpty());
+        QVERIFY(Control<QPlainTextEdit>(form, "InstrukcioMemo")->toPlainText().isEmpty());
     }
 
     void closeWithShortCatalogueStaysOpen() {
@@ -681,21 +700,28 @@ private slots:
         TMainForm& form = Form();
         const QObjectList& children = form.centralWidget()->children();
         auto index = [&](QObject* o) { return children.indexOf(o); };
-        QVERIFY(index(form.MainImage) < index(form.CheckGrid));
-        QVERIFY(index(form.CheckGrid) < index(form.HataridokozFeliratGrid));
-        QVERIFY(index(form.MainFormPanel1) < index(form.InstrukcioMemo));
-        QVERIFY(index(form.AnswerField(29)) < index(form.AtlagosVarakidoFeliratGrid));
+        QVERIFY(index(Control<QLabel>(form, "MainImage")) <
+                index(Control<TStringGrid>(form, "CheckGrid")));
+        QVERIFY(index(Control<TStringGrid>(form, "CheckGrid")) <
+                index(Control<TStringGrid>(form, "HataridokozFeliratGrid")));
+        QVERIFY(index(Control<QWidget>(form, "MainFormPanel1")) <
+                index(Control<QPlainTextEdit>(form, "InstrukcioMemo")));
+        QVERIFY(index(form.AnswerField(29)) <
+                index(Control<TStringGrid>(form, "AtlagosVarakidoFeliratGrid")));
         QVERIFY(index(form.AnswerField(38)) < index(form.AnswerField(30)));
-        QVERIFY(index(form.AnswerField(34)) < index(form.NextButton));
-        QVERIFY(index(form.Feladat3Felirat8Grid) < index(form.AnswerField(40)));
-        QVERIFY(index(form.AnswerField(41)) < index(form.Feladat3Felirat9Grid));
+        QVERIFY(index(form.AnswerField(34)) < index(Control<QPushButton>(form, "NextButton")));
+        QVERIFY(index(Control<TStringGrid>(form, "Feladat3Felirat8Grid")) <
+                index(form.AnswerField(40)));
+        QVERIFY(index(form.AnswerField(41)) <
+                index(Control<TStringGrid>(form, "Feladat3Felirat9Grid")));
         form.LoadExc(3);
         QCOMPARE(form.centralWidget()->childAt(750, 550), form.AnswerField(40));
         // The instructor grid lies beneath the kind-2 controls over its area.
         form.LoadExc(2);
-        form.CheckGrid->show();
-        QCOMPARE(form.centralWidget()->childAt(760, 430), form.HataridokozGrid);
-        QCOMPARE(form.centralWidget()->childAt(900, 430), form.CheckGrid);
+        Control<TStringGrid>(form, "CheckGrid")->show();
+        QCOMPARE(form.centralWidget()->childAt(760, 430),
+                 Control<TStringGrid>(form, "HataridokozGrid"));
+        QCOMPARE(form.centralWidget()->childAt(900, 430), Control<TStringGrid>(form, "CheckGrid"));
     }
 };
 

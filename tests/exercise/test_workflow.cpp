@@ -55,7 +55,7 @@ QString Exact(const ExerciseRun& run, int tag) {
 
 std::set<int> EnabledTags(const TMainForm& form) {
     std::set<int> tags;
-    for (const TEditBox* field : form.AnswerFields()) {
+    for (const TEditBox* field : AnswerFieldsOf(form)) {
         if (field->isVisibleTo(&form) && field->isEnabled()) {
             tags.insert(field->Tag);
         }
@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(field->isReadOnly(), correct);
         const int mistakes = correct ? 0 : 1;
         QCOMPARE(Session.MistakeCounts[Session.TaskNumber], std::int16_t(mistakes));
-        QCOMPARE(form.MistakeNumberEdit->text(), QString::number(mistakes));
-        QCOMPARE(form.MistakeEdit->text(),
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QString::number(mistakes));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(),
                  correct ? QString() : QString::number(Session.TaskNumber));
         QVERIFY(m_dialogs->requests.empty());
     }
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(EditColour(field), Highlight());
         QVERIFY(!field->isReadOnly());
         QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
-        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
+        QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         QVERIFY(!form.AnswerField(13)->isEnabled());
     }
 
@@ -331,7 +331,7 @@ private slots:
             QVERIFY(form.AnswerField(tag)->isReadOnly());
         }
         QCOMPARE(Names(EnabledTags(form)), open);
-        QCOMPARE(form.NextButton->isEnabled(), next);
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->isEnabled(), next);
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(Session.MistakeCounts[task], std::int16_t(0));
     }
@@ -346,10 +346,10 @@ private slots:
         // 37 loses its green to an arrow key, so confirming 38 enables nothing ...
         QTest::keyClick(form.AnswerField(37), Qt::Key_Left);
         Confirm(38);
-        QVERIFY(!form.NextButton->isEnabled());
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
         // ... and 36, which names 38, does.
         Confirm(36);
-        QVERIFY(form.NextButton->isEnabled());
+        QVERIFY(Control<QPushButton>(form, "NextButton")->isEnabled());
     }
 
     // After a confirmed answer the focus goes on in tab order to the next control that
@@ -385,7 +385,7 @@ private slots:
         QFETCH(QString, focus);
         TMainForm& form = Form();
         if (classroom) {
-            form.TimeCounterEdit->show();
+            Control<QLineEdit>(form, "TimeCounterEdit")->show();
         }
         AtTask(task);
         ShowActive();
@@ -413,7 +413,7 @@ private slots:
         QFETCH(bool, restart);
         QFETCH(QString, focus);
         TMainForm& form = Form();
-        form.TimeCounterEdit->show();
+        Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(task);
         ShowActive();
         const int kind = ExerciseKind(task);
@@ -430,8 +430,8 @@ private slots:
             for (int tag : finals[kind - 1]) {
                 Confirm(tag);
             }
-            QCOMPARE(QApplication::focusWidget(), form.NextButton);
-            QTest::keyClick(form.NextButton, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
+            QTest::keyClick(Control<QPushButton>(form, "NextButton"), Qt::Key_Return);
             QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
         }
         QVERIFY(QApplication::focusWidget() != nullptr);
@@ -454,10 +454,10 @@ private slots:
         QVERIFY(twelve->isReadOnly());
         QCOMPARE(twelve->text(), text);
         Confirm(13);
-        QVERIFY(!form.NextButton->isEnabled());
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
         QTest::keyClick(twelve, Qt::Key_Return);
         QCOMPARE(EditColour(twelve), FixedColour::Green);
-        QVERIFY(form.NextButton->isEnabled());
+        QVERIFY(Control<QPushButton>(form, "NextButton")->isEnabled());
         QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
     }
 
@@ -478,8 +478,8 @@ private slots:
         QCOMPARE(Names(EnabledTags(form)), Names({20, 21, 25, 30}));
         QCOMPARE(QApplication::focusWidget(), form.AnswerField(21));
         QCOMPARE(Session.MistakeCounts[2], std::int16_t(0));
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
-        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
+        QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
     }
 
     // Enter again in a gold field without changing it is one more mistake.
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("2.34"));
         QVERIFY(!field->isReadOnly());
         QCOMPARE(Session.MistakeCounts[2], std::int16_t(2));
-        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("2;2"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("2;2"));
         // Typing the right value after it turns it green.
         Answer(field, QStringLiteral("2.35"));
         QCOMPARE(EditColour(field), FixedColour::Green);
@@ -522,7 +522,7 @@ private slots:
             press(eleven, true);
         }
         QCOMPARE(Session.MistakeCounts[1], std::int16_t(1));
-        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1"));
 
         Confirm(10);
         Confirm(11);
@@ -532,10 +532,10 @@ private slots:
         thirteen->selectAll();
         QTest::keyClicks(thirteen, Exact(Run(), 13));
         press(thirteen, false);
-        QCOMPARE(QApplication::focusWidget(), form.NextButton);
-        press(form.NextButton, true);
+        QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
+        press(Control<QPushButton>(form, "NextButton"), true);
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
-        press(form.NextButton, false);
+        press(Control<QPushButton>(form, "NextButton"), false);
         QCOMPARE(Session.TaskNumber, std::int16_t(2));
     }
 
@@ -617,7 +617,7 @@ private slots:
             for (int tag : {40, 41, 42}) {
                 Confirm(tag);
             }
-            QCOMPARE(QApplication::focusWidget(), form.NextButton);
+            QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
         }
 
         // Inside the box: repeats, the release, and the new press that closes it.
@@ -649,7 +649,7 @@ private slots:
             }
         });
         if (byMouse) {
-            QTest::mouseClick(form.NextButton, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(form, "NextButton"), Qt::LeftButton);
         } else {
             send(QEvent::KeyPress, false);
         }
@@ -673,7 +673,7 @@ private slots:
         if (box == QLatin1String("restart")) {
             QCOMPARE(Session.TaskNumber, std::int16_t(1));
             QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
-            QVERIFY(form.MistakeEdit->text().isEmpty());
+            QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         } else if (box == QLatin1String("block")) {
             QCOMPARE(Session.TaskNumber, std::int16_t(4));
             QCOMPARE(Session.MistakeCounts[4], std::int16_t(0));
@@ -694,17 +694,17 @@ private slots:
         form.NextButtonClick();
         QCOMPARE(Session.TaskNumber, std::int16_t(2));
         WrongAnswer(20);
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("4"));
-        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1;1;1;2"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("4"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1;1;2"));
         // A new block starts its own total and log.
         form.NextButtonClick();
         form.NextButtonClick();
         QCOMPARE(Session.TaskNumber, std::int16_t(4));
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
-        QVERIFY(form.MistakeEdit->text().isEmpty());
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
+        QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         WrongAnswer(11);
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("1"));
-        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("4"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("1"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("4"));
         // The counters of block 1 stay for the completion.
         QCOMPARE(Session.MistakeCounts[1], std::int16_t(3));
         QCOMPARE(Session.MistakeCounts[2], std::int16_t(1));
@@ -735,11 +735,11 @@ private slots:
             Session.MistakeCounts[t] = std::int16_t(t >= first && t < task ? 2 : 3);
         }
         AtTask(task);
-        form.BlokkText->setText(QStringLiteral("old caption"));
-        form.MistakeNumberEdit->setText(QStringLiteral("4"));
+        Control<QLabel>(form, "BlokkText")->setText(QStringLiteral("old caption"));
+        Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
         Session.RemainingSeconds = -75;
-        form.TimeCounterEdit->setText(CountdownText(-75));
-        SetEditColour(form.TimeCounterEdit, FixedColour::Red);
+        Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-75));
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Red);
         CountdownTimer().start();
         Session.MistakeCounts[task] = 0;
         // A confirmed field of the task is reset by the restart too.
@@ -754,13 +754,14 @@ private slots:
         QCOMPARE(Session.TaskNumber, std::int16_t(task));
         QCOMPARE(Session.MistakeCounts[task], std::int16_t(limit - 1));
         const int before = 2 * (task - first);
-        QCOMPARE(form.MistakeNumberEdit->text(), QString::number(before + limit - 1));
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(),
+                 QString::number(before + limit - 1));
         const Scenario old = Run().CurrentScenario();
 
         // While the box is open nothing has changed yet.
         m_dialogs->onShow = [&](const Dialogs::Request&) {
             QCOMPARE(Session.TaskNumber, std::int16_t(task));
-            QCOMPARE(form.BlokkText->text(), QStringLiteral("old caption"));
+            QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), QStringLiteral("old caption"));
         };
         WrongAnswer(tag);
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
@@ -775,12 +776,12 @@ private slots:
             const bool inBlock = t >= first && t < first + 3;
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 3));
         }
-        QCOMPARE(form.MistakeNumberEdit->text(), QStringLiteral("0"));
-        QVERIFY(form.MistakeEdit->text().isEmpty());
-        QCOMPARE(form.BlokkText->text(),
+        QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
+        QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(64 + 2 * BlockOf(first)) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
-        for (TEditBox* field : form.AnswerFields()) {
+        for (TEditBox* field : AnswerFieldsOf(form)) {
             const bool kindOne = field->Tag < 20;
             QCOMPARE(field->isVisibleTo(&form), kindOne);
             if (kindOne) {
@@ -790,13 +791,13 @@ private slots:
                 QVERIFY(!field->isReadOnly());
             }
         }
-        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
-        QVERIFY(form.N1feladat1->isChecked());
-        QVERIFY(!form.NextButton->isEnabled());
+        QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(), QStringLiteral("K1 f"));
+        QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
         // The block's time runs on.
         QCOMPARE(Session.RemainingSeconds, std::int16_t(-75));
-        QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("+00:01:15"));
-        QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Red);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("+00:01:15"));
+        QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Red);
         QVERIFY(CountdownTimer().isActive());
     }
 
@@ -814,7 +815,8 @@ private slots:
         QCOMPARE(m_dialogs->requests[0].text, Stage::Line(71));
         QVERIFY(m_dialogs->requests[1].text.contains(QStringLiteral("Feladat1.bmp")));
         QCOMPARE(Session.TaskNumber, std::int16_t(1));
-        QCOMPARE(form.BlokkText->text(), Stage::Line(66) + " " + Stage::Line(22));
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
+                 Stage::Line(66) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(Session.MistakeCounts[3], std::int16_t(0));
     }
@@ -826,12 +828,12 @@ private slots:
     // and the 16-bit counter stops at "+00:546:08" and stays there.
     void tenHoursOfTicks() {
         TMainForm& form = Form();
-        form.TimeCounterEdit->show();
+        Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(1);
         int expected = BlockMinutes[1] * 60;
         Session.RemainingSeconds = std::int16_t(expected);
-        form.TimeCounterEdit->setText(CountdownText(expected));
-        SetEditColour(form.TimeCounterEdit, FixedColour::Green);
+        Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(expected));
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         CountdownTimer().stop(); // the ticks are this test's own
 
         constexpr int kTicks = 10 * 3600;
@@ -860,8 +862,10 @@ private slots:
                 QCOMPARE(Session.TaskNumber, std::int16_t(4));
                 expected = BlockMinutes[2] * 60;
                 QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
-                QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:30:00"));
-                QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
+                QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(),
+                         QStringLiteral("-00:30:00"));
+                QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
+                         FixedColour::Green);
                 QVERIFY(CountdownTimer().isActive());
                 CountdownTimer().stop();
                 mistakes = 0;
@@ -869,22 +873,22 @@ private slots:
             Run().TimeCounterTimerTimer();
             expected = std::max(expected - 1, -32768);
             QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
-            if (form.TimeCounterEdit->text() != CountdownText(expected)) {
+            if (Control<QLineEdit>(form, "TimeCounterEdit")->text() != CountdownText(expected)) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: %2 shown for %3 seconds")
                                      .arg(tick)
-                                     .arg(form.TimeCounterEdit->text())
+                                     .arg(Control<QLineEdit>(form, "TimeCounterEdit")->text())
                                      .arg(expected)));
             }
-            if (EditColour(form.TimeCounterEdit) !=
+            if (EditColour(Control<QLineEdit>(form, "TimeCounterEdit")) !=
                 (expected > 0 ? FixedColour::Green : FixedColour::Red)) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: the wrong colour").arg(tick)));
             }
             if (const auto it = shown.find(tick); it != shown.end()) {
-                QCOMPARE(form.TimeCounterEdit->text(), it->second);
+                QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), it->second);
             }
 
             if (tick % 1000 == 500) {
-                const QString before = form.TimeCounterEdit->text();
+                const QString before = Control<QLineEdit>(form, "TimeCounterEdit")->text();
                 const int task = Session.TaskNumber;
                 WrongAnswer(10);
                 ++mistakes;
@@ -901,8 +905,8 @@ private slots:
                 QCOMPARE(m_dialogs->requests.size(), boxes);
                 QCOMPARE(Session.MistakeCounts[Session.TaskNumber], std::int16_t(mistakes));
                 QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
-                QCOMPARE(form.TimeCounterEdit->text(), before);
-                QCOMPARE(EditColour(form.TimeCounterEdit),
+                QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), before);
+                QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
                          expected > 0 ? FixedColour::Green : FixedColour::Red);
                 CountdownTimer().stop();
             }
@@ -950,21 +954,23 @@ private slots:
         AtTask(task);
         Session.MistakeCounts[task] = 2;
         Session.RemainingSeconds = 321;
-        form.MistakeEdit->setText(QStringLiteral("1;1"));
+        Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;1"));
         const Scenario old = Run().CurrentScenario();
         form.NextButtonClick();
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
         QVERIFY(Run().CurrentScenario() == old);
         QCOMPARE(Session.MistakeCounts[task], std::int16_t(2));
-        QCOMPARE(form.MistakeEdit->text(), QStringLiteral("1;1"));
+        QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1"));
         QCOMPARE(Session.RemainingSeconds, std::int16_t(321));
         QVERIFY(!CountdownTimer().isActive());
         const int kind = ExerciseKind(task + 1);
-        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K%1 f").arg(kind));
+        QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(),
+                 QStringLiteral("K%1 f").arg(kind));
         QVERIFY(form.AnswerField(kind == 2 ? 20 : 40)->isVisibleTo(&form));
-        QCOMPARE(form.NextButton->text(), Stage::Line(task + 1 == 9 ? 75 : 76));
-        QVERIFY(!form.NextButton->isEnabled());
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->text(),
+                 Stage::Line(task + 1 == 9 ? 75 : 76));
+        QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
     }
 
     // After tasks 3 and 6 the next block is announced before anything changes; on OK it
@@ -990,18 +996,18 @@ private slots:
         TMainForm& form = Form();
         Session.IsPractice = practice;
         if (!practice) {
-            form.TimeCounterEdit->show();
+            Control<QLineEdit>(form, "TimeCounterEdit")->show();
         }
         AtTask(task);
         // The old block ended in overtime.
         Session.RemainingSeconds = -61;
-        form.TimeCounterEdit->setText(CountdownText(-61));
-        SetEditColour(form.TimeCounterEdit, FixedColour::Red);
+        Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-61));
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Red);
         // Half a second into the running second, which the new block drops.
         CountdownTimer().start();
         QTest::qWait(500);
         Session.RemainingSeconds = -61;
-        const QString oldCaption = form.BlokkText->text();
+        const QString oldCaption = Control<QLabel>(form, "BlokkText")->text();
         for (int t = 1; t <= 9; ++t) {
             Session.MistakeCounts[t] = 1;
         }
@@ -1009,7 +1015,7 @@ private slots:
 
         m_dialogs->onShow = [&](const Dialogs::Request&) {
             QCOMPARE(Session.TaskNumber, std::int16_t(task));
-            QCOMPARE(form.BlokkText->text(), oldCaption);
+            QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), oldCaption);
             QCOMPARE(Session.RemainingSeconds, std::int16_t(-61));
             QVERIFY(Run().CurrentScenario() == old);
         };
@@ -1024,33 +1030,34 @@ private slots:
 
         QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
         QCOMPARE(Session.RemainingSeconds, std::int16_t(seconds));
-        QCOMPARE(form.TimeCounterEdit->text(), display);
-        QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
+        QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Green);
         QVERIFY(CountdownTimer().isActive());
         QVERIFY(CountdownTimer().remainingTime() > 600); // a full second from now
-        QCOMPARE(form.TimeCounterEdit->isVisibleTo(&form), !practice);
-        QCOMPARE(form.BlokkText->text(), Stage::Line(nameLine) + " " + Stage::Line(22));
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->isVisibleTo(&form), !practice);
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
+                 Stage::Line(nameLine) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
         for (int t = 1; t <= 9; ++t) {
             const bool newBlock = t > task && t <= task + 3;
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
         }
-        QCOMPARE(form.FeladatCounterText->text(), QStringLiteral("K1 f"));
+        QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(), QStringLiteral("K1 f"));
         QVERIFY(form.AnswerField(10)->isVisibleTo(&form));
         QVERIFY(!form.AnswerField(40)->isVisibleTo(&form));
-        QVERIFY(form.N1feladat1->isChecked());
+        QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
 
         // The first tick of the new block.
         Run().TimeCounterTimerTimer();
-        QCOMPARE(form.TimeCounterEdit->text(), CountdownText(seconds - 1));
-        QCOMPARE(EditColour(form.TimeCounterEdit), FixedColour::Green);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), CountdownText(seconds - 1));
+        QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Green);
     }
 
     // On the last task Next hands the run over and changes nothing here.
     void nextOnTheLastTask() {
         TMainForm& form = Form();
         AtTask(9);
-        QCOMPARE(form.NextButton->text(), Stage::Line(75));
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(75));
         const Scenario old = Run().CurrentScenario();
         // The run ends: a practice run shows its summary and asks to quit; no block
         // message, no new scenario, and the task number stays.
@@ -1073,7 +1080,7 @@ private slots:
             WrongAnswer(40);
         }
         QCOMPARE(Session.TaskNumber, std::int16_t(7));
-        QCOMPARE(form.NextButton->text(), Stage::Line(76));
+        QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(76));
     }
 
     // The whole run's path through the tasks by confirming every task's final fields.
@@ -1088,14 +1095,16 @@ private slots:
             for (int tag : finals[ExerciseKind(task) - 1]) {
                 Confirm(tag);
             }
-            QVERIFY(form.NextButton->isEnabled());
-            QCOMPARE(QApplication::focusWidget(), form.NextButton);
+            QVERIFY(Control<QPushButton>(form, "NextButton")->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
             if (task < 9) {
-                QTest::keyClick(form.NextButton, task % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+                QTest::keyClick(Control<QPushButton>(form, "NextButton"),
+                                task % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
             }
         }
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
-        QCOMPARE(form.BlokkText->text(), Stage::Line(70) + " " + Stage::Line(22));
+        QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
+                 Stage::Line(70) + " " + Stage::Line(22));
         for (int t = 1; t <= 9; ++t) {
             QCOMPARE(Session.MistakeCounts[t], std::int16_t(0));
         }
@@ -1127,14 +1136,15 @@ private slots:
         QFETCH(bool, red);
         TMainForm& form = Form();
         Session.RemainingSeconds = static_cast<std::int16_t>(start);
-        SetEditColour(form.TimeCounterEdit, FixedColour::Green);
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         for (int i = 0; i < ticks; ++i) {
             Run().TimeCounterTimerTimer();
         }
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(int(Session.RemainingSeconds), value);
-        QCOMPARE(form.TimeCounterEdit->text(), display);
-        QCOMPARE(EditColour(form.TimeCounterEdit), red ? FixedColour::Red : FixedColour::Green);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
+        QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
+                 red ? FixedColour::Red : FixedColour::Green);
     }
 
     // Every text the countdown can show is drawn whole, sign first, inside its bevel: the
@@ -1156,17 +1166,17 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, display);
         TMainForm& form = Form();
-        auto* clock = qobject_cast<TEditBox*>(form.TimeCounterEdit);
+        auto* clock = qobject_cast<TEditBox*>(Control<QLineEdit>(form, "TimeCounterEdit"));
         QVERIFY(clock != nullptr);
-        form.TimeCounterEdit->show();
+        Control<QLineEdit>(form, "TimeCounterEdit")->show();
         ShowActive();
         Session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
-        SetEditColour(form.TimeCounterEdit, FixedColour::Green);
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         Run().TimeCounterTimerTimer();
-        QCOMPARE(form.TimeCounterEdit->text(), display);
-        QCOMPARE(form.TimeCounterEdit->geometry(), QRect(408, 8, 78, 20));
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->geometry(), QRect(408, 8, 78, 20));
 
-        const QImage shown = form.TimeCounterEdit->grab().toImage();
+        const QImage shown = Control<QLineEdit>(form, "TimeCounterEdit")->grab().toImage();
         // A picture to look at, outside the source tree.
         if (const QString shots = qEnvironmentVariable("KALVOREN_SHOTS_DIR"); !shots.isEmpty()) {
             QDir().mkpath(shots);
@@ -1174,8 +1184,10 @@ private slots:
                         .save(shots + QStringLiteral("/countdown_%1.png").arg(seconds)));
         }
         const QRect area = clock->TextArea();
-        const QColor ground = EditColour(form.TimeCounterEdit);
-        const QColor ink = form.TimeCounterEdit->palette().color(QPalette::Active, QPalette::Text);
+        const QColor ground = EditColour(Control<QLineEdit>(form, "TimeCounterEdit"));
+        const QColor ink = Control<QLineEdit>(form, "TimeCounterEdit")
+                               ->palette()
+                               .color(QPalette::Active, QPalette::Text);
         const std::vector<Glyph> glyphs = Glyphs(shown, area, ground, ink);
         QCOMPARE(int(glyphs.size()), display.size());
         QVERIFY2(glyphs.front().left > area.left() && glyphs.back().right < area.right(),
@@ -1186,7 +1198,7 @@ private slots:
         own.fill(ground);
         {
             QPainter painter(&own);
-            painter.setFont(form.TimeCounterEdit->font());
+            painter.setFont(Control<QLineEdit>(form, "TimeCounterEdit")->font());
             painter.setPen(ink);
             painter.drawText(own.rect().adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                              display);
@@ -1220,31 +1232,31 @@ private slots:
     // and keys given to it change nothing.
     void countdownTakesNoInput() {
         TMainForm& form = Form();
-        form.TimeCounterEdit->show();
+        Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(1);
         ShowActive();
         Session.RemainingSeconds = 2040;
         Run().TimeCounterTimerTimer();
-        const QString time = form.TimeCounterEdit->text();
-        QVERIFY(form.TimeCounterEdit->isReadOnly());
-        QCOMPARE(form.TimeCounterEdit->focusPolicy(), Qt::NoFocus);
+        const QString time = Control<QLineEdit>(form, "TimeCounterEdit")->text();
+        QVERIFY(Control<QLineEdit>(form, "TimeCounterEdit")->isReadOnly());
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->focusPolicy(), Qt::NoFocus);
 
         Confirm(11);
         Confirm(13);
         QCOMPARE(QApplication::focusWidget(), form.AnswerField(10));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("589"));
         QCOMPARE(form.AnswerField(10)->text(), QStringLiteral("589"));
-        QCOMPARE(form.TimeCounterEdit->text(), time);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), time);
 
-        QTest::mouseClick(form.TimeCounterEdit, Qt::LeftButton);
+        QTest::mouseClick(Control<QLineEdit>(form, "TimeCounterEdit"), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), form.AnswerField(10));
         for (int i = 0; i < 10; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QVERIFY(QApplication::focusWidget() != form.TimeCounterEdit);
+            QVERIFY(QApplication::focusWidget() != Control<QLineEdit>(form, "TimeCounterEdit"));
         }
-        QTest::keyClicks(form.TimeCounterEdit, QStringLiteral("12"));
-        QTest::keyClick(form.TimeCounterEdit, Qt::Key_Backspace);
-        QCOMPARE(form.TimeCounterEdit->text(), time);
+        QTest::keyClicks(Control<QLineEdit>(form, "TimeCounterEdit"), QStringLiteral("12"));
+        QTest::keyClick(Control<QLineEdit>(form, "TimeCounterEdit"), Qt::Key_Backspace);
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), time);
     }
 
     // A borderline answer keeps its text to be corrected: drawn dark on the gold, so that it
@@ -1323,7 +1335,7 @@ private slots:
         Session.RemainingSeconds = 10;
         CountdownTimer().start();
         QTRY_COMPARE_WITH_TIMEOUT(int(Session.RemainingSeconds), 9, 3000);
-        QCOMPARE(form.TimeCounterEdit->text(), QStringLiteral("-00:00:09"));
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("-00:00:09"));
     }
 };
 
