@@ -20,6 +20,7 @@
 // this program links no Qt PDF, so that the first opening pays for the loading as the
 // program's does. It watches the viewer through Qt's meta-objects alone.
 
+#include "tests/support/controls.h"
 #include "app/application.h"
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
@@ -137,9 +138,9 @@ int Probe(int argc, char** argv, bool solution) {
         std::puts("-1");
         return 0;
     }
-    Session.IsPractice = solution;
-    Session.TaskNumber = solution ? 2 : 1;
-    MainForm->LoadExc(Session.TaskNumber);
+    ProgramSession().IsPractice = solution;
+    ProgramSession().TaskNumber = solution ? 2 : 1;
+    MainForm->LoadExc(ProgramSession().TaskNumber);
     MainForm->show();
     while (!MainForm->isVisible() && wait.elapsed() < 10000) {
         QCoreApplication::processEvents();
@@ -153,7 +154,7 @@ int Probe(int argc, char** argv, bool solution) {
     }
     // The click has loaded the module and made the viewer; its page is rendered and painted
     // by the event loop from here on.
-    PageShown shown(HelpForm->AcroPDF1);
+    PageShown shown(Control<QWidget>(*HelpForm, "AcroPDF1"));
     shown.Arm(solution ? 1 : HelpPageTable[1]);
     const bool ok = shown.Usable() && shown.Wait();
     const auto elapsed =
@@ -231,7 +232,7 @@ struct InProcess {
         QDir::setCurrent(QStringLiteral(KALVOREN_STAGE_DIR));
         Captions.LoadFile(QStringLiteral(KALVOREN_STAGE_DIR "/res/captions_hu.txt"));
         CreateHiddenWindows();
-        Session.TaskNumber = 1;
+        ProgramSession().TaskNumber = 1;
         MainForm->show();
         QCoreApplication::processEvents();
     }
@@ -286,12 +287,12 @@ void BM_OpenSolutionAgain(benchmark::State& state) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
     }
-    Session.IsPractice = true;
+    ProgramSession().IsPractice = true;
     MainForm->hide();
     MainForm->show(); // offers the item, as after a practice sign-in
     int task = 0;
     TimeEachOpening(state, shown, "the solution was not shown within 5 s", [&] {
-        Session.TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
+        ProgramSession().TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
         shown.Arm(1);
         return MainForm->SolutionItem;
     });

@@ -11,6 +11,7 @@
 // crash or a hang is that row's failure and the start-up runs on untouched globals, as
 // it does when a student starts the program. The table of cases is kCases below.
 
+#include "tests/support/controls.h"
 #include "app/application.h"
 #include "ui/application_title.h"
 #include "ui/dialogs.h"
@@ -522,27 +523,29 @@ void TestBadDataFiles::RunCase(const Case& c) {
     QVERIFY(SignInForm->isVisible());
     qInfo().noquote() << "shows: start-up boxes" << Describe(boxes);
     qInfo().noquote() << "shows: sign-in window" << Shorten(SignInForm->windowTitle()) << "/"
-                      << Shorten(SignInForm->TitleLabel1->text()) << "/ title picture"
-                      << (SignInForm->TitleImage->pixmap().isNull() ? "none" : "shown");
+                      << Shorten(Control<QLabel>(*SignInForm, "TitleLabel1")->text())
+                      << "/ title picture"
+                      << (Control<QLabel>(*SignInForm, "TitleImage")->pixmap().isNull() ? "none"
+                                                                                        : "shown");
     QVERIFY2(Matches(c.startUpBoxes, boxes), qPrintable(Describe(boxes)));
 
     if (c.signInTexts) {
         QCOMPARE(SignInForm->windowTitle(), Captions.Line(6));
-        QCOMPARE(SignInForm->TitleLabel1->text(), Captions.Line(9));
+        QCOMPARE(Control<QLabel>(*SignInForm, "TitleLabel1")->text(), Captions.Line(9));
         QCOMPARE(ApplicationTitle(), Captions.Line(3));
     } else {
         QCOMPARE(SignInForm->windowTitle(), QStringLiteral("Bejelentkezés"));
         QCOMPARE(ApplicationTitle(), InitialApplicationTitle);
     }
-    QCOMPARE(!SignInForm->TitleImage->pixmap().isNull(), c.titlePicture);
+    QCOMPARE(!Control<QLabel>(*SignInForm, "TitleImage")->pixmap().isNull(), c.titlePicture);
     QCOMPARE(!MainForm->MainImage->pixmap().isNull(), c.exercisePicture);
 
     // The student goes on: practice, OK.
     boxes.clear();
-    QTest::mouseClick(SignInForm->GyakorlasRButton, Qt::LeftButton);
-    QVERIFY(SignInForm->GyakorlasRButton->isChecked());
-    QVERIFY(SignInForm->OkButton->isEnabled());
-    QTest::mouseClick(SignInForm->OkButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(*SignInForm, "GyakorlasRButton"), Qt::LeftButton);
+    QVERIFY(Control<QRadioButton>(*SignInForm, "GyakorlasRButton")->isChecked());
+    QVERIFY(Control<QPushButton>(*SignInForm, "OkButton")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(*SignInForm, "OkButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
     qInfo().noquote() << "shows: after OK" << Describe(boxes) << "main window"
                       << (MainForm->isVisible() ? "shown" : "not shown");

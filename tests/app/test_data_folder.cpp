@@ -9,6 +9,7 @@
 // folder, or installed under a prefix) and started from another folder, one process per
 // case, as a student starts it.
 
+#include "tests/support/controls.h"
 #include "app/application.h"
 #include "app/data_folder.h"
 #include "app/start_up.h"
@@ -232,9 +233,9 @@ void TestDataFolder::child() {
         QCOMPARE(QDir::currentPath(), expected);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
         QCOMPARE(Captions.Line(2), english ? QStringLiteral("_en") : QStringLiteral("_hu"));
-        QVERIFY(!SignInForm->TitleImage->pixmap().isNull());
+        QVERIFY(!Control<QLabel>(*SignInForm, "TitleImage")->pixmap().isNull());
         QVERIFY(!MainForm->MainImage->pixmap().isNull());
-        QVERIFY(!AboutForm->AboutImage->pixmap().isNull());
+        QVERIFY(!Control<QLabel>(*AboutForm, "AboutImage")->pixmap().isNull());
         return;
     }
     // Nowhere: one box says where it looked, in the run's language, before the catalogue's

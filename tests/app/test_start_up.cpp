@@ -4,6 +4,7 @@
 // for exceptions that reach the event loop, which ways of leaving the sign-in window end
 // the program, and that both ends of a run end it without asking anything.
 
+#include "tests/support/controls.h"
 #include "app/application.h"
 #include "ui/application_title.h"
 #include "ui/dialogs.h"
@@ -251,15 +252,15 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     QVERIFY(SignInForm && MainForm && EMailForm);
     SignInForm->hide();
     MainForm->show();
-    Session.IsPractice = practice;
-    Session.StudentName = QStringLiteral("Abcd Efgh");
-    Session.NeptunCode = QStringLiteral("X1Y2Z3");
-    Session.TaskNumber = 9;
+    ProgramSession().IsPractice = practice;
+    ProgramSession().StudentName = QStringLiteral("Abcd Efgh");
+    ProgramSession().NeptunCode = QStringLiteral("X1Y2Z3");
+    ProgramSession().TaskNumber = 9;
     QTimer::singleShot(0, [practice] {
         ProgramRun().EndOfRun();
         if (!practice) {
             QVERIFY(EMailForm->isVisible());
-            EMailForm->ExitButton->click();
+            Control<QPushButton>(*EMailForm, "ExitButton")->click();
         }
     });
     QTimer guard;

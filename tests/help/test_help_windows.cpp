@@ -5,6 +5,7 @@
 // failing viewer reported without showing the window, and the worked solution that a
 // practice run offers and a classroom run neither shows nor lets any key reach.
 
+#include "tests/support/controls.h"
 #include "tests/support/recorder.h"
 #include "tests/support/stage.h"
 
@@ -101,12 +102,14 @@ class TestHelpWindows : public QObject {
 private:
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_dialogs;
+    // The session record the run keeps, fresh for each test function.
+    SessionState m_session;
     RecordingViewer* m_viewer = nullptr;
     std::unique_ptr<ExerciseRun> m_run;
 
     // The windows in the start-up's order, the help window with the recorder.
     void CreateWindows() {
-        m_run = std::make_unique<ExerciseRun>(Session);
+        m_run = std::make_unique<ExerciseRun>(m_session);
         MainForm = new TMainForm(*m_run);
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
@@ -143,7 +146,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutes(); }
 
     void init() {
-        Session = SessionState{};
+        m_session = SessionState{};
         m_stage = std::make_unique<Stage>(HelpOptions());
         m_dialogs = std::make_unique<Recorder>();
         CreateWindows();
@@ -165,8 +168,8 @@ private slots:
         QCOMPARE(help.size(), QSize(862, 606));
         QCOMPARE(help.minimumSize(), help.maximumSize());
         // The viewer control overlaps the client area by three pixels each way.
-        QCOMPARE(help.AcroPDF1, static_cast<QWidget*>(m_viewer));
-        QCOMPARE(help.AcroPDF1->geometry(), QRect(0, 0, 865, 609));
+        QCOMPARE(Control<QWidget>(help, "AcroPDF1"), static_cast<QWidget*>(m_viewer));
+        QCOMPARE(Control<QWidget>(help, "AcroPDF1")->geometry(), QRect(0, 0, 865, 609));
         const Qt::WindowFlags flags = help.windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -180,10 +183,11 @@ private slots:
         QCOMPARE(about.windowTitle(), QStringLiteral("About us"));
         QCOMPARE(about.size(), QSize(570, 359));
         QCOMPARE(about.minimumSize(), about.maximumSize());
-        QCOMPARE(about.AboutImage->geometry(), QRect(0, 0, 570, 359));
-        QCOMPARE(about.AboutImage->pixmap().size(), QSize(570, 359));
-        QCOMPARE(about.AboutImage->pixmap().toImage().pixelColor(10, 10), QColor(12, 34, 56));
-        QCOMPARE(about.AboutImage->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->geometry(), QRect(0, 0, 570, 359));
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->pixmap().size(), QSize(570, 359));
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->pixmap().toImage().pixelColor(10, 10),
+                 QColor(12, 34, 56));
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->alignment(), Qt::AlignLeft | Qt::AlignTop);
         const Qt::WindowFlags flags = about.windowFlags();
         QVERIFY(flags & Qt::WindowStaysOnTopHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -196,10 +200,11 @@ private slots:
         QCOMPARE(video.windowTitle(), QStringLiteral("VideoHelp"));
         QCOMPARE(video.size(), QSize(717, 531));
         QCOMPARE(video.pos(), QPoint(254, 245));
-        QCOMPARE(video.VideoEdit->geometry(), QRect(8, 8, 705, 19));
-        QVERIFY(video.VideoEdit->isReadOnly());
-        QCOMPARE(video.MediaPlayer1->geometry(), QRect(40, 408, 334, 25));
-        const QList<QToolButton*> buttons = video.MediaPlayer1->findChildren<QToolButton*>();
+        QCOMPARE(Control<QLineEdit>(video, "VideoEdit")->geometry(), QRect(8, 8, 705, 19));
+        QVERIFY(Control<QLineEdit>(video, "VideoEdit")->isReadOnly());
+        QCOMPARE(Control<QWidget>(video, "MediaPlayer1")->geometry(), QRect(40, 408, 334, 25));
+        const QList<QToolButton*> buttons =
+            Control<QWidget>(video, "MediaPlayer1")->findChildren<QToolButton*>();
         QCOMPARE(buttons.size(), 9);
         for (QToolButton* button : buttons) {
             QVERIFY(!button->isEnabled());
@@ -224,7 +229,7 @@ private slots:
         QFETCH(int, taskNumber);
         QFETCH(int, kind);
         QFETCH(int, page);
-        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
         MainForm->show();
         MainForm->HelpButton->click();
         QCOMPARE(m_viewer->calls,
@@ -252,7 +257,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, caption);
         // Whatever kind is loaded, the item decides the topic.
-        Session.TaskNumber = 2;
+        m_session.TaskNumber = 2;
         MainForm->LoadExc(2);
         auto* action = MainForm->findChild<QAction*>(item);
         QVERIFY(action);
@@ -266,7 +271,7 @@ private slots:
     }
 
     void everyOpeningLoadsTheFile() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->HelpButton->click();
         MainForm->N3feladat1->trigger();
         MainForm->HelpButton->click();
@@ -288,7 +293,7 @@ private slots:
     // beneath the about window. The help window is no part of the main window and stays
     // usable. Closing the about window gives the main window back.
     void aboutLocksTheMainWindowUntilClosed() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         TEditBox* field = MainForm->AnswerField(10);
@@ -348,7 +353,7 @@ private slots:
     // error box of a failing timer handler, say) is put on top too, never beneath it; with
     // no such window shown, boxes are ordinary windows.
     void boxesOverTheAboutWindow() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         m_dialogs.reset(); // the real boxes
@@ -384,7 +389,7 @@ private slots:
         QCOMPARE(m_dialogs->Texts().size(), 1);
         QVERIFY(m_dialogs->Texts()[0].contains(QStringLiteral("res/about_hu.bmp")));
         QCOMPARE(AboutForm->windowTitle(), QString::fromUtf8("Rólunk"));
-        QVERIFY(AboutForm->AboutImage->pixmap().isNull());
+        QVERIFY(Control<QLabel>(*AboutForm, "AboutImage")->pixmap().isNull());
         // The start-up went on: the help still opens.
         MainForm->HelpButton->click();
         QVERIFY(HelpForm->isVisible());
@@ -406,14 +411,14 @@ private slots:
     void englishCatalogueOpensTheEnglishFiles() {
         Restage({.suffix = "_en", .aboutPicture = true});
         QVERIFY2(m_dialogs->Texts().isEmpty(), qPrintable(m_dialogs->Texts().join('\n')));
-        QCOMPARE(AboutForm->AboutImage->pixmap().size(), QSize(570, 359));
-        Session.TaskNumber = 3;
+        QCOMPARE(Control<QLabel>(*AboutForm, "AboutImage")->pixmap().size(), QSize(570, 359));
+        m_session.TaskNumber = 3;
         MainForm->HelpButton->click();
         QCOMPARE(m_viewer->calls, QStringList({HelpFile("_en"), QStringLiteral("page 7")}));
     }
 
     void deactivationMinimisesAndOpeningRestores() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         MainForm->HelpButton->click();
@@ -433,7 +438,7 @@ private slots:
     }
 
     void aHelpWindowThatWasNotActiveStaysAsItIs() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         MainForm->HelpButton->click();
@@ -462,7 +467,7 @@ private slots:
                                          : QStringList({HelpFile("_hu"), QStringLiteral("page 4")});
         m_viewer->failLoad = atLoad;
         m_viewer->failPage = !atLoad;
-        Session.TaskNumber = 2;
+        m_session.TaskNumber = 2;
         MainForm->HelpButton->click();
         QCOMPARE(m_viewer->calls, calls);
         QCOMPARE(m_dialogs->Texts(), QStringList({report}));
@@ -486,8 +491,8 @@ private slots:
         // Before the sign-in nobody sees it.
         QVERIFY(!MainForm->SolutionItem->isVisible());
         QVERIFY(!MainForm->SolutionItem->isEnabled());
-        Session.IsPractice = practice;
-        Session.TaskNumber = 1;
+        m_session.IsPractice = practice;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         QCOMPARE(MainForm->SolutionItem->isVisible(), practice);
@@ -515,9 +520,9 @@ private slots:
     void solutionShowsTheLoadedTaskAndChangesNothing() {
         QFETCH(int, taskNumber);
         const int kind = (taskNumber - 1) % 3 + 1;
-        Session.IsPractice = true;
-        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
-        Session.MistakeCounts[taskNumber] = 2;
+        m_session.IsPractice = true;
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        m_session.MistakeCounts[taskNumber] = 2;
         MainForm->LoadExc(kind);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
@@ -528,7 +533,7 @@ private slots:
         const QColor colour = MainForm->GetECol(field->Tag);
         const Scenario before = m_run->CurrentScenario();
         const ExpectedAnswerTable expectedBefore = m_run->ExpectedAnswers();
-        const SessionState sessionBefore = Session;
+        const SessionState sessionBefore = m_session;
 
         MainForm->SolutionItem->trigger();
         QCOMPARE(m_viewer->calls,
@@ -540,9 +545,9 @@ private slots:
         QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Nothing of the run changed: no mistake, no field, no situation.
-        QCOMPARE(Session.TaskNumber, sessionBefore.TaskNumber);
+        QCOMPARE(m_session.TaskNumber, sessionBefore.TaskNumber);
         for (int task = 1; task <= 9; ++task) {
-            QCOMPARE(Session.MistakeCounts[task], sessionBefore.MistakeCounts[task]);
+            QCOMPARE(m_session.MistakeCounts[task], sessionBefore.MistakeCounts[task]);
         }
         QCOMPARE(MainForm->MistakeEdit->text(), mistakes);
         QCOMPARE(field->text(), QStringLiteral("12.5"));
@@ -563,8 +568,8 @@ private slots:
     }
 
     void noKeyOrPathReachesTheSolutionInClassroom() {
-        Session.IsPractice = false;
-        Session.TaskNumber = 2;
+        m_session.IsPractice = false;
+        m_session.TaskNumber = 2;
         MainForm->LoadExc(2);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
