@@ -6,6 +6,7 @@
 
 #include "tests/support/controls.h"
 #include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "ui/application_title.h"
 #include "ui/clock.h"
@@ -86,20 +87,19 @@ QStringList FixtureLines(int count) {
     return lines;
 }
 
-bool WriteCatalogue(const QString& folder, const QStringList& lines) {
-    QDir().mkpath(folder + QStringLiteral("/res"));
-    QFile file(folder + QStringLiteral("/res/captions_hu.txt"));
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(CaptionCatalogue::Encode(lines.join(QStringLiteral("\r\n")))) > 0;
-}
-
 // A title picture of a size the window does not have by design.
 const QSize kPictureSize{123, 45};
 
-bool WritePicture(const QString& folder) {
-    QImage picture(kPictureSize, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    return picture.save(folder + QStringLiteral("/res/Titlekicsi_hu.bmp"));
+// The sign-in's stage: the fixture's catalogue texts of the given number of lines, with the
+// title picture or without it; no exercise pictures.
+Stage::Options SignInStage(int lines, bool titlePicture = true) {
+    Stage::Options options;
+    options.exercisePictures = false;
+    options.texts = FixtureLines(lines);
+    if (titlePicture) {
+        options.titlePicture = kPictureSize;
+    }
+    return options;
 }
 
 // Types the text as a student would: accented letters as their own key events (keyClicks
@@ -220,7 +220,8 @@ private:
     void PressClassroom(Qt::MouseButton button = Qt::LeftButton);
     FilteredLineEdit* Field(const QString& which) const;
 
-    QTemporaryDir m_folder;
+    // The working directory of the whole test, and the one it was started in.
+    std::unique_ptr<Stage> m_stage;
     QString m_savedDirectory;
     // The session record the sign-in writes and the run keeps, fresh for each test function.
     SessionState m_session;
@@ -243,11 +244,9 @@ std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
 
 void TestSignInForm::initTestCase() {
     InstallFontSubstitutes();
-    QVERIFY(m_folder.isValid());
-    QVERIFY(WriteCatalogue(m_folder.path(), FixtureLines(89)));
-    QVERIFY(WritePicture(m_folder.path()));
     m_savedDirectory = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_folder.path()));
+    m_stage = std::make_unique<Stage>(SignInStage(89));
+    QVERIFY(QDir::setCurrent(m_stage->Path()));
     m_recorder = std::make_unique<Recorder>();
     // The main window reads the catalogue the sign-in window loads.
     m_form = MakeForm();
@@ -258,7 +257,7 @@ void TestSignInForm::initTestCase() {
 }
 
 void TestSignInForm::init() {
-    QVERIFY(QDir::setCurrent(m_folder.path()));
+    QVERIFY(QDir::setCurrent(m_stage->Path()));
     m_session = SessionState{};
     SetApplicationTitle(InitialApplicationTitle);
     Clock::SetFixedTime(QTime(9, 15, 30, 250));
@@ -432,7 +431,7 @@ void TestSignInForm::labMiddlePlacesByTextWidth() {
     for (int i = 0; i < 12; ++i) {
         lines[20 + i] = QStringLiteral("Kalvoren") + QString(i, QLatin1Char('i'));
     }
-    QVERIFY(WriteCatalogue(m_folder.path(), lines));
+    QVERIFY(m_stage->WriteCatalogue(lines));
     QVERIFY(Captions.Load(QCoreApplication::arguments()));
     bool sawOdd = false;
     bool sawEven = false;
@@ -464,7 +463,7 @@ void TestSignInForm::labMiddlePlacesByTextWidth() {
     }
     QVERIFY(sawOdd);
     QVERIFY(sawEven);
-    QVERIFY(WriteCatalogue(m_folder.path(), FixtureLines(89)));
+    QVERIFY(m_stage->WriteCatalogue(FixtureLines(89)));
 }
 
 void TestSignInForm::modeChoiceOnPress_data() {
@@ -1205,10 +1204,8 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
 }
 
 void TestSignInForm::shortCatalogueStopsAtMissingLine() {
-    QTemporaryDir folder;
-    QVERIFY(WriteCatalogue(folder.path(), FixtureLines(10)));
-    QVERIFY(WritePicture(folder.path()));
-    QVERIFY(QDir::setCurrent(folder.path()));
+    const Stage stage(SignInStage(10));
+    QVERIFY(QDir::setCurrent(stage.Path()));
     m_form = MakeForm();
     QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY(m_recorder->requests[0].text.contains(QStringLiteral("feliratok 10. sora")));
@@ -1231,15 +1228,13 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts_data() {
 void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     QFETCH(QByteArray, pictureBytes);
     QFETCH(QString, reportEnd);
-    QTemporaryDir folder;
-    QVERIFY(WriteCatalogue(folder.path(), FixtureLines(89)));
-    const QString picturePath = folder.path() + QStringLiteral("/res/Titlekicsi_hu.bmp");
+    const Stage stage(SignInStage(89, false));
     if (!pictureBytes.isEmpty()) {
-        QFile file(picturePath);
+        QFile file(stage.TitlePicturePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pictureBytes);
     }
-    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(QDir::setCurrent(stage.Path()));
     m_form = MakeForm();
     QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY2(m_recorder->requests[0].text.endsWith(reportEnd),

@@ -5,6 +5,7 @@
 // three exercise pictures and, when asked, the about picture. Line n reads "C<n>", except
 // line 2 (the suffix), 21 ("K# f") and 66 ("C66 Els\xF5", a letter of code page 1250);
 // with the help texts also 72 ("Help # page"), 73 ("About the task") and 77 ("About us").
+// A stage may instead be given its catalogue's texts, and a title picture of its own size.
 // The catalogue is loaded into Captions; the previous directory is restored afterwards.
 
 #include "catalogue/caption_catalogue.h"
@@ -14,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <optional>
 
 struct StageOptions {
     int lines = 89;
@@ -22,6 +27,12 @@ struct StageOptions {
     bool helpTexts = false;
     bool exercisePictures = true;
     bool aboutPicture = false;
+    // The catalogue's texts, line by line, in place of the generated lines (lines and
+    // helpTexts then say nothing of it, the suffix still names the files); written in the
+    // catalogue's code page.
+    QStringList texts{};
+    // The sign-in's title picture "res/Titlekicsi" + suffix + ".bmp", of this size.
+    std::optional<QSize> titlePicture{};
 };
 
 class Stage {
@@ -31,20 +42,28 @@ public:
     explicit Stage(const Options& options = Options{})
         : m_options(options), m_previous(QDir::currentPath()) {
         QDir(m_dir.path()).mkpath(QStringLiteral("res"));
-        QByteArray bytes;
-        for (int n = 0; n < options.lines; ++n) {
-            bytes += Text(n) + "\r\n";
+        if (options.texts.isEmpty()) {
+            QByteArray bytes;
+            for (int n = 0; n < options.lines; ++n) {
+                bytes += Text(n) + "\r\n";
+            }
+            QFile file(CataloguePath());
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+        } else {
+            WriteCatalogue(options.texts);
         }
-        QFile file(CataloguePath());
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        file.close();
         if (options.exercisePictures) {
             for (int k = 1; k <= 3; ++k) {
                 QImage picture(40, 30, QImage::Format_RGB32);
                 picture.fill(QColor(10 * k, 20 * k, 30 * k));
                 picture.save(PicturePath(k));
             }
+        }
+        if (options.titlePicture) {
+            QImage title(*options.titlePicture, QImage::Format_RGB32);
+            title.fill(Qt::darkCyan);
+            title.save(TitlePicturePath(), "BMP");
         }
         if (options.aboutPicture) {
             QImage about(570, 359, QImage::Format_RGB32);
@@ -97,12 +116,23 @@ public:
         return DefaultText(n);
     }
 
+    // Replaces the catalogue with these texts, line by line in the catalogue's code page
+    // (it is not loaded again). False when it cannot be written.
+    bool WriteCatalogue(const QStringList& texts) const {
+        QFile file(CataloguePath());
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(CaptionCatalogue::Encode(texts.join(QStringLiteral("\r\n")))) > 0;
+    }
+
     QString Path() const { return m_dir.path(); }
     QString CataloguePath() const {
         return m_dir.path() + QStringLiteral("/res/captions") + Suffix() + QStringLiteral(".txt");
     }
     QString PicturePath(int k) const {
         return m_dir.path() + QStringLiteral("/res/Feladat%1.bmp").arg(k);
+    }
+    QString TitlePicturePath() const {
+        return m_dir.path() + QStringLiteral("/res/Titlekicsi") + Suffix() + QStringLiteral(".bmp");
     }
     QString AboutPicturePath() const {
         return m_dir.path() + QStringLiteral("/res/about") + Suffix() + QStringLiteral(".bmp");
