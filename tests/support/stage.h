@@ -5,7 +5,8 @@
 // three exercise pictures and, when asked, the about picture. Line n reads "C<n>", except
 // line 2 (the suffix), 21 ("K# f") and 66 ("C66 Els\xF5", a letter of code page 1250);
 // with the help texts also 72 ("Help # page"), 73 ("About the task") and 77 ("About us").
-// A stage may instead be given its catalogue's texts, and a title picture of its own size.
+// A stage may instead be given its catalogue's texts, and a title picture of its own size;
+// or it holds a copy of another folder's data files, the program's own among them.
 // The catalogue is loaded into Captions; the previous directory is restored afterwards.
 
 #include "catalogue/caption_catalogue.h"
@@ -13,7 +14,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
@@ -33,6 +36,11 @@ struct StageOptions {
     QStringList texts{};
     // The sign-in's title picture "res/Titlekicsi" + suffix + ".bmp", of this size.
     std::optional<QSize> titlePicture{};
+    // A folder whose data files the stage holds instead of anything generated: all its
+    // files but its programs, and of those the ones named in programs; the catalogue is
+    // then left for the program to load.
+    QString copyOf{};
+    QStringList programs{};
 };
 
 class Stage {
@@ -42,6 +50,11 @@ public:
     explicit Stage(const Options& options = Options{})
         : m_options(options), m_previous(QDir::currentPath()) {
         QDir(m_dir.path()).mkpath(QStringLiteral("res"));
+        if (!options.copyOf.isEmpty()) {
+            m_copied = Copy(options.copyOf, options.programs);
+            QDir::setCurrent(m_dir.path());
+            return;
+        }
         if (options.texts.isEmpty()) {
             QByteArray bytes;
             for (int n = 0; n < options.lines; ++n) {
@@ -125,6 +138,8 @@ public:
     }
 
     QString Path() const { return m_dir.path(); }
+    // False when a file of copyOf could not be copied.
+    bool Copied() const { return m_copied; }
     QString CataloguePath() const {
         return m_dir.path() + QStringLiteral("/res/captions") + Suffix() + QStringLiteral(".txt");
     }
@@ -142,9 +157,25 @@ public:
     }
 
 private:
+    bool Copy(const QString& from, const QStringList& programs) const {
+        bool copied = true;
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            if (info.isExecutable() && !programs.contains(info.fileName())) {
+                continue;
+            }
+            const QString relative = QDir(from).relativeFilePath(info.filePath());
+            QDir(m_dir.path()).mkpath(QFileInfo(relative).path());
+            copied = QFile::copy(info.filePath(), m_dir.filePath(relative)) && copied;
+        }
+        return copied;
+    }
+
     QString Suffix() const { return QString::fromLatin1(m_options.suffix); }
 
     Options m_options;
     QString m_previous;
     QTemporaryDir m_dir;
+    bool m_copied = true;
 };
