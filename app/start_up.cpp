@@ -52,9 +52,14 @@ public:
 };
 } // namespace
 
+SessionState& ProgramSession() {
+    static SessionState session;
+    return session;
+}
+
 ExerciseRun& ProgramRun() {
     // It lives as long as the program, as the windows do.
-    static ExerciseRun* const run = new ExerciseRun(Session);
+    static ExerciseRun* const run = new ExerciseRun(ProgramSession());
     return *run;
 }
 
@@ -70,7 +75,7 @@ void StartUp(const QStringList& arguments) {
     if (const auto seed = SeedFromArguments(arguments)) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
-    SignInForm = new TSignInForm;
+    SignInForm = new TSignInForm(ProgramSession());
     SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);
     SignInForm->SetHiddenWindowsRequest(&CreateHiddenWindows);

@@ -14,6 +14,7 @@ class THelpForm;
 class TMainForm;
 class TSignInForm;
 class TVideoHelpForm;
+struct SessionState;
 
 // The program's windows, made once by the start-up and kept for the whole run. The hidden
 // five are made after the sign-in's first frame, or sooner when its OK asks for them: the
@@ -24,6 +25,10 @@ extern TEMailForm* EMailForm;
 extern TAboutForm* AboutForm;
 extern THelpForm* HelpForm;
 extern TVideoHelpForm* VideoHelpForm;
+
+// The program's one session record: the run keeps it, the sign-in writes the student's
+// name, code and start time into it.
+SessionState& ProgramSession();
 
 // The program's one run, made on first use over the session record; the windows show it.
 ExerciseRun& ProgramRun();

@@ -139,9 +139,9 @@ int Probe(int argc, char** argv, bool solution) {
         std::puts("-1");
         return 0;
     }
-    Session.IsPractice = solution;
-    Session.TaskNumber = solution ? 2 : 1;
-    MainForm->LoadExc(Session.TaskNumber);
+    ProgramSession().IsPractice = solution;
+    ProgramSession().TaskNumber = solution ? 2 : 1;
+    MainForm->LoadExc(ProgramSession().TaskNumber);
     MainForm->show();
     while (!MainForm->isVisible() && wait.elapsed() < 10000) {
         QCoreApplication::processEvents();
@@ -157,7 +157,7 @@ int Probe(int argc, char** argv, bool solution) {
     }
     // The click has loaded the module and made the viewer; its page is rendered and painted
     // by the event loop from here on.
-    PageShown shown(HelpForm->AcroPDF1);
+    PageShown shown(Control<QWidget>(*HelpForm, "AcroPDF1"));
     shown.Arm(solution ? 1 : HelpPageTable[1]);
     const bool ok = shown.Usable() && shown.Wait();
     const auto elapsed =
@@ -235,7 +235,7 @@ struct InProcess {
         QDir::setCurrent(QStringLiteral(KALVOREN_STAGE_DIR));
         Captions.LoadFile(QStringLiteral(KALVOREN_STAGE_DIR "/res/captions_hu.txt"));
         CreateHiddenWindows();
-        Session.TaskNumber = 1;
+        ProgramSession().TaskNumber = 1;
         MainForm->show();
         QCoreApplication::processEvents();
     }
@@ -291,13 +291,13 @@ void BM_OpenSolutionAgain(benchmark::State& state) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
     }
-    Session.IsPractice = true;
+    ProgramSession().IsPractice = true;
     MainForm->hide();
     MainForm->show(); // offers the item, as after a practice sign-in
     QAction* solutionItem = Control<QAction>(*MainForm, "SolutionItem");
     int task = 0;
     TimeEachOpening(state, shown, "the solution was not shown within 5 s", [&] {
-        Session.TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
+        ProgramSession().TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
         shown.Arm(1);
         return solutionItem;
     });

@@ -28,15 +28,6 @@ public:
     static constexpr int OuterWidth = ClientWidth + 8;
     static constexpr int OuterHeight = ClientHeight + 27;
 
-    QFrame* EMailPanel = nullptr;
-    QPlainTextEdit* EmailSzoveg = nullptr;
-    QLabel* AimCodeLabel = nullptr;
-    QLabel* SumTimeLabel1 = nullptr;
-    QLabel* SumTimeLabel2 = nullptr;
-    QPushButton* ExitButton = nullptr;
-    // The run record: a hidden line log of the end of the run that nothing reads back.
-    QPlainTextEdit* EMailMemo = nullptr;
-
     void ExitButtonClick();
     // The end of the run: the mistake summary into the record, then in a practice run the
     // summary and the time in a message and a quit request, in a classroom run this window
@@ -49,4 +40,14 @@ protected:
 private:
     void BuildControls();
     void Wire();
+
+    // The controls, under the names of the window's design, which are their object names.
+    QFrame* EMailPanel = nullptr;
+    QPlainTextEdit* EmailSzoveg = nullptr;
+    QLabel* AimCodeLabel = nullptr;
+    QLabel* SumTimeLabel1 = nullptr;
+    QLabel* SumTimeLabel2 = nullptr;
+    QPushButton* ExitButton = nullptr;
+    // The run record: a hidden line log of the end of the run that nothing reads back.
+    QPlainTextEdit* EMailMemo = nullptr;
 };

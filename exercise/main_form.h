@@ -104,8 +104,14 @@ public:
     // The answer field with the tag; null for a tag no field carries.
     TEditBox* AnswerField(int tag) const;
 
-    // Controls that the sign-in, finish-window and help tests still read as members; the
-    // rest are private and found by their object names, which are the design's names.
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls, named as in the window design (their object names).
+    // The greeting, the help button and menu, the countdown and the mistake log.
     QLabel* HyLabel = nullptr;
     QToolButton* HelpButton = nullptr;
     QLineEdit* TimeCounterEdit = nullptr;
@@ -120,14 +126,6 @@ public:
     QAction* SolutionItem = nullptr;
     QAction* VideoHelp1 = nullptr;
     QAction* Rlunk1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The controls, named as in the window design (their object names).
     // Top panel and its children.
     QWidget* MainFormPanel1 = nullptr;
     QLabel* MistakeNumberLabel = nullptr;

@@ -35,6 +35,7 @@
 // 'U' undo, 'Y' redo (context menu), 'z' Enter, 'c'/'g' press classroom/practice. Any other
 // byte is typed as itself.
 
+#include "tests/support/controls.h"
 #include "app/start_up.h"
 #include "ui/dialogs.h"
 #include "ui/session_state.h"
@@ -62,7 +63,12 @@
 namespace {
 
 QApplication* g_application = nullptr;
+// The session record the sign-in writes the name and the code into.
+SessionState g_session;
 TSignInForm* g_form = nullptr;
+// Its name and Neptun code fields.
+FilteredLineEdit* g_name = nullptr;
+FilteredLineEdit* g_code = nullptr;
 
 // Every text each field (name, Neptun code) has held during the current input, as its
 // change signal reported it; not recorded while an undo or redo is under way.
@@ -250,12 +256,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every box the window would show is answered at once.
     Dialogs::SetHandler([](const Dialogs::Request&) { return Dialogs::Answer::Ok; });
     g_application = new QApplication(*argc, *argv);
-    g_form = new TSignInForm;
+    g_form = new TSignInForm(g_session);
+    g_name = Control<FilteredLineEdit>(*g_form, "Nev1Text");
+    g_code = Control<FilteredLineEdit>(*g_form, "NeptunKodText");
     SignInForm = g_form;
     g_form->show();
     for (int i = 0; i < 2; ++i) {
-        QLineEdit* field =
-            i == 0 ? static_cast<QLineEdit*>(g_form->Nev1Text) : g_form->NeptunKodText;
+        QLineEdit* field = i == 0 ? static_cast<QLineEdit*>(g_name) : g_code;
         QObject::connect(field, &QLineEdit::textChanged, [i](const QString& text) {
             if (g_recording) {
                 g_held[i].insert(text);
@@ -272,9 +279,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QCoreApplication::sendPostedEvents();
     form.OraigyakorlatRButtonMouseDown();
     // Empty, and without the undo history of the input before.
-    form.Nev1Text->setText(QString());
-    form.NeptunKodText->setText(QString());
-    form.Nev1Text->setFocus();
+    g_name->setText(QString());
+    g_code->setText(QString());
+    g_name->setFocus();
     for (QSet<QString>& held : g_held) {
         held = {QString()};
     }
@@ -286,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Script script(data, size);
 
     while (!script.AtEnd()) {
-        FilteredLineEdit* field = onNeptun ? form.NeptunKodText : form.Nev1Text;
+        FilteredLineEdit* field = onNeptun ? g_code : g_name;
         const FieldRule& rule = onNeptun ? neptunRule : nameRule;
         const QString before = field->text();
         const int cursor = field->cursorPosition();
@@ -333,8 +340,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 'g':
             form.GyakorlasRButtonMouseDown();
             open = false;
-            if (!form.Nev1Text->text().isEmpty() || !form.NeptunKodText->text().isEmpty() ||
-                !Session.StudentName.isEmpty() || !Session.NeptunCode.isEmpty()) {
+            if (!g_name->text().isEmpty() || !g_code->text().isEmpty() ||
+                !g_session.StudentName.isEmpty() || !g_session.NeptunCode.isEmpty()) {
                 Fail("practice leaves text in the fields", before, field->text(), input);
             }
             continue;
@@ -540,8 +547,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("the field is not what typing gives", before, after,
                  input + QStringLiteral("] expected: [") + expected);
         }
-        if (Session.StudentName.text() != form.Nev1Text->text() ||
-            Session.NeptunCode.text() != form.NeptunKodText->text()) {
+        if (g_session.StudentName.text() != g_name->text() ||
+            g_session.NeptunCode.text() != g_code->text()) {
             Fail("the session is not a copy of the fields", before, after, input);
         }
     }

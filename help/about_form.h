@@ -20,8 +20,6 @@ public:
 
     explicit TAboutForm(QWidget* parent = nullptr);
 
-    QLabel* AboutImage = nullptr;
-
     // Shows the window (not modal) and disables the given window until it is closed.
     void ShowLocking(QWidget* window);
 
@@ -35,6 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* AboutImage = nullptr;
     QPointer<QWidget> m_locked;
     bool m_placed = false;
 };

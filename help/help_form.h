@@ -37,9 +37,6 @@ public:
     // The viewer, made now if it is not yet there.
     PdfViewer& Viewer();
     bool HasViewer() const { return m_viewer != nullptr; }
-    // The viewer's control; null until the viewer is made.
-    QWidget* AcroPDF1 = nullptr;
-
     // Another window of the program became active while this one was: minimise.
     void FormDeactivate();
 
@@ -61,6 +58,8 @@ private:
     // Restored when minimised, shown, raised and activated.
     void ShowAgain();
 
+    // The viewer's control, the child named AcroPDF1; null until the viewer is made.
+    QWidget* AcroPDF1 = nullptr;
     ViewerMaker m_make;
     PdfViewer* m_viewer = nullptr;
     bool m_wasActive = false;

@@ -16,6 +16,7 @@ public:
 
     explicit TVideoHelpForm(QWidget* parent = nullptr);
 
+private:
     QLineEdit* VideoEdit = nullptr;
     QWidget* MediaPlayer1 = nullptr;
 };

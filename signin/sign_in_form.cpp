@@ -95,11 +95,12 @@ void PlaceLabel(QLabel* label, const QString& text, int placement) {
 
 } // namespace
 
-TSignInForm::TSignInForm(QWidget* parent)
+TSignInForm::TSignInForm(SessionState& session, QWidget* parent)
     // The program's main window: a normal top-level window (a task-bar entry, reached
     // with Alt+Tab) whose only title-bar button is the close box.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_session(session) {
     BuildControls();
     Wire();
     Guarded([this] { FormCreate(); });
@@ -331,16 +332,16 @@ void TSignInForm::NeptunKodTextKeyPress(QChar& key) {
 }
 
 void TSignInForm::Nev1TextChange() {
-    Session.StudentName = Nev1Text->text();
+    m_session.StudentName = Nev1Text->text();
 }
 
 void TSignInForm::NeptunKodTextChange() {
-    Session.NeptunCode = NeptunKodText->text();
+    m_session.NeptunCode = NeptunKodText->text();
 }
 
 void TSignInForm::OkButtonClick() {
-    Session.StartTime = Clock::TimeOfDayFraction();
-    Session.SteadyStart = Clock::SteadyMilliseconds();
+    m_session.StartTime = Clock::TimeOfDayFraction();
+    m_session.SteadyStart = Clock::SteadyMilliseconds();
     // The main window is built after the sign-in window's first frame; a click that comes
     // even sooner builds it here.
     if (m_hiddenWindowsRequest) {

@@ -15,38 +15,21 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+struct SessionState;
 
 class TSignInForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSignInForm(QWidget* parent = nullptr);
+    // The student's name and Neptun code are written into the session record as they are
+    // typed, the start time at OK.
+    explicit TSignInForm(SessionState& session, QWidget* parent = nullptr);
 
     // The window's outer size; its client area is what the two panels fill.
     static constexpr int OuterWidth = 418;
     static constexpr int OuterHeight = 591;
     static constexpr int ClientWidth = 410;
     static constexpr int ClientHeight = 564;
-
-    QFrame* HyPanel = nullptr;
-    QLabel* QuilLabel1 = nullptr;
-    QLabel* QuilLabel2 = nullptr;
-    QLabel* TitleLabel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* TitleImage = nullptr;
-    QFrame* SignInPanel = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QRadioButton* GyakorlasRButton = nullptr;
-    QLabel* GyakorlasLabel = nullptr;
-    QRadioButton* OraigyakorlatRButton = nullptr;
-    QLabel* OraigyakorlatLabel = nullptr;
-    QLabel* KerjukLabel = nullptr;
-    QLabel* Nev1Label = nullptr;
-    QLabel* NeptunKodLabel = nullptr;
-    FilteredLineEdit* Nev1Text = nullptr;
-    FilteredLineEdit* NeptunKodText = nullptr;
-    QPushButton* OkButton = nullptr;
 
     void FormCreate();
     // Placement 1: right edge at x = 150; any other: centred in the window's 400-pixel band.
@@ -83,6 +66,28 @@ private:
     void BuildControls();
     void Wire();
 
+    // The controls, under the names of the window's design, which are their object names.
+    QFrame* HyPanel = nullptr;
+    QLabel* QuilLabel1 = nullptr;
+    QLabel* QuilLabel2 = nullptr;
+    QLabel* TitleLabel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* TitleImage = nullptr;
+    QFrame* SignInPanel = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* GyakorlasRButton = nullptr;
+    QLabel* GyakorlasLabel = nullptr;
+    QRadioButton* OraigyakorlatRButton = nullptr;
+    QLabel* OraigyakorlatLabel = nullptr;
+    QLabel* KerjukLabel = nullptr;
+    QLabel* Nev1Label = nullptr;
+    QLabel* NeptunKodLabel = nullptr;
+    FilteredLineEdit* Nev1Text = nullptr;
+    FilteredLineEdit* NeptunKodText = nullptr;
+    QPushButton* OkButton = nullptr;
+
+    SessionState& m_session;
     std::function<void()> m_hiddenWindowsRequest;
     ExerciseRun* m_run = nullptr;
 };

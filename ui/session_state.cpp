@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-SessionState Session;
-
 std::int16_t Checked16(long long value) {
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max()) {

@@ -45,8 +45,6 @@ struct SessionState {
     BoundedText<2> SecondWordLetters;
 };
 
-extern SessionState Session;
-
 // Arithmetic on the 16-bit fields: a result that does not fit raises std::overflow_error
 // instead of wrapping round.
 std::int16_t Checked16(long long value);

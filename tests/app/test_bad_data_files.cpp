@@ -12,6 +12,8 @@
 // it does when a student starts the program. The table of cases is kCases below.
 
 #include "tests/support/controls.h"
+#include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "app/application.h"
 #include "ui/application_title.h"
@@ -401,22 +403,6 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-// Copies the stage folder's data files (everything but the programs) to a new folder, with
-// the help's viewer module, which the help window finds in its working directory.
-void CopyStage(const QString& stage, const QString& target) {
-    QDirIterator it(stage, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        if (info.isExecutable() && info.fileName() != QLatin1String(PdfViewerModuleFile)) {
-            continue;
-        }
-        const QString relative = QDir(stage).relativeFilePath(path);
-        QDir(target).mkpath(QFileInfo(relative).path());
-        QVERIFY(QFile::copy(path, target + QLatin1Char('/') + relative));
-    }
-}
-
 bool Matches(const QStringList& patterns, const QStringList& texts) {
     if (patterns.size() != texts.size()) {
         return false;
@@ -495,60 +481,62 @@ void TestBadDataFiles::startUp() {
 }
 
 void TestBadDataFiles::RunCase(const Case& c) {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    CopyStage(QDir::currentPath(), dir.path());
-    c.prepare(dir.path());
+    // The stage folder's data files (everything but the programs), with the help's viewer
+    // module, which the help window finds in its working directory.
+    Stage::Options options;
+    options.copyOf = QDir::currentPath();
+    options.programs = {QLatin1String(PdfViewerModuleFile)};
+    const Stage stage(options);
+    QVERIFY(stage.Copied());
+    c.prepare(stage.Path());
     if (QTest::currentTestFailed()) {
         return;
     }
-    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir::setCurrent(stage.Path()));
 
-    QStringList boxes;
+    Recorder recorder;
     // Every box of these failures is a simple one: OK alone, the application title of that
     // moment as its caption.
     QStringList wrongBoxes;
-    Dialogs::SetHandler([&boxes, &wrongBoxes](const Dialogs::Request& request) {
-        boxes << request.text;
+    recorder.onShow = [&wrongBoxes](const Dialogs::Request& request) {
         if (request.caption != ApplicationTitle() || request.buttons != Dialogs::Buttons::Ok) {
             wrongBoxes << request.text;
         }
-        return Dialogs::Answer::Ok;
-    });
-    int quits = 0;
-    QuitRequest::SetHandler([&quits] { ++quits; });
+    };
 
     StartUp(QCoreApplication::arguments());
     QVERIFY(SignInForm);
     QTRY_VERIFY_WITH_TIMEOUT(MainForm, 60000);
     QVERIFY(SignInForm->isVisible());
-    qInfo().noquote() << "shows: start-up boxes" << Describe(boxes);
+    qInfo().noquote() << "shows: start-up boxes" << Describe(recorder.Texts());
     qInfo().noquote() << "shows: sign-in window" << Shorten(SignInForm->windowTitle()) << "/"
-                      << Shorten(SignInForm->TitleLabel1->text()) << "/ title picture"
-                      << (SignInForm->TitleImage->pixmap().isNull() ? "none" : "shown");
-    QVERIFY2(Matches(c.startUpBoxes, boxes), qPrintable(Describe(boxes)));
+                      << Shorten(Control<QLabel>(*SignInForm, "TitleLabel1")->text())
+                      << "/ title picture"
+                      << (Control<QLabel>(*SignInForm, "TitleImage")->pixmap().isNull() ? "none"
+                                                                                        : "shown");
+    QVERIFY2(Matches(c.startUpBoxes, recorder.Texts()), qPrintable(Describe(recorder.Texts())));
 
     if (c.signInTexts) {
         QCOMPARE(SignInForm->windowTitle(), Captions.Line(6));
-        QCOMPARE(SignInForm->TitleLabel1->text(), Captions.Line(9));
+        QCOMPARE(Control<QLabel>(*SignInForm, "TitleLabel1")->text(), Captions.Line(9));
         QCOMPARE(ApplicationTitle(), Captions.Line(3));
     } else {
         QCOMPARE(SignInForm->windowTitle(), QStringLiteral("Bejelentkezés"));
         QCOMPARE(ApplicationTitle(), InitialApplicationTitle);
     }
-    QCOMPARE(!SignInForm->TitleImage->pixmap().isNull(), c.titlePicture);
+    QCOMPARE(!Control<QLabel>(*SignInForm, "TitleImage")->pixmap().isNull(), c.titlePicture);
     QCOMPARE(!Control<QLabel>(*MainForm, "MainImage")->pixmap().isNull(), c.exercisePicture);
 
     // The student goes on: practice, OK.
-    boxes.clear();
-    QTest::mouseClick(SignInForm->GyakorlasRButton, Qt::LeftButton);
-    QVERIFY(SignInForm->GyakorlasRButton->isChecked());
-    QVERIFY(SignInForm->OkButton->isEnabled());
-    QTest::mouseClick(SignInForm->OkButton, Qt::LeftButton);
+    recorder.requests.clear();
+    QTest::mouseClick(Control<QRadioButton>(*SignInForm, "GyakorlasRButton"), Qt::LeftButton);
+    QVERIFY(Control<QRadioButton>(*SignInForm, "GyakorlasRButton")->isChecked());
+    QVERIFY(Control<QPushButton>(*SignInForm, "OkButton")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(*SignInForm, "OkButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    qInfo().noquote() << "shows: after OK" << Describe(boxes) << "main window"
+    qInfo().noquote() << "shows: after OK" << Describe(recorder.Texts()) << "main window"
                       << (MainForm->isVisible() ? "shown" : "not shown");
-    QVERIFY2(Matches(c.okBoxes, boxes), qPrintable(Describe(boxes)));
+    QVERIFY2(Matches(c.okBoxes, recorder.Texts()), qPrintable(Describe(recorder.Texts())));
     QCOMPARE(MainForm->isVisible(), c.practiceSignsIn);
     QCOMPARE(SignInForm->isVisible(), !c.practiceSignsIn);
     if (c.practiceSignsIn) {
@@ -557,7 +545,7 @@ void TestBadDataFiles::RunCase(const Case& c) {
     }
     if (c.opensHelp) {
         QVERIFY(c.practiceSignsIn);
-        boxes.clear();
+        recorder.requests.clear();
         QTest::mouseClick(Control<QToolButton>(*MainForm, "HelpButton"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(HelpForm);
@@ -573,8 +561,8 @@ void TestBadDataFiles::RunCase(const Case& c) {
             << (pages
                     ? QStringLiteral("%1 pages of the document").arg(view->document()->pageCount())
                     : QStringLiteral("the message ") + message->text())
-            << "/ boxes" << Describe(boxes);
-        QVERIFY2(boxes.isEmpty(), qPrintable(Describe(boxes)));
+            << "/ boxes" << Describe(recorder.Texts());
+        QVERIFY2(recorder.requests.empty(), qPrintable(Describe(recorder.Texts())));
         if (c.helpMessage.isEmpty()) {
             QVERIFY(pages);
             QVERIFY(view->document()->pageCount() > 0);
@@ -599,7 +587,7 @@ void TestBadDataFiles::RunCase(const Case& c) {
         QCOMPARE(Control<QPushButton>(*MainForm, "NextButton")->text(), Captions.Line(76));
     }
     // Nothing asked the program to end.
-    QCOMPARE(quits, 0);
+    QCOMPARE(recorder.quits, 0);
     QVERIFY2(wrongBoxes.isEmpty(), qPrintable(Describe(wrongBoxes)));
 }
 

@@ -10,6 +10,7 @@
 // case, as a student starts it.
 
 #include "tests/support/controls.h"
+#include "tests/support/recorder.h"
 
 #include "app/application.h"
 #include "app/data_folder.h"
@@ -216,11 +217,7 @@ void TestDataFolder::child() {
     }
     const QString expected = qEnvironmentVariable(kChildExpects);
     const bool english = QCoreApplication::arguments().value(1) == QStringLiteral("English");
-    QStringList boxes;
-    Dialogs::SetHandler([&boxes](const Dialogs::Request& request) {
-        boxes << request.text;
-        return Dialogs::Answer::Ok;
-    });
+    Recorder recorder;
     const QString started = QDir::currentPath();
     StartUp(QCoreApplication::arguments());
     QVERIFY(SignInForm);
@@ -232,16 +229,17 @@ void TestDataFolder::child() {
     if (expected != QStringLiteral("-")) {
         // Everything read from the data folder, which is now the working directory.
         QCOMPARE(QDir::currentPath(), expected);
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(recorder.requests.empty(), qPrintable(recorder.Texts().join(QLatin1Char('\n'))));
         QCOMPARE(Captions.Line(2), english ? QStringLiteral("_en") : QStringLiteral("_hu"));
-        QVERIFY(!SignInForm->TitleImage->pixmap().isNull());
+        QVERIFY(!Control<QLabel>(*SignInForm, "TitleImage")->pixmap().isNull());
         QVERIFY(!Control<QLabel>(*MainForm, "MainImage")->pixmap().isNull());
-        QVERIFY(!AboutForm->AboutImage->pixmap().isNull());
+        QVERIFY(!Control<QLabel>(*AboutForm, "AboutImage")->pixmap().isNull());
         return;
     }
     // Nowhere: one box says where it looked, in the run's language, before the catalogue's
     // own failure is told; the program stays in the folder it was started in.
     QCOMPARE(QDir::currentPath(), started);
+    const QStringList boxes = recorder.Texts();
     QVERIFY(boxes.size() >= 2);
     const QString program = QCoreApplication::applicationDirPath();
     const QString installed = QDir::cleanPath(program + QStringLiteral("/../../share/kalvoren"));

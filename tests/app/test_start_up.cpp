@@ -4,6 +4,8 @@
 // for exceptions that reach the event loop, which ways of leaving the sign-in window end
 // the program, and that both ends of a run end it without asking anything.
 
+#include "tests/support/controls.h"
+#include "tests/support/recorder.h"
 #include "app/application.h"
 #include "ui/application_title.h"
 #include "ui/dialogs.h"
@@ -27,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -78,21 +82,21 @@ private slots:
     void theEndOfARunEndsTheEventLoop();
 
 private:
-    QList<Dialogs::Request> m_boxes;
+    // The boxes of the whole test; quit requests are the program's, except where a test
+    // takes them.
+    std::unique_ptr<Recorder> m_recorder;
 };
 
 void TestStartUp::initTestCase() {
     QVERIFY2(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/res/captions_hu.txt")),
              "the window tests run in the stage folder, with its data files built");
     QVERIFY(!QApplication::quitOnLastWindowClosed());
-    Dialogs::SetHandler([this](const Dialogs::Request& request) {
-        m_boxes.append(request);
-        return Dialogs::Answer::Ok;
-    });
+    m_recorder = std::make_unique<Recorder>();
+    m_recorder->TakeQuits(false);
 }
 
 void TestStartUp::init() {
-    m_boxes.clear();
+    m_recorder->requests.clear();
     SetApplicationTitle(InitialApplicationTitle);
 }
 
@@ -133,10 +137,10 @@ void TestStartUp::simpleBoxesTakeTheApplicationTitle() {
     Dialogs::ShowSimple(QStringLiteral("File load error."));
     SetApplicationTitle(QStringLiteral("Traffic exercise"));
     Dialogs::ShowSimple(QStringLiteral("second"));
-    QCOMPARE(m_boxes.size(), 2);
-    QCOMPARE(m_boxes[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
-    QCOMPARE(m_boxes[1].caption, QStringLiteral("Traffic exercise"));
-    QCOMPARE(m_boxes[1].buttons, Dialogs::Buttons::Ok);
+    QCOMPARE(m_recorder->requests.size(), std::size_t(2));
+    QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Kalvoren - Számítógépes feladat"));
+    QCOMPARE(m_recorder->requests[1].caption, QStringLiteral("Traffic exercise"));
+    QCOMPARE(m_recorder->requests[1].buttons, Dialogs::Buttons::Ok);
     // Kept out of the display name, which Qt would append to every window title.
     QVERIFY(QGuiApplication::applicationDisplayName() != QStringLiteral("Traffic exercise"));
 }
@@ -164,9 +168,9 @@ void TestStartUp::notifyReportsEscapedExceptions() {
         QCoreApplication::sendEvent(&thrower, &event);
     }
     QCOMPARE(thrower.handled, 1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes[0].text, report);
-    QCOMPARE(m_boxes[0].caption, InitialApplicationTitle);
+    QCOMPARE(m_recorder->requests.size(), std::size_t(1));
+    QCOMPARE(m_recorder->requests[0].text, report);
+    QCOMPARE(m_recorder->requests[0].caption, InitialApplicationTitle);
 
     // The program goes on: the next event is delivered as usual.
     QEvent again(QEvent::User);
@@ -175,8 +179,8 @@ void TestStartUp::notifyReportsEscapedExceptions() {
 }
 
 void TestStartUp::startUpShowsOnlyTheSignInWindow() {
-    int quits = 0;
-    QuitRequest::SetHandler([&quits] { ++quits; });
+    m_recorder->TakeQuits(true);
+    m_recorder->quits = 0;
     StartUp(QStringList{"kalvoren", "--seed", "99"});
 
     // The sign-in window comes first; the others follow its first frame.
@@ -184,7 +188,8 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
     QVERIFY(!MainForm);
     QTRY_VERIFY(MainForm);
     QVERIFY(SignInForm && MainForm && EMailForm && AboutForm && HelpForm && VideoHelpForm);
-    QVERIFY2(m_boxes.isEmpty(), m_boxes.isEmpty() ? "" : qPrintable(m_boxes[0].text));
+    QVERIFY2(m_recorder->requests.empty(),
+             m_recorder->requests.empty() ? "" : qPrintable(m_recorder->requests[0].text));
     QVERIFY(SignInForm->isVisible());
     for (const QWidget* hidden : std::initializer_list<const QWidget*>{
              MainForm, EMailForm, AboutForm, HelpForm, VideoHelpForm}) {
@@ -206,11 +211,11 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
 
     // Hiding the sign-in window is no reason to end; closing it is.
     SignInForm->hide();
-    QCOMPARE(quits, 0);
+    QCOMPARE(m_recorder->quits, 0);
     SignInForm->show();
     QVERIFY(SignInForm->close());
-    QCOMPARE(quits, 1);
-    QuitRequest::SetHandler({});
+    QCOMPARE(m_recorder->quits, 1);
+    m_recorder->TakeQuits(false);
 }
 
 void TestStartUp::closingTheSignInWindowEndsTheEventLoop() {
@@ -251,15 +256,15 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     QVERIFY(SignInForm && MainForm && EMailForm);
     SignInForm->hide();
     MainForm->show();
-    Session.IsPractice = practice;
-    Session.StudentName = QStringLiteral("Abcd Efgh");
-    Session.NeptunCode = QStringLiteral("X1Y2Z3");
-    Session.TaskNumber = 9;
+    ProgramSession().IsPractice = practice;
+    ProgramSession().StudentName = QStringLiteral("Abcd Efgh");
+    ProgramSession().NeptunCode = QStringLiteral("X1Y2Z3");
+    ProgramSession().TaskNumber = 9;
     QTimer::singleShot(0, [practice] {
         ProgramRun().EndOfRun();
         if (!practice) {
             QVERIFY(EMailForm->isVisible());
-            EMailForm->ExitButton->click();
+            Control<QPushButton>(*EMailForm, "ExitButton")->click();
         }
     });
     QTimer guard;
@@ -271,9 +276,9 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     EMailForm->hide();
     QCOMPARE(result, 0);
     // Only the practice run's final message; no "do you really want to quit?".
-    QCOMPARE(m_boxes.size(), practice ? 1 : 0);
+    QCOMPARE(m_recorder->requests.size(), std::size_t(practice ? 1 : 0));
     if (practice) {
-        QVERIFY(m_boxes[0].text.startsWith(Captions.Line(88)));
+        QVERIFY(m_recorder->requests[0].text.startsWith(Captions.Line(88)));
     }
 }
 

@@ -4,6 +4,7 @@
 // time taken on the steady clock from the accepted sign-in, the exit button, and the
 // finish window in both languages with every text in its room.
 
+#include "tests/support/controls.h"
 #include "tests/support/recorder.h"
 #include "tests/support/stage.h"
 
@@ -53,19 +54,20 @@ TEMailForm* EMailForm = nullptr;
 using Mistakes = std::array<int, 9>;
 
 // Every box and every quit request, in the order they come.
-void SetMistakes(const Mistakes& mistakes) {
+void SetMistakes(SessionState& session, const Mistakes& mistakes) {
     for (int task = 1; task <= 9; ++task) {
-        Session.MistakeCounts[task] = static_cast<std::int16_t>(mistakes[task - 1]);
+        session.MistakeCounts[task] = static_cast<std::int16_t>(mistakes[task - 1]);
     }
 }
 
 // A signed-in classroom run on its last task.
-void ClassroomSession(const QString& name, const QString& neptun, const Mistakes& mistakes) {
-    Session.IsPractice = false;
-    Session.StudentName = name;
-    Session.NeptunCode = neptun;
-    Session.TaskNumber = 9;
-    SetMistakes(mistakes);
+void ClassroomSession(SessionState& session, const QString& name, const QString& neptun,
+                      const Mistakes& mistakes) {
+    session.IsPractice = false;
+    session.StudentName = name;
+    session.NeptunCode = neptun;
+    session.TaskNumber = 9;
+    SetMistakes(session, mistakes);
 }
 
 // Sends the characters as a student types them, accented letters included.
@@ -94,12 +96,14 @@ class TestEMailForm : public QObject {
 private:
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_recorder;
+    // The session record the run keeps, fresh for each test function.
+    SessionState m_session;
 
     std::unique_ptr<ExerciseRun> m_run;
 
     // The windows and the run, wired as the program's start-up wires them.
     void MakeWindows() {
-        m_run = std::make_unique<ExerciseRun>(Session);
+        m_run = std::make_unique<ExerciseRun>(m_session);
         MainForm = new TMainForm(*m_run);
         EMailForm = new TEMailForm;
         QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
@@ -124,14 +128,14 @@ private slots:
 
     void init() {
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        Session = SessionState{};
+        m_session = SessionState{};
         SetApplicationTitle(QStringLiteral("Próba cím"));
         SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
         m_stage = std::make_unique<Stage>();
         m_recorder = std::make_unique<Recorder>();
         MakeWindows();
         // A run of 42 min 17.6 s since the accepted sign-in.
-        Session.SteadyStart = 1'000'000;
+        m_session.SteadyStart = 1'000'000;
         Clock::SetFixedSteady(1'000'000 + (42 * 60 + 17) * 1000 + 600);
     }
 
@@ -182,24 +186,27 @@ void TestEMailForm::finishWindowFrame() {
     }
     QVERIFY(form.autoFillBackground());
     QCOMPARE(Background(&form), DesktopColour(ColourRole::Highlight));
-    QCOMPARE(Background(form.EMailPanel), DesktopColour(ColourRole::ButtonFace));
+    QCOMPARE(Background(Control<QFrame>(form, "EMailPanel")),
+             DesktopColour(ColourRole::ButtonFace));
 
     // The text and the run record.
-    QVERIFY(form.EmailSzoveg->isReadOnly());
-    QCOMPARE(form.EmailSzoveg->frameShape(), QFrame::NoFrame);
-    QCOMPARE(form.EmailSzoveg->viewport()->palette().color(QPalette::Window),
-             DesktopColour(ColourRole::ButtonFace));
-    QCOMPARE(form.EmailSzoveg->layoutDirection(), Qt::LeftToRight);
-    QVERIFY(form.EMailMemo->isHidden());
-    QVERIFY(!form.EMailMemo->isEnabled());
-    QVERIFY(form.EMailMemo->isReadOnly());
-    QCOMPARE(form.EMailMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(PlainText(form.EMailMemo).isEmpty());
+    QVERIFY(Control<QPlainTextEdit>(form, "EmailSzoveg")->isReadOnly());
+    QCOMPARE(Control<QPlainTextEdit>(form, "EmailSzoveg")->frameShape(), QFrame::NoFrame);
+    QCOMPARE(
+        Control<QPlainTextEdit>(form, "EmailSzoveg")->viewport()->palette().color(QPalette::Window),
+        DesktopColour(ColourRole::ButtonFace));
+    QCOMPARE(Control<QPlainTextEdit>(form, "EmailSzoveg")->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(Control<QPlainTextEdit>(form, "EMailMemo")->isHidden());
+    QVERIFY(!Control<QPlainTextEdit>(form, "EMailMemo")->isEnabled());
+    QVERIFY(Control<QPlainTextEdit>(form, "EMailMemo")->isReadOnly());
+    QCOMPARE(Control<QPlainTextEdit>(form, "EMailMemo")->verticalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOn);
+    QVERIFY(PlainText(Control<QPlainTextEdit>(form, "EMailMemo")).isEmpty());
 
     // Only the exit button takes the keyboard, and Enter does not press it by itself.
-    QVERIFY(!form.ExitButton->isDefault());
-    QVERIFY(!form.ExitButton->autoDefault());
-    QCOMPARE(form.EmailSzoveg->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!Control<QPushButton>(form, "ExitButton")->isDefault());
+    QVERIFY(!Control<QPushButton>(form, "ExitButton")->autoDefault());
+    QCOMPARE(Control<QPlainTextEdit>(form, "EmailSzoveg")->focusPolicy(), Qt::NoFocus);
 }
 
 void TestEMailForm::finishWindowControls_data() {
@@ -257,12 +264,14 @@ void TestEMailForm::finishWindowControls() {
 void TestEMailForm::designTextsBeforeTheEnd() {
     const TEMailForm& form = *EMailForm;
     QCOMPARE(form.windowTitle(), QStringLiteral("Feladat befejezése"));
-    QCOMPARE(form.AimCodeLabel->text(), QStringLiteral("AimCodeLabel1234567890"));
-    QCOMPARE(form.SumTimeLabel1->text(),
+    QCOMPARE(Control<QLabel>(form, "AimCodeLabel")->text(),
+             QStringLiteral("AimCodeLabel1234567890"));
+    QCOMPARE(Control<QLabel>(form, "SumTimeLabel1")->text(),
              QStringLiteral("A feladat megoldása ennyi időt vett igénybe:"));
-    QVERIFY(form.SumTimeLabel2->text().isEmpty());
-    QCOMPARE(form.ExitButton->text(), QStringLiteral("A kódot leírtam, kilépek"));
-    const QStringList lines = PlainText(form.EmailSzoveg).split(u'\n');
+    QVERIFY(Control<QLabel>(form, "SumTimeLabel2")->text().isEmpty());
+    QCOMPARE(Control<QPushButton>(form, "ExitButton")->text(),
+             QStringLiteral("A kódot leírtam, kilépek"));
+    const QStringList lines = PlainText(Control<QPlainTextEdit>(form, "EmailSzoveg")).split(u'\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QString(35, u' ') + QStringLiteral("Gratulálunk! Sikeresen megoldotta a "
                                                           "feladatot."));
@@ -272,9 +281,9 @@ void TestEMailForm::designTextsBeforeTheEnd() {
 }
 
 void TestEMailForm::practiceEnding() {
-    Session.IsPractice = true;
-    Session.TaskNumber = 9;
-    SetMistakes({0, 1, 0, 2, 0, 0, 0, 0, 3});
+    m_session.IsPractice = true;
+    m_session.TaskNumber = 9;
+    SetMistakes(m_session, {0, 1, 0, 2, 0, 0, 0, 0, 3});
     MainForm->show();
     const QString summary = QStringLiteral("C881.C23 0-1-0; 2.C23 2-0-0; 3.C23 0-0-3.");
 
@@ -289,15 +298,16 @@ void TestEMailForm::practiceEnding() {
     QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
     QCOMPARE(box.icon, Dialogs::Icon::None);
 
-    QCOMPARE(Session.MistakeSummary.text(), summary);
-    QCOMPARE(Session.ElapsedTime, (42 * 60 + 17.6) / 86400.0);
-    QCOMPARE(PlainText(EMailForm->EMailMemo), summary);
+    QCOMPARE(m_session.MistakeSummary.text(), summary);
+    QCOMPARE(m_session.ElapsedTime, (42 * 60 + 17.6) / 86400.0);
+    QCOMPARE(PlainText(Control<QPlainTextEdit>(*EMailForm, "EMailMemo")), summary);
     // No code, no finish window.
-    QVERIFY(Session.CompletionCode.isEmpty());
-    QVERIFY(Session.SecondWordLetters.isEmpty());
+    QVERIFY(m_session.CompletionCode.isEmpty());
+    QVERIFY(m_session.SecondWordLetters.isEmpty());
     QVERIFY(EMailForm->isHidden());
-    QCOMPARE(EMailForm->AimCodeLabel->text(), QStringLiteral("AimCodeLabel1234567890"));
-    QCOMPARE(Session.TaskNumber, std::int16_t(9));
+    QCOMPARE(Control<QLabel>(*EMailForm, "AimCodeLabel")->text(),
+             QStringLiteral("AimCodeLabel1234567890"));
+    QCOMPARE(m_session.TaskNumber, std::int16_t(9));
 }
 
 void TestEMailForm::classroomEnding_data() {
@@ -342,7 +352,7 @@ void TestEMailForm::classroomEnding() {
     QFETCH(QString, code);
     QFETCH(QString, summary);
 
-    ClassroomSession(name, neptun, mistakes);
+    ClassroomSession(m_session, name, neptun, mistakes);
     MainForm->show();
     CountdownTimer().start();
 
@@ -351,24 +361,28 @@ void TestEMailForm::classroomEnding() {
     QVERIFY(m_recorder->events.empty());
     QVERIFY(!CountdownTimer().isActive());
     QVERIFY(MainForm->isHidden());
-    QCOMPARE(Session.SecondWordLetters.text(), letters);
-    QCOMPARE(Session.CompletionCode.text(), code);
-    QCOMPARE(Session.MistakeSummary.text(), summary);
-    QCOMPARE(Session.TaskNumber, std::int16_t(9));
+    QCOMPARE(m_session.SecondWordLetters.text(), letters);
+    QCOMPARE(m_session.CompletionCode.text(), code);
+    QCOMPARE(m_session.MistakeSummary.text(), summary);
+    QCOMPARE(m_session.TaskNumber, std::int16_t(9));
 
     const TEMailForm& form = *EMailForm;
     QVERIFY(form.isVisible());
     QCOMPARE(form.windowTitle(), QStringLiteral("C81"));
-    QCOMPARE(form.AimCodeLabel->text(), code);
-    QCOMPARE(form.AimCodeLabel->size(), form.AimCodeLabel->sizeHint());
-    QCOMPARE(PlainText(form.EmailSzoveg), QStringLiteral("C82\nC83\nC84\nC85"));
-    QCOMPARE(form.SumTimeLabel1->text(), QStringLiteral("C86"));
-    QCOMPARE(form.SumTimeLabel2->text(), QStringLiteral("0:42:17"));
-    QCOMPARE(form.SumTimeLabel2->size(), form.SumTimeLabel2->sizeHint());
-    QCOMPARE(form.ExitButton->text(), QStringLiteral("C87"));
+    QCOMPARE(Control<QLabel>(form, "AimCodeLabel")->text(), code);
+    QCOMPARE(Control<QLabel>(form, "AimCodeLabel")->size(),
+             Control<QLabel>(form, "AimCodeLabel")->sizeHint());
+    QCOMPARE(PlainText(Control<QPlainTextEdit>(form, "EmailSzoveg")),
+             QStringLiteral("C82\nC83\nC84\nC85"));
+    QCOMPARE(Control<QLabel>(form, "SumTimeLabel1")->text(), QStringLiteral("C86"));
+    QCOMPARE(Control<QLabel>(form, "SumTimeLabel2")->text(), QStringLiteral("0:42:17"));
+    QCOMPARE(Control<QLabel>(form, "SumTimeLabel2")->size(),
+             Control<QLabel>(form, "SumTimeLabel2")->sizeHint());
+    QCOMPARE(Control<QPushButton>(form, "ExitButton")->text(), QStringLiteral("C87"));
     // The summary, an empty line, line 74; shown nowhere.
-    QCOMPARE(PlainText(form.EMailMemo), summary + QStringLiteral("\n\nC74"));
-    QVERIFY(form.EMailMemo->isHidden());
+    QCOMPARE(PlainText(Control<QPlainTextEdit>(form, "EMailMemo")),
+             summary + QStringLiteral("\n\nC74"));
+    QVERIFY(Control<QPlainTextEdit>(form, "EMailMemo")->isHidden());
 
     // Centred on the screen.
     const QRect area = form.screen()->availableGeometry();
@@ -377,15 +391,15 @@ void TestEMailForm::classroomEnding() {
 }
 
 void TestEMailForm::classroomEndingLeavesTheCountdownShowing() {
-    ClassroomSession(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
-    MainForm->TimeCounterEdit->setText(QStringLiteral("+00:03:12"));
-    Session.RemainingSeconds = -192;
+    ClassroomSession(m_session, QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
+    Control<QLineEdit>(*MainForm, "TimeCounterEdit")->setText(QStringLiteral("+00:03:12"));
+    m_session.RemainingSeconds = -192;
     CountdownTimer().start();
     EndOfRun();
     // The countdown stops where it stood; nothing ticks it on.
     QVERIFY(!CountdownTimer().isActive());
-    QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("+00:03:12"));
-    QCOMPARE(Session.RemainingSeconds, std::int16_t(-192));
+    QCOMPARE(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->text(), QStringLiteral("+00:03:12"));
+    QCOMPARE(m_session.RemainingSeconds, std::int16_t(-192));
 }
 
 void TestEMailForm::timeTakenFromTheAcceptedSignIn_data() {
@@ -414,7 +428,7 @@ void TestEMailForm::timeTakenFromTheAcceptedSignIn() {
 
     // The sign-in window of the run, with the fixture's catalogue; its title picture is
     // missing, which it reports in a box.
-    SignInForm = new TSignInForm;
+    SignInForm = new TSignInForm(m_session);
     SignInForm->SetRun(*m_run);
     m_recorder->events.clear();
     SignInForm->show();
@@ -423,40 +437,40 @@ void TestEMailForm::timeTakenFromTheAcceptedSignIn() {
     // A rejected click first: the start is the accepted click's.
     Clock::SetFixedTime(signInTime.addSecs(-120));
     Clock::SetFixedSteady(5'000'000);
-    QTest::mousePress(SignInForm->OraigyakorlatRButton, Qt::LeftButton);
-    QTest::mouseRelease(SignInForm->OraigyakorlatRButton, Qt::LeftButton);
-    Type(SignInForm->Nev1Text, QStringLiteral("Abcd Efgh"));
-    QTest::mouseClick(SignInForm->OkButton, Qt::LeftButton);
+    QTest::mousePress(Control<QRadioButton>(*SignInForm, "OraigyakorlatRButton"), Qt::LeftButton);
+    QTest::mouseRelease(Control<QRadioButton>(*SignInForm, "OraigyakorlatRButton"), Qt::LeftButton);
+    Type(Control<FilteredLineEdit>(*SignInForm, "Nev1Text"), QStringLiteral("Abcd Efgh"));
+    QTest::mouseClick(Control<QPushButton>(*SignInForm, "OkButton"), Qt::LeftButton);
     QVERIFY(SignInForm->isVisible());
 
     Clock::SetFixedTime(signInTime);
     Clock::SetFixedSteady(5'120'000);
-    Type(SignInForm->NeptunKodText, QStringLiteral("x1y2z3"));
-    QTest::mouseClick(SignInForm->OkButton, Qt::LeftButton);
+    Type(Control<FilteredLineEdit>(*SignInForm, "NeptunKodText"), QStringLiteral("x1y2z3"));
+    QTest::mouseClick(Control<QPushButton>(*SignInForm, "OkButton"), Qt::LeftButton);
     QVERIFY(!SignInForm->isVisible());
-    QCOMPARE(Session.TaskNumber, std::int16_t(1));
+    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
 
-    Session.TaskNumber = 9;
+    m_session.TaskNumber = 9;
     Clock::SetFixedTime(endTime);
     Clock::SetFixedSteady(5'120'000 + steadyRun);
     EndOfRun();
 
-    QCOMPARE(EMailForm->SumTimeLabel2->text(), shown);
-    QCOMPARE(Session.ElapsedTime, steadyRun / 86400000.0);
-    QVERIFY(Session.ElapsedTime > 0);
-    QCOMPARE(Session.CompletionCode.text(), QStringLiteral("410620045066005803100"));
+    QCOMPARE(Control<QLabel>(*EMailForm, "SumTimeLabel2")->text(), shown);
+    QCOMPARE(m_session.ElapsedTime, steadyRun / 86400000.0);
+    QVERIFY(m_session.ElapsedTime > 0);
+    QCOMPARE(m_session.CompletionCode.text(), QStringLiteral("410620045066005803100"));
 }
 
 void TestEMailForm::exitButtonQuits() {
-    ClassroomSession(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
+    ClassroomSession(m_session, QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     EndOfRun();
     QVERIFY(QTest::qWaitForWindowExposed(EMailForm));
-    QTest::mouseClick(EMailForm->ExitButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*EMailForm, "ExitButton"), Qt::LeftButton);
     QCOMPARE(m_recorder->events, std::vector<QString>{"quit"});
 }
 
 void TestEMailForm::closingOtherwiseIsRefused() {
-    ClassroomSession(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
+    ClassroomSession(m_session, QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     EndOfRun();
     QVERIFY(QTest::qWaitForWindowExposed(EMailForm));
     // Alt+F4 or the task bar: the code stays on the screen, the program does not end.
@@ -489,27 +503,30 @@ void TestEMailForm::bothLanguages() {
     QVERIFY2(!stage.isEmpty(), "run through CTest, which names the stage folder");
     QVERIFY(Captions.LoadFile(stage + QStringLiteral("/res/") + catalogue));
     QLocale::setDefault(QLocale(locale));
-    ClassroomSession(name, QStringLiteral("WQ7MM3"), {9, 15, 5, 3, 0, 1, 0, 11, 0});
+    ClassroomSession(m_session, name, QStringLiteral("WQ7MM3"), {9, 15, 5, 3, 0, 1, 0, 11, 0});
     // The widest time a run is likely to show.
-    Clock::SetFixedSteady(Session.SteadyStart + 23 * 3'600'000LL + 58 * 60'000LL + 48'000);
+    Clock::SetFixedSteady(m_session.SteadyStart + 23 * 3'600'000LL + 58 * 60'000LL + 48'000);
 
     EndOfRun();
     TEMailForm& form = *EMailForm;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), Captions.Line(81));
-    QCOMPARE(form.SumTimeLabel2->text(), QStringLiteral("23:58:48"));
+    QCOMPARE(Control<QLabel>(form, "SumTimeLabel2")->text(), QStringLiteral("23:58:48"));
 
     // Every text in its room: nothing clipped, nothing overlapping.
     const QRect client = form.rect();
-    const QRect panel = form.EMailPanel->contentsRect();
-    QVERIFY(panel.contains(form.AimCodeLabel->geometry()));
-    QVERIFY(client.contains(form.SumTimeLabel2->geometry()));
-    QVERIFY(form.SumTimeLabel1->geometry().right() < form.SumTimeLabel2->x());
-    QVERIFY(form.SumTimeLabel2->geometry().right() < form.ExitButton->x());
-    const QFontMetrics button(form.ExitButton->font());
-    QVERIFY(button.horizontalAdvance(form.ExitButton->text()) + 8 <= form.ExitButton->width());
+    const QRect panel = Control<QFrame>(form, "EMailPanel")->contentsRect();
+    QVERIFY(panel.contains(Control<QLabel>(form, "AimCodeLabel")->geometry()));
+    QVERIFY(client.contains(Control<QLabel>(form, "SumTimeLabel2")->geometry()));
+    QVERIFY(Control<QLabel>(form, "SumTimeLabel1")->geometry().right() <
+            Control<QLabel>(form, "SumTimeLabel2")->x());
+    QVERIFY(Control<QLabel>(form, "SumTimeLabel2")->geometry().right() <
+            Control<QPushButton>(form, "ExitButton")->x());
+    const QFontMetrics button(Control<QPushButton>(form, "ExitButton")->font());
+    QVERIFY(button.horizontalAdvance(Control<QPushButton>(form, "ExitButton")->text()) + 8 <=
+            Control<QPushButton>(form, "ExitButton")->width());
     // The four lines of the message each on one line, all within the text's height.
-    QPlainTextEdit* text = form.EmailSzoveg;
+    QPlainTextEdit* text = Control<QPlainTextEdit>(form, "EmailSzoveg");
     QCOMPARE(text->document()->blockCount(), 4);
     int height = 0;
     for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {

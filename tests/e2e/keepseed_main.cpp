@@ -12,6 +12,7 @@
 //     its error box is shown, whatever window is open, so a test can see where the box of
 //     such a failure is drawn (over a window that stays on top, say).
 
+#include "tests/support/controls.h"
 #include "app/application.h"
 #include "app/start_up.h"
 #include "ui/error_guard.h"
@@ -55,8 +56,9 @@ public:
             Report(QStringLiteral("message-box"), box->windowTitle(), box->text());
         } else if (EMailForm != nullptr && watched == EMailForm) {
             // Shown by the end of the run with the code and the time already in place.
-            Report(QStringLiteral("finish-window"), EMailForm->AimCodeLabel->text(),
-                   EMailForm->SumTimeLabel2->text());
+            Report(QStringLiteral("finish-window"),
+                   Control<QLabel>(*EMailForm, "AimCodeLabel")->text(),
+                   Control<QLabel>(*EMailForm, "SumTimeLabel2")->text());
         }
         return false;
     }

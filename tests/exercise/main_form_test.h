@@ -50,6 +50,8 @@ inline std::vector<QAction*> HelpKindItemsOf(const TMainForm& form) {
 
 class MainFormTest : public QObject {
 protected:
+    // The session record the run keeps, fresh for each test function.
+    SessionState m_session;
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_dialogs;
     std::unique_ptr<ExerciseRun> m_run;
@@ -58,7 +60,7 @@ protected:
     // The run over the session record, as the program's start-up makes it.
     ExerciseRun& Run() {
         if (!m_run) {
-            m_run = std::make_unique<ExerciseRun>(Session);
+            m_run = std::make_unique<ExerciseRun>(m_session);
         }
         return *m_run;
     }
@@ -78,7 +80,7 @@ protected:
     }
 
     void StartStage() {
-        Session = SessionState{};
+        m_session = SessionState{};
         m_stage = std::make_unique<Stage>();
         m_dialogs = std::make_unique<Recorder>();
     }

@@ -461,7 +461,7 @@ private slots:
             QSKIP("the access code file must be root's: run as root");
         }
         TMainForm& form = Form();
-        Session.TaskNumber = 3;
+        m_session.TaskNumber = 3;
         form.LoadExc(3);
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
@@ -472,7 +472,7 @@ private slots:
         for (int i = 1; i < 6; ++i) {
             Run().Mistake();
         }
-        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
         QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(State(), QStringLiteral("Open"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());

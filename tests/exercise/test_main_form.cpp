@@ -381,16 +381,16 @@ private slots:
         QFETCH(int, firstTask);
         TMainForm& form = Form();
         for (int t = 1; t <= 9; ++t) {
-            Session.MistakeCounts[t] = 4;
+            m_session.MistakeCounts[t] = 4;
         }
-        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
         Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
         Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;2;"));
         UseScript(ClassOneScript());
         form.DataGen();
         for (int t = 1; t <= 9; ++t) {
             const bool inBlock = t >= firstTask && t < firstTask + 3;
-            QCOMPARE(Session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 4));
+            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 4));
         }
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
@@ -467,7 +467,7 @@ private slots:
         QFETCH(int, taskNumber);
         QFETCH(int, line);
         TMainForm& form = Form();
-        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
         form.LoadExc(ExerciseKind(taskNumber));
         QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(line));
     }

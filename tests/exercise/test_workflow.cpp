@@ -170,7 +170,7 @@ private:
 
     // The window at task t with the controls of its kind.
     void AtTask(int task) {
-        Session.TaskNumber = static_cast<std::int16_t>(task);
+        m_session.TaskNumber = static_cast<std::int16_t>(task);
         Form().LoadExc(ExerciseKind(task));
     }
 
@@ -257,10 +257,10 @@ private slots:
         QCOMPARE(field->text(), correct || borderline ? typed : QString());
         QCOMPARE(field->isReadOnly(), correct);
         const int mistakes = correct ? 0 : 1;
-        QCOMPARE(Session.MistakeCounts[Session.TaskNumber], std::int16_t(mistakes));
+        QCOMPARE(m_session.MistakeCounts[m_session.TaskNumber], std::int16_t(mistakes));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QString::number(mistakes));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(),
-                 correct ? QString() : QString::number(Session.TaskNumber));
+                 correct ? QString() : QString::number(m_session.TaskNumber));
         QVERIFY(m_dialogs->requests.empty());
     }
 
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(field->text(), typed);
         QCOMPARE(EditColour(field), Highlight());
         QVERIFY(!field->isReadOnly());
-        QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(0));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         QVERIFY(!form.AnswerField(13)->isEnabled());
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(Names(EnabledTags(form)), open);
         QCOMPARE(Control<QPushButton>(form, "NextButton")->isEnabled(), next);
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(Session.MistakeCounts[task], std::int16_t(0));
+        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(0));
     }
 
     // Confirming 36 enables Next only when 38 is green at that moment.
@@ -423,7 +423,7 @@ private slots:
             for (int i = 0; i < (kind == 1 ? 10 : 6); ++i) {
                 WrongAnswer(tag);
             }
-            QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
         } else {
             const TagList finals[3] = {
                 {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
@@ -432,7 +432,7 @@ private slots:
             }
             QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
             QTest::keyClick(Control<QPushButton>(form, "NextButton"), Qt::Key_Return);
-            QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(task + 1));
         }
         QVERIFY(QApplication::focusWidget() != nullptr);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -458,7 +458,7 @@ private slots:
         QTest::keyClick(twelve, Qt::Key_Return);
         QCOMPARE(EditColour(twelve), FixedColour::Green);
         QVERIFY(Control<QPushButton>(form, "NextButton")->isEnabled());
-        QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(0));
     }
 
     // Enter in a green field runs the correct path again: the same fields open, the Next
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(EditColour(twenty), FixedColour::Green);
         QCOMPARE(Names(EnabledTags(form)), Names({20, 21, 25, 30}));
         QCOMPARE(QApplication::focusWidget(), form.AnswerField(21));
-        QCOMPARE(Session.MistakeCounts[2], std::int16_t(0));
+        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(0));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
     }
@@ -495,12 +495,12 @@ private slots:
         QCOMPARE(EditColour(field), FixedColour::Gold);
         QCOMPARE(field->text(), QStringLiteral("2.34"));
         QVERIFY(!field->isReadOnly());
-        QCOMPARE(Session.MistakeCounts[2], std::int16_t(2));
+        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(2));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("2;2"));
         // Typing the right value after it turns it green.
         Answer(field, QStringLiteral("2.35"));
         QCOMPARE(EditColour(field), FixedColour::Green);
-        QCOMPARE(Session.MistakeCounts[2], std::int16_t(2));
+        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(2));
     }
 
     // Enter held down confirms once: its repeats neither count mistakes nor press the
@@ -521,7 +521,7 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             press(eleven, true);
         }
-        QCOMPARE(Session.MistakeCounts[1], std::int16_t(1));
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(1));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1"));
 
         Confirm(10);
@@ -534,9 +534,9 @@ private slots:
         press(thirteen, false);
         QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
         press(Control<QPushButton>(form, "NextButton"), true);
-        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
         press(Control<QPushButton>(form, "NextButton"), false);
-        QCOMPARE(Session.TaskNumber, std::int16_t(2));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(2));
     }
 
     // A box that a key press opened takes none of that key's auto-repeats and closes only
@@ -612,7 +612,7 @@ private slots:
             QTest::keyClicks(form.AnswerField(10), QStringLiteral("x"));
         } else {
             task = box == QLatin1String("block") ? 3 : 9;
-            Session.IsPractice = true;
+            m_session.IsPractice = true;
             AtTask(task);
             for (int tag : {40, 41, 42}) {
                 Confirm(tag);
@@ -671,12 +671,12 @@ private slots:
         QuitRequest::SetHandler({});
 
         if (box == QLatin1String("restart")) {
-            QCOMPARE(Session.TaskNumber, std::int16_t(1));
-            QCOMPARE(Session.MistakeCounts[1], std::int16_t(0));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+            QCOMPARE(m_session.MistakeCounts[1], std::int16_t(0));
             QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         } else if (box == QLatin1String("block")) {
-            QCOMPARE(Session.TaskNumber, std::int16_t(4));
-            QCOMPARE(Session.MistakeCounts[4], std::int16_t(0));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(4));
+            QCOMPARE(m_session.MistakeCounts[4], std::int16_t(0));
         } else {
             QCOMPARE(quits, 1);
         }
@@ -687,28 +687,28 @@ private slots:
 
     void mistakeTotalsAndLog() {
         TMainForm& form = Form();
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         for (int i = 0; i < 3; ++i) {
             WrongAnswer(10);
         }
         form.NextButtonClick();
-        QCOMPARE(Session.TaskNumber, std::int16_t(2));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(2));
         WrongAnswer(20);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("4"));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1;1;2"));
         // A new block starts its own total and log.
         form.NextButtonClick();
         form.NextButtonClick();
-        QCOMPARE(Session.TaskNumber, std::int16_t(4));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(4));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         WrongAnswer(11);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("1"));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("4"));
         // The counters of block 1 stay for the completion.
-        QCOMPARE(Session.MistakeCounts[1], std::int16_t(3));
-        QCOMPARE(Session.MistakeCounts[2], std::int16_t(1));
-        QCOMPARE(Session.MistakeCounts[4], std::int16_t(1));
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(3));
+        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(1));
+        QCOMPARE(m_session.MistakeCounts[4], std::int16_t(1));
     }
 
     // The mistake that reaches the limit of its kind restarts the block: a message, the
@@ -732,16 +732,16 @@ private slots:
         TMainForm& form = Form();
         const int first = FirstTaskOfBlock(task);
         for (int t = 1; t <= 9; ++t) {
-            Session.MistakeCounts[t] = std::int16_t(t >= first && t < task ? 2 : 3);
+            m_session.MistakeCounts[t] = std::int16_t(t >= first && t < task ? 2 : 3);
         }
         AtTask(task);
         Control<QLabel>(form, "BlokkText")->setText(QStringLiteral("old caption"));
         Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
-        Session.RemainingSeconds = -75;
+        m_session.RemainingSeconds = -75;
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-75));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Red);
         CountdownTimer().start();
-        Session.MistakeCounts[task] = 0;
+        m_session.MistakeCounts[task] = 0;
         // A confirmed field of the task is reset by the restart too.
         if (ExerciseKind(task) == 1) {
             Confirm(tag == 10 ? 11 : 10);
@@ -751,8 +751,8 @@ private slots:
             WrongAnswer(tag);
         }
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(Session.TaskNumber, std::int16_t(task));
-        QCOMPARE(Session.MistakeCounts[task], std::int16_t(limit - 1));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(task));
+        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(limit - 1));
         const int before = 2 * (task - first);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(),
                  QString::number(before + limit - 1));
@@ -760,7 +760,7 @@ private slots:
 
         // While the box is open nothing has changed yet.
         m_dialogs->onShow = [&](const Dialogs::Request&) {
-            QCOMPARE(Session.TaskNumber, std::int16_t(task));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(task));
             QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), QStringLiteral("old caption"));
         };
         WrongAnswer(tag);
@@ -771,10 +771,10 @@ private slots:
         QCOMPARE(box.icon, Dialogs::Icon::None);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
 
-        QCOMPARE(Session.TaskNumber, std::int16_t(first));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(first));
         for (int t = 1; t <= 9; ++t) {
             const bool inBlock = t >= first && t < first + 3;
-            QCOMPARE(Session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 3));
+            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 3));
         }
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
@@ -795,7 +795,7 @@ private slots:
         QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
         QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
         // The block's time runs on.
-        QCOMPARE(Session.RemainingSeconds, std::int16_t(-75));
+        QCOMPARE(m_session.RemainingSeconds, std::int16_t(-75));
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("+00:01:15"));
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Red);
         QVERIFY(CountdownTimer().isActive());
@@ -814,11 +814,11 @@ private slots:
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
         QCOMPARE(m_dialogs->requests[0].text, Stage::Line(71));
         QVERIFY(m_dialogs->requests[1].text.contains(QStringLiteral("Feladat1.bmp")));
-        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(66) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
-        QCOMPARE(Session.MistakeCounts[3], std::int16_t(0));
+        QCOMPARE(m_session.MistakeCounts[3], std::int16_t(0));
     }
 
     // Ten hours of a classroom block's countdown, the ticks given one by one as the timer
@@ -831,7 +831,7 @@ private slots:
         Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(1);
         int expected = BlockMinutes[1] * 60;
-        Session.RemainingSeconds = std::int16_t(expected);
+        m_session.RemainingSeconds = std::int16_t(expected);
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(expected));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         CountdownTimer().stop(); // the ticks are this test's own
@@ -859,9 +859,9 @@ private slots:
                 ++boxes;
                 QCOMPARE(m_dialogs->requests.size(), boxes);
                 QCOMPARE(m_dialogs->requests.back().text, Stage::Line(67));
-                QCOMPARE(Session.TaskNumber, std::int16_t(4));
+                QCOMPARE(m_session.TaskNumber, std::int16_t(4));
                 expected = BlockMinutes[2] * 60;
-                QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
+                QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
                 QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(),
                          QStringLiteral("-00:30:00"));
                 QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
@@ -872,7 +872,7 @@ private slots:
             }
             Run().TimeCounterTimerTimer();
             expected = std::max(expected - 1, -32768);
-            QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
+            QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
             if (Control<QLineEdit>(form, "TimeCounterEdit")->text() != CountdownText(expected)) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: %2 shown for %3 seconds")
                                      .arg(tick)
@@ -889,7 +889,7 @@ private slots:
 
             if (tick % 1000 == 500) {
                 const QString before = Control<QLineEdit>(form, "TimeCounterEdit")->text();
-                const int task = Session.TaskNumber;
+                const int task = m_session.TaskNumber;
                 WrongAnswer(10);
                 ++mistakes;
                 if (mistakes == 10) {
@@ -900,11 +900,11 @@ private slots:
                     mistakes = 0;
                     QCOMPARE(m_dialogs->requests.size(), boxes);
                     QCOMPARE(m_dialogs->requests.back().text, Stage::Line(71));
-                    QCOMPARE(Session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+                    QCOMPARE(m_session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
                 }
                 QCOMPARE(m_dialogs->requests.size(), boxes);
-                QCOMPARE(Session.MistakeCounts[Session.TaskNumber], std::int16_t(mistakes));
-                QCOMPARE(Session.RemainingSeconds, std::int16_t(expected));
+                QCOMPARE(m_session.MistakeCounts[m_session.TaskNumber], std::int16_t(mistakes));
+                QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
                 QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), before);
                 QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
                          expected > 0 ? FixedColour::Green : FixedColour::Red);
@@ -920,11 +920,11 @@ private slots:
         m_dialogs.reset(); // the real boxes
         Form();
         AtTask(3);
-        Session.RemainingSeconds = 100;
+        m_session.RemainingSeconds = 100;
         CountdownTimer().start();
         int ticksWhileOpen = -1;
         QTimer::singleShot(1400, [&] {
-            ticksWhileOpen = 100 - Session.RemainingSeconds;
+            ticksWhileOpen = 100 - m_session.RemainingSeconds;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                     box->button(QMessageBox::Ok)->click();
@@ -935,7 +935,7 @@ private slots:
             WrongAnswer(40);
         }
         QVERIFY(ticksWhileOpen >= 1);
-        QCOMPARE(Session.TaskNumber, std::int16_t(1));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
     }
 
     // --- The Next button --------------------------------------------------------------
@@ -952,17 +952,17 @@ private slots:
         QFETCH(int, task);
         TMainForm& form = Form();
         AtTask(task);
-        Session.MistakeCounts[task] = 2;
-        Session.RemainingSeconds = 321;
+        m_session.MistakeCounts[task] = 2;
+        m_session.RemainingSeconds = 321;
         Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;1"));
         const Scenario old = Run().CurrentScenario();
         form.NextButtonClick();
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(task + 1));
         QVERIFY(Run().CurrentScenario() == old);
-        QCOMPARE(Session.MistakeCounts[task], std::int16_t(2));
+        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(2));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1"));
-        QCOMPARE(Session.RemainingSeconds, std::int16_t(321));
+        QCOMPARE(m_session.RemainingSeconds, std::int16_t(321));
         QVERIFY(!CountdownTimer().isActive());
         const int kind = ExerciseKind(task + 1);
         QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(),
@@ -994,29 +994,29 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, display);
         TMainForm& form = Form();
-        Session.IsPractice = practice;
+        m_session.IsPractice = practice;
         if (!practice) {
             Control<QLineEdit>(form, "TimeCounterEdit")->show();
         }
         AtTask(task);
         // The old block ended in overtime.
-        Session.RemainingSeconds = -61;
+        m_session.RemainingSeconds = -61;
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-61));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Red);
         // Half a second into the running second, which the new block drops.
         CountdownTimer().start();
         QTest::qWait(500);
-        Session.RemainingSeconds = -61;
+        m_session.RemainingSeconds = -61;
         const QString oldCaption = Control<QLabel>(form, "BlokkText")->text();
         for (int t = 1; t <= 9; ++t) {
-            Session.MistakeCounts[t] = 1;
+            m_session.MistakeCounts[t] = 1;
         }
         const Scenario old = Run().CurrentScenario();
 
         m_dialogs->onShow = [&](const Dialogs::Request&) {
-            QCOMPARE(Session.TaskNumber, std::int16_t(task));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(task));
             QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), oldCaption);
-            QCOMPARE(Session.RemainingSeconds, std::int16_t(-61));
+            QCOMPARE(m_session.RemainingSeconds, std::int16_t(-61));
             QVERIFY(Run().CurrentScenario() == old);
         };
         form.NextButtonClick();
@@ -1028,8 +1028,8 @@ private slots:
         QCOMPARE(box.icon, Dialogs::Icon::Information);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
 
-        QCOMPARE(Session.TaskNumber, std::int16_t(task + 1));
-        QCOMPARE(Session.RemainingSeconds, std::int16_t(seconds));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(task + 1));
+        QCOMPARE(m_session.RemainingSeconds, std::int16_t(seconds));
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Green);
         QVERIFY(CountdownTimer().isActive());
@@ -1040,7 +1040,7 @@ private slots:
         QVERIFY(!(Run().CurrentScenario() == old));
         for (int t = 1; t <= 9; ++t) {
             const bool newBlock = t > task && t <= task + 3;
-            QCOMPARE(Session.MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
+            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
         }
         QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(), QStringLiteral("K1 f"));
         QVERIFY(form.AnswerField(10)->isVisibleTo(&form));
@@ -1065,11 +1065,11 @@ private slots:
         QObject::connect(&Run(), &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
         int quits = 0;
         QuitRequest::SetHandler([&] { ++quits; });
-        Session.IsPractice = true;
+        m_session.IsPractice = true;
         form.NextButtonClick();
         QObject::disconnect(&Run(), nullptr, &finish, nullptr);
         QuitRequest::SetHandler({});
-        QCOMPARE(Session.TaskNumber, std::int16_t(9));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(9));
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QVERIFY(m_dialogs->requests[0].text.startsWith(Stage::Line(88)));
         QCOMPARE(quits, 1);
@@ -1079,19 +1079,19 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             WrongAnswer(40);
         }
-        QCOMPARE(Session.TaskNumber, std::int16_t(7));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(7));
         QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(76));
     }
 
     // The whole run's path through the tasks by confirming every task's final fields.
     void nineTasksByTheKeyboard() {
         TMainForm& form = Form();
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         ShowActive();
         const TagList finals[3] = {
             {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
         for (int task = 1; task <= 9; ++task) {
-            QCOMPARE(Session.TaskNumber, std::int16_t(task));
+            QCOMPARE(m_session.TaskNumber, std::int16_t(task));
             for (int tag : finals[ExerciseKind(task) - 1]) {
                 Confirm(tag);
             }
@@ -1106,7 +1106,7 @@ private slots:
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(70) + " " + Stage::Line(22));
         for (int t = 1; t <= 9; ++t) {
-            QCOMPARE(Session.MistakeCounts[t], std::int16_t(0));
+            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(0));
         }
     }
 
@@ -1135,13 +1135,13 @@ private slots:
         QFETCH(QString, display);
         QFETCH(bool, red);
         TMainForm& form = Form();
-        Session.RemainingSeconds = static_cast<std::int16_t>(start);
+        m_session.RemainingSeconds = static_cast<std::int16_t>(start);
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         for (int i = 0; i < ticks; ++i) {
             Run().TimeCounterTimerTimer();
         }
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(int(Session.RemainingSeconds), value);
+        QCOMPARE(int(m_session.RemainingSeconds), value);
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
                  red ? FixedColour::Red : FixedColour::Green);
@@ -1170,7 +1170,7 @@ private slots:
         QVERIFY(clock != nullptr);
         Control<QLineEdit>(form, "TimeCounterEdit")->show();
         ShowActive();
-        Session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
+        m_session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         Run().TimeCounterTimerTimer();
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
@@ -1235,7 +1235,7 @@ private slots:
         Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(1);
         ShowActive();
-        Session.RemainingSeconds = 2040;
+        m_session.RemainingSeconds = 2040;
         Run().TimeCounterTimerTimer();
         const QString time = Control<QLineEdit>(form, "TimeCounterEdit")->text();
         QVERIFY(Control<QLineEdit>(form, "TimeCounterEdit")->isReadOnly());
@@ -1332,9 +1332,9 @@ private slots:
     // The timer drives the ticks once a second.
     void timerDrivesTheTicks() {
         TMainForm& form = Form();
-        Session.RemainingSeconds = 10;
+        m_session.RemainingSeconds = 10;
         CountdownTimer().start();
-        QTRY_COMPARE_WITH_TIMEOUT(int(Session.RemainingSeconds), 9, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_session.RemainingSeconds), 9, 3000);
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("-00:00:09"));
     }
 };

@@ -5,6 +5,7 @@
 // failing viewer reported without showing the window, and the worked solution that a
 // practice run offers and a classroom run neither shows nor lets any key reach.
 
+#include "tests/support/controls.h"
 #include "tests/support/recorder.h"
 #include "tests/support/stage.h"
 
@@ -101,12 +102,14 @@ class TestHelpWindows : public QObject {
 private:
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_dialogs;
+    // The session record the run keeps, fresh for each test function.
+    SessionState m_session;
     RecordingViewer* m_viewer = nullptr;
     std::unique_ptr<ExerciseRun> m_run;
 
     // The windows in the start-up's order, the help window with the recorder.
     void CreateWindows() {
-        m_run = std::make_unique<ExerciseRun>(Session);
+        m_run = std::make_unique<ExerciseRun>(m_session);
         MainForm = new TMainForm(*m_run);
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
@@ -143,7 +146,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutes(); }
 
     void init() {
-        Session = SessionState{};
+        m_session = SessionState{};
         m_stage = std::make_unique<Stage>(HelpOptions());
         m_dialogs = std::make_unique<Recorder>();
         CreateWindows();
@@ -165,8 +168,8 @@ private slots:
         QCOMPARE(help.size(), QSize(862, 606));
         QCOMPARE(help.minimumSize(), help.maximumSize());
         // The viewer control overlaps the client area by three pixels each way.
-        QCOMPARE(help.AcroPDF1, static_cast<QWidget*>(m_viewer));
-        QCOMPARE(help.AcroPDF1->geometry(), QRect(0, 0, 865, 609));
+        QCOMPARE(Control<QWidget>(help, "AcroPDF1"), static_cast<QWidget*>(m_viewer));
+        QCOMPARE(Control<QWidget>(help, "AcroPDF1")->geometry(), QRect(0, 0, 865, 609));
         const Qt::WindowFlags flags = help.windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -180,10 +183,11 @@ private slots:
         QCOMPARE(about.windowTitle(), QStringLiteral("About us"));
         QCOMPARE(about.size(), QSize(570, 359));
         QCOMPARE(about.minimumSize(), about.maximumSize());
-        QCOMPARE(about.AboutImage->geometry(), QRect(0, 0, 570, 359));
-        QCOMPARE(about.AboutImage->pixmap().size(), QSize(570, 359));
-        QCOMPARE(about.AboutImage->pixmap().toImage().pixelColor(10, 10), QColor(12, 34, 56));
-        QCOMPARE(about.AboutImage->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->geometry(), QRect(0, 0, 570, 359));
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->pixmap().size(), QSize(570, 359));
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->pixmap().toImage().pixelColor(10, 10),
+                 QColor(12, 34, 56));
+        QCOMPARE(Control<QLabel>(about, "AboutImage")->alignment(), Qt::AlignLeft | Qt::AlignTop);
         const Qt::WindowFlags flags = about.windowFlags();
         QVERIFY(flags & Qt::WindowStaysOnTopHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -196,10 +200,11 @@ private slots:
         QCOMPARE(video.windowTitle(), QStringLiteral("VideoHelp"));
         QCOMPARE(video.size(), QSize(717, 531));
         QCOMPARE(video.pos(), QPoint(254, 245));
-        QCOMPARE(video.VideoEdit->geometry(), QRect(8, 8, 705, 19));
-        QVERIFY(video.VideoEdit->isReadOnly());
-        QCOMPARE(video.MediaPlayer1->geometry(), QRect(40, 408, 334, 25));
-        const QList<QToolButton*> buttons = video.MediaPlayer1->findChildren<QToolButton*>();
+        QCOMPARE(Control<QLineEdit>(video, "VideoEdit")->geometry(), QRect(8, 8, 705, 19));
+        QVERIFY(Control<QLineEdit>(video, "VideoEdit")->isReadOnly());
+        QCOMPARE(Control<QWidget>(video, "MediaPlayer1")->geometry(), QRect(40, 408, 334, 25));
+        const QList<QToolButton*> buttons =
+            Control<QWidget>(video, "MediaPlayer1")->findChildren<QToolButton*>();
         QCOMPARE(buttons.size(), 9);
         for (QToolButton* button : buttons) {
             QVERIFY(!button->isEnabled());
@@ -224,9 +229,9 @@ private slots:
         QFETCH(int, taskNumber);
         QFETCH(int, kind);
         QFETCH(int, page);
-        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
         MainForm->show();
-        MainForm->HelpButton->click();
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls,
                  QStringList({HelpFile("_hu"), QStringLiteral("page %1").arg(page)}));
         QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help %1 page").arg(kind));
@@ -252,7 +257,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, caption);
         // Whatever kind is loaded, the item decides the topic.
-        Session.TaskNumber = 2;
+        m_session.TaskNumber = 2;
         MainForm->LoadExc(2);
         auto* action = MainForm->findChild<QAction*>(item);
         QVERIFY(action);
@@ -262,14 +267,14 @@ private slots:
         QCOMPARE(HelpForm->windowTitle(), caption);
         QVERIFY(HelpForm->isVisible());
         // The check mark stays with the loaded kind.
-        QVERIFY(MainForm->N2feladat1->isChecked());
+        QVERIFY(Control<QAction>(*MainForm, "N2feladat1")->isChecked());
     }
 
     void everyOpeningLoadsTheFile() {
-        Session.TaskNumber = 1;
-        MainForm->HelpButton->click();
-        MainForm->N3feladat1->trigger();
-        MainForm->HelpButton->click();
+        m_session.TaskNumber = 1;
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
+        Control<QAction>(*MainForm, "N3feladat1")->trigger();
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 3"),
                                                HelpFile("_hu"), QStringLiteral("page 7"),
                                                HelpFile("_hu"), QStringLiteral("page 3")}));
@@ -277,7 +282,7 @@ private slots:
     }
 
     void videoItemDoesNothing() {
-        QVERIFY(!MainForm->VideoHelp1->isEnabled());
+        QVERIFY(!Control<QAction>(*MainForm, "VideoHelp1")->isEnabled());
         MainForm->VideoHelp1Click();
         QVERIFY(!VideoHelpForm->isVisible());
         QVERIFY(m_viewer->calls.isEmpty());
@@ -288,7 +293,7 @@ private slots:
     // beneath the about window. The help window is no part of the main window and stays
     // usable. Closing the about window gives the main window back.
     void aboutLocksTheMainWindowUntilClosed() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         TEditBox* field = MainForm->AnswerField(10);
@@ -296,7 +301,7 @@ private slots:
         // The window system's close box reaches no window that a modal window blocks.
         QList<QEvent::Type> blocking;
         BlockingEvents recorder(MainForm, blocking);
-        MainForm->Rlunk1->trigger();
+        Control<QAction>(*MainForm, "Rlunk1")->trigger();
         QVERIFY(AboutForm->isVisible());
         QVERIFY(!MainForm->isEnabled());
         QVERIFY(m_viewer->calls.isEmpty());
@@ -309,9 +314,10 @@ private slots:
         // No control of the main window reacts while it is locked: neither clicks nor keys
         // given to its window as the window system gives them.
         QVERIFY(!field->isEnabled());
-        QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
-        QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
-                          MainForm->HelpButton->mapTo(MainForm, QPoint(17, 17)));
+        QTest::mouseClick(Control<QToolButton>(*MainForm, "HelpButton"), Qt::LeftButton);
+        QTest::mouseClick(
+            main, Qt::LeftButton, Qt::NoModifier,
+            Control<QToolButton>(*MainForm, "HelpButton")->mapTo(MainForm, QPoint(17, 17)));
         QVERIFY(m_viewer->calls.isEmpty());
         QTest::keyClick(main, Qt::Key_5);
         QTest::keyClick(main, Qt::Key_Return);
@@ -323,19 +329,20 @@ private slots:
         QVERIFY(MainForm->isEnabled());
         QVERIFY(field->isEnabled());
         QCOMPARE(blocking, QList<QEvent::Type>({QEvent::WindowBlocked, QEvent::WindowUnblocked}));
-        QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
-                          MainForm->HelpButton->mapTo(MainForm, QPoint(17, 17)));
+        QTest::mouseClick(
+            main, Qt::LeftButton, Qt::NoModifier,
+            Control<QToolButton>(*MainForm, "HelpButton")->mapTo(MainForm, QPoint(17, 17)));
         QCOMPARE(m_viewer->calls.size(), 2);
         // The help window is no part of the main window: the about window leaves it alone.
         QList<QEvent::Type> helpBlocking;
         BlockingEvents helpRecorder(HelpForm, helpBlocking);
-        MainForm->Rlunk1->trigger();
+        Control<QAction>(*MainForm, "Rlunk1")->trigger();
         QVERIFY(AboutForm->isVisible());
         QVERIFY(helpBlocking.isEmpty());
         AboutForm->close();
 
         // It opens again, with its picture and caption from the start-up.
-        MainForm->Rlunk1->trigger();
+        Control<QAction>(*MainForm, "Rlunk1")->trigger();
         QVERIFY(AboutForm->isVisible());
         QVERIFY(!MainForm->isEnabled());
         QCOMPARE(AboutForm->windowTitle(), QStringLiteral("About us"));
@@ -348,7 +355,7 @@ private slots:
     // error box of a failing timer handler, say) is put on top too, never beneath it; with
     // no such window shown, boxes are ordinary windows.
     void boxesOverTheAboutWindow() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         m_dialogs.reset(); // the real boxes
@@ -370,7 +377,7 @@ private slots:
         const Qt::WindowFlags ordinary = showBox();
         QVERIFY(ordinary & Qt::Window);
         QVERIFY(!(ordinary & Qt::WindowStaysOnTopHint));
-        MainForm->Rlunk1->trigger();
+        Control<QAction>(*MainForm, "Rlunk1")->trigger();
         QVERIFY(AboutForm->windowFlags() & Qt::WindowStaysOnTopHint);
         const Qt::WindowFlags overAbout = showBox();
         QVERIFY(overAbout & Qt::Window);
@@ -384,9 +391,9 @@ private slots:
         QCOMPARE(m_dialogs->Texts().size(), 1);
         QVERIFY(m_dialogs->Texts()[0].contains(QStringLiteral("res/about_hu.bmp")));
         QCOMPARE(AboutForm->windowTitle(), QString::fromUtf8("Rólunk"));
-        QVERIFY(AboutForm->AboutImage->pixmap().isNull());
+        QVERIFY(Control<QLabel>(*AboutForm, "AboutImage")->pixmap().isNull());
         // The start-up went on: the help still opens.
-        MainForm->HelpButton->click();
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QVERIFY(HelpForm->isVisible());
     }
 
@@ -406,17 +413,17 @@ private slots:
     void englishCatalogueOpensTheEnglishFiles() {
         Restage({.suffix = "_en", .aboutPicture = true});
         QVERIFY2(m_dialogs->Texts().isEmpty(), qPrintable(m_dialogs->Texts().join('\n')));
-        QCOMPARE(AboutForm->AboutImage->pixmap().size(), QSize(570, 359));
-        Session.TaskNumber = 3;
-        MainForm->HelpButton->click();
+        QCOMPARE(Control<QLabel>(*AboutForm, "AboutImage")->pixmap().size(), QSize(570, 359));
+        m_session.TaskNumber = 3;
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls, QStringList({HelpFile("_en"), QStringLiteral("page 7")}));
     }
 
     void deactivationMinimisesAndOpeningRestores() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        MainForm->HelpButton->click();
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QVERIFY(QTest::qWaitForWindowActive(HelpForm));
 
         // The student clicks into the main window.
@@ -425,7 +432,7 @@ private slots:
         QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Opening help again brings it back, at the new topic's page.
-        MainForm->N2feladat1->trigger();
+        Control<QAction>(*MainForm, "N2feladat1")->trigger();
         QVERIFY(!HelpForm->isMinimized());
         QVERIFY(HelpForm->isVisible());
         QCOMPARE(m_viewer->calls.last(), QStringLiteral("page 4"));
@@ -433,10 +440,10 @@ private slots:
     }
 
     void aHelpWindowThatWasNotActiveStaysAsItIs() {
-        Session.TaskNumber = 1;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
-        MainForm->HelpButton->click();
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QVERIFY(QTest::qWaitForWindowActive(HelpForm));
         MainForm->activateWindow();
         QTRY_VERIFY(HelpForm->isMinimized());
@@ -462,8 +469,8 @@ private slots:
                                          : QStringList({HelpFile("_hu"), QStringLiteral("page 4")});
         m_viewer->failLoad = atLoad;
         m_viewer->failPage = !atLoad;
-        Session.TaskNumber = 2;
-        MainForm->HelpButton->click();
+        m_session.TaskNumber = 2;
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls, calls);
         QCOMPARE(m_dialogs->Texts(), QStringList({report}));
         // The caption was set before the viewer failed; the window was not shown.
@@ -484,26 +491,29 @@ private slots:
         QFETCH(QByteArray, suffix);
         Restage({.suffix = suffix, .aboutPicture = true});
         // Before the sign-in nobody sees it.
-        QVERIFY(!MainForm->SolutionItem->isVisible());
-        QVERIFY(!MainForm->SolutionItem->isEnabled());
-        Session.IsPractice = practice;
-        Session.TaskNumber = 1;
+        QVERIFY(!Control<QAction>(*MainForm, "SolutionItem")->isVisible());
+        QVERIFY(!Control<QAction>(*MainForm, "SolutionItem")->isEnabled());
+        m_session.IsPractice = practice;
+        m_session.TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        QCOMPARE(MainForm->SolutionItem->isVisible(), practice);
-        QCOMPARE(MainForm->SolutionItem->isEnabled(), practice);
-        QVERIFY(MainForm->SolutionItem->shortcut().isEmpty());
+        QCOMPARE(Control<QAction>(*MainForm, "SolutionItem")->isVisible(), practice);
+        QCOMPARE(Control<QAction>(*MainForm, "SolutionItem")->isEnabled(), practice);
+        QVERIFY(Control<QAction>(*MainForm, "SolutionItem")->shortcut().isEmpty());
         if (practice) {
             const HelpArt::Language language =
                 *HelpArt::LanguageOfSuffix(QString::fromLatin1(suffix));
-            QCOMPARE(MainForm->SolutionItem->text(),
+            QCOMPARE(Control<QAction>(*MainForm, "SolutionItem")->text(),
                      HelpArt::SolutionTexts(language).at(QStringLiteral("menu")));
         }
         // The open menu lists it in practice only.
-        MainForm->HelpMenu->popup(MainForm->mapToGlobal(QPoint(10, 10)));
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm->HelpMenu));
-        QCOMPARE(!MainForm->HelpMenu->actionGeometry(MainForm->SolutionItem).isEmpty(), practice);
-        MainForm->HelpMenu->close();
+        Control<QMenu>(*MainForm, "HelpMenu")->popup(MainForm->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(Control<QMenu>(*MainForm, "HelpMenu")));
+        QCOMPARE(!Control<QMenu>(*MainForm, "HelpMenu")
+                      ->actionGeometry(Control<QAction>(*MainForm, "SolutionItem"))
+                      .isEmpty(),
+                 practice);
+        Control<QMenu>(*MainForm, "HelpMenu")->close();
     }
 
     void solutionShowsTheLoadedTaskAndChangesNothing_data() {
@@ -515,22 +525,22 @@ private slots:
     void solutionShowsTheLoadedTaskAndChangesNothing() {
         QFETCH(int, taskNumber);
         const int kind = (taskNumber - 1) % 3 + 1;
-        Session.IsPractice = true;
-        Session.TaskNumber = static_cast<std::int16_t>(taskNumber);
-        Session.MistakeCounts[taskNumber] = 2;
+        m_session.IsPractice = true;
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        m_session.MistakeCounts[taskNumber] = 2;
         MainForm->LoadExc(kind);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         // A field of the kind with a text typed: its text and colour stay.
         TEditBox* field = MainForm->AnswerField(kind == 1 ? 10 : kind == 2 ? 20 : 40);
         field->setText(QStringLiteral("12.5"));
-        const QString mistakes = MainForm->MistakeEdit->text();
+        const QString mistakes = Control<TEditBox>(*MainForm, "MistakeEdit")->text();
         const QColor colour = MainForm->GetECol(field->Tag);
         const Scenario before = m_run->CurrentScenario();
         const ExpectedAnswerTable expectedBefore = m_run->ExpectedAnswers();
-        const SessionState sessionBefore = Session;
+        const SessionState sessionBefore = m_session;
 
-        MainForm->SolutionItem->trigger();
+        Control<QAction>(*MainForm, "SolutionItem")->trigger();
         QCOMPARE(m_viewer->calls,
                  QStringList({QStringLiteral("load data"), QStringLiteral("page 1")}));
         QVERIFY(m_viewer->data.startsWith("%PDF"));
@@ -540,11 +550,11 @@ private slots:
         QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Nothing of the run changed: no mistake, no field, no situation.
-        QCOMPARE(Session.TaskNumber, sessionBefore.TaskNumber);
+        QCOMPARE(m_session.TaskNumber, sessionBefore.TaskNumber);
         for (int task = 1; task <= 9; ++task) {
-            QCOMPARE(Session.MistakeCounts[task], sessionBefore.MistakeCounts[task]);
+            QCOMPARE(m_session.MistakeCounts[task], sessionBefore.MistakeCounts[task]);
         }
-        QCOMPARE(MainForm->MistakeEdit->text(), mistakes);
+        QCOMPARE(Control<TEditBox>(*MainForm, "MistakeEdit")->text(), mistakes);
         QCOMPARE(field->text(), QStringLiteral("12.5"));
         QCOMPARE(MainForm->GetECol(field->Tag), colour);
         QVERIFY(!field->isReadOnly());
@@ -558,19 +568,19 @@ private slots:
             QCOMPARE(m_run->ExpectedAnswers()[tag], expectedBefore[tag]);
         }
         // The help's own items load the help document again.
-        MainForm->N1feladat1->trigger();
+        Control<QAction>(*MainForm, "N1feladat1")->trigger();
         QCOMPARE(m_viewer->calls.mid(2), QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
     }
 
     void noKeyOrPathReachesTheSolutionInClassroom() {
-        Session.IsPractice = false;
-        Session.TaskNumber = 2;
+        m_session.IsPractice = false;
+        m_session.TaskNumber = 2;
         MainForm->LoadExc(2);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         // The item triggered, the handler called directly, every key with a modifier and
         // every function key.
-        MainForm->SolutionItem->trigger();
+        Control<QAction>(*MainForm, "SolutionItem")->trigger();
         MainForm->SolutionItemClick();
         std::vector<int> keys;
         for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key) {
@@ -598,13 +608,13 @@ private slots:
         }
         // Through the open menu with the keyboard: every item it offers, one after the other.
         for (int steps = 1; steps <= 8; ++steps) {
-            MainForm->HelpMenu->popup(MainForm->mapToGlobal(QPoint(10, 10)));
-            QVERIFY(QTest::qWaitForWindowExposed(MainForm->HelpMenu));
+            Control<QMenu>(*MainForm, "HelpMenu")->popup(MainForm->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(Control<QMenu>(*MainForm, "HelpMenu")));
             for (int k = 0; k < steps; ++k) {
-                QTest::keyClick(MainForm->HelpMenu, Qt::Key_Down);
+                QTest::keyClick(Control<QMenu>(*MainForm, "HelpMenu"), Qt::Key_Down);
             }
-            QTest::keyClick(MainForm->HelpMenu, Qt::Key_Return);
-            QTRY_VERIFY(!MainForm->HelpMenu->isVisible());
+            QTest::keyClick(Control<QMenu>(*MainForm, "HelpMenu"), Qt::Key_Return);
+            QTRY_VERIFY(!Control<QMenu>(*MainForm, "HelpMenu")->isVisible());
             if (AboutForm->isVisible()) {
                 AboutForm->close();
             }
@@ -623,12 +633,12 @@ private slots:
         first.show();
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         SetFirstWindow(&first);
-        MainForm->HelpButton->click();
+        Control<QToolButton>(*MainForm, "HelpButton")->click();
         QVERIFY(HelpForm->isVisible());
         const QRect over = first.frameGeometry();
         const QRect help = HelpForm->frameGeometry();
         QCOMPARE(help.center(), over.center());
-        MainForm->Rlunk1->trigger();
+        Control<QAction>(*MainForm, "Rlunk1")->trigger();
         QCOMPARE(AboutForm->frameGeometry().center(), over.center());
         AboutForm->close();
     }

@@ -5,6 +5,7 @@
 // says so in the run's language and the program goes on. This test program links only what
 // the program links, so its own process stands for the program's.
 
+#include "tests/support/controls.h"
 #include "app/application.h"
 #include "app/start_up.h"
 #include "catalogue/program_texts.h"
@@ -133,19 +134,19 @@ void TestPdfViewerModule::loadedAtTheFirstOpeningOfTheHelp() {
     QCOMPARE(MappedPdfLayer(), QStringList());
     QVERIFY(!HelpForm->HasViewer());
 
-    Session.IsPractice = true;
-    Session.TaskNumber = 1;
+    ProgramSession().IsPractice = true;
+    ProgramSession().TaskNumber = 1;
     SignInForm->hide();
-    MainForm->LoadExc(Session.TaskNumber);
+    MainForm->LoadExc(ProgramSession().TaskNumber);
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     QCOMPARE(MappedPdfLayer(), QStringList());
 
-    QTest::mouseClick(MainForm->HelpButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(*MainForm, "HelpButton"), Qt::LeftButton);
     QTRY_VERIFY(HelpForm->isVisible());
     QCOMPARE(MappedPdfLayer(),
              (QStringList{"libQt6Network.so", "libQt6Pdf.so", "libQt6PdfWidgets.so"}));
-    QWidget* viewer = HelpForm->AcroPDF1;
+    QWidget* viewer = Control<QWidget>(*HelpForm, "AcroPDF1");
     QVERIFY(viewer);
     QCOMPARE(viewer->parentWidget(), HelpForm);
     QCOMPARE(viewer->geometry(), QRect(0, 0, THelpForm::ViewerWidth, THelpForm::ViewerHeight));
@@ -156,7 +157,7 @@ void TestPdfViewerModule::loadedAtTheFirstOpeningOfTheHelp() {
 
     // The worked solution goes to the same viewer: the module is loaded once.
     PdfViewer* first = &HelpForm->Viewer();
-    MainForm->SolutionItem->trigger();
+    Control<QAction>(*MainForm, "SolutionItem")->trigger();
     QCOMPARE(&HelpForm->Viewer(), first);
     QTRY_VERIFY(view->isVisible());
 }
@@ -210,7 +211,8 @@ void TestPdfViewerModule::noModuleGivesTheHelpWindowsMessage() {
     viewer.setCurrentPage(3);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* message = form.AcroPDF1->findChild<QLabel*>(QStringLiteral("ViewerMessage"));
+    auto* message =
+        Control<QWidget>(form, "AcroPDF1")->findChild<QLabel*>(QStringLiteral("ViewerMessage"));
     QVERIFY(message);
     QVERIFY(message->isVisible());
     const RunLanguage run = english ? RunLanguage::English : RunLanguage::Hungarian;
@@ -226,8 +228,8 @@ void TestPdfViewerModule::noModuleGivesTheHelpWindowsMessage() {
                  .hasMatch(),
              qPrintable(text));
     // The message fills the viewer's area; the worked solution gets the same answer.
-    QCOMPARE(message->geometry(), form.AcroPDF1->rect());
-    QCOMPARE(form.AcroPDF1->geometry(),
+    QCOMPARE(message->geometry(), Control<QWidget>(form, "AcroPDF1")->rect());
+    QCOMPARE(Control<QWidget>(form, "AcroPDF1")->geometry(),
              QRect(0, 0, THelpForm::ViewerWidth, THelpForm::ViewerHeight));
     QVERIFY(!viewer.LoadData(QByteArray("%PDF-1.4\n")));
     QVERIFY(message->isVisible());

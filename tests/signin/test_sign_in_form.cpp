@@ -4,7 +4,9 @@
 // among them), the OK rules and what the window keeps when the catalogue or the title
 // picture is missing.
 
+#include "tests/support/controls.h"
 #include "tests/support/recorder.h"
+#include "tests/support/stage.h"
 
 #include "ui/application_title.h"
 #include "ui/clock.h"
@@ -85,20 +87,19 @@ QStringList FixtureLines(int count) {
     return lines;
 }
 
-bool WriteCatalogue(const QString& folder, const QStringList& lines) {
-    QDir().mkpath(folder + QStringLiteral("/res"));
-    QFile file(folder + QStringLiteral("/res/captions_hu.txt"));
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(CaptionCatalogue::Encode(lines.join(QStringLiteral("\r\n")))) > 0;
-}
-
 // A title picture of a size the window does not have by design.
 const QSize kPictureSize{123, 45};
 
-bool WritePicture(const QString& folder) {
-    QImage picture(kPictureSize, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    return picture.save(folder + QStringLiteral("/res/Titlekicsi_hu.bmp"));
+// The sign-in's stage: the fixture's catalogue texts of the given number of lines, with the
+// title picture or without it; no exercise pictures.
+Stage::Options SignInStage(int lines, bool titlePicture = true) {
+    Stage::Options options;
+    options.exercisePictures = false;
+    options.texts = FixtureLines(lines);
+    if (titlePicture) {
+        options.titlePicture = kPictureSize;
+    }
+    return options;
 }
 
 // Types the text as a student would: accented letters as their own key events (keyClicks
@@ -219,8 +220,11 @@ private:
     void PressClassroom(Qt::MouseButton button = Qt::LeftButton);
     FilteredLineEdit* Field(const QString& which) const;
 
-    QTemporaryDir m_folder;
+    // The working directory of the whole test, and the one it was started in.
+    std::unique_ptr<Stage> m_stage;
     QString m_savedDirectory;
+    // The session record the sign-in writes and the run keeps, fresh for each test function.
+    SessionState m_session;
     // The run the sign-in starts, and the main window that shows it, wired as the
     // program's start-up wires them.
     std::unique_ptr<ExerciseRun> m_run;
@@ -230,7 +234,7 @@ private:
 };
 
 std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
-    auto form = std::make_unique<TSignInForm>();
+    auto form = std::make_unique<TSignInForm>(m_session);
     SignInForm = form.get();
     if (m_run) {
         form->SetRun(*m_run);
@@ -240,32 +244,30 @@ std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
 
 void TestSignInForm::initTestCase() {
     InstallFontSubstitutes();
-    QVERIFY(m_folder.isValid());
-    QVERIFY(WriteCatalogue(m_folder.path(), FixtureLines(89)));
-    QVERIFY(WritePicture(m_folder.path()));
     m_savedDirectory = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_folder.path()));
+    m_stage = std::make_unique<Stage>(SignInStage(89));
+    QVERIFY(QDir::setCurrent(m_stage->Path()));
     m_recorder = std::make_unique<Recorder>();
     // The main window reads the catalogue the sign-in window loads.
     m_form = MakeForm();
-    m_run = std::make_unique<ExerciseRun>(Session);
+    m_run = std::make_unique<ExerciseRun>(m_session);
     m_form->SetRun(*m_run);
     MainForm = new TMainForm(*m_run);
     QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
 }
 
 void TestSignInForm::init() {
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    Session = SessionState{};
+    QVERIFY(QDir::setCurrent(m_stage->Path()));
+    m_session = SessionState{};
     SetApplicationTitle(InitialApplicationTitle);
     Clock::SetFixedTime(QTime(9, 15, 30, 250));
     m_recorder->requests.clear();
     m_recorder->events.clear();
     m_recorder->quits = 0;
     MainForm->hide();
-    MainForm->TimeCounterEdit->hide();
+    Control<QLineEdit>(*MainForm, "TimeCounterEdit")->hide();
     m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->stop();
-    MainForm->HyLabel->clear();
+    Control<QLabel>(*MainForm, "HyLabel")->clear();
     m_form = MakeForm();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -280,12 +282,13 @@ void TestSignInForm::cleanup() {
 }
 
 FilteredLineEdit* TestSignInForm::Field(const QString& which) const {
-    return which == QLatin1String("name") ? m_form->Nev1Text : m_form->NeptunKodText;
+    return which == QLatin1String("name") ? Control<FilteredLineEdit>(*m_form, "Nev1Text")
+                                          : Control<FilteredLineEdit>(*m_form, "NeptunKodText");
 }
 
 void TestSignInForm::PressClassroom(Qt::MouseButton button) {
-    QTest::mousePress(m_form->OraigyakorlatRButton, button);
-    QTest::mouseRelease(m_form->OraigyakorlatRButton, button);
+    QTest::mousePress(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), button);
+    QTest::mouseRelease(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), button);
 }
 
 void TestSignInForm::layout_data() {
@@ -327,12 +330,12 @@ void TestSignInForm::fontsAndColours() {
         QColor colour;
     };
     const Expected labels[] = {
-        {m_form->QuilLabel1, true, true, false, FixedColour::Maroon},
-        {m_form->QuilLabel2, true, true, false, FixedColour::Maroon},
-        {m_form->TitleLabel1, true, false, true, FixedColour::Navy},
-        {m_form->Label1, true, false, false, FixedColour::Navy},
-        {m_form->Label2, true, false, false, FixedColour::Navy},
-        {m_form->Nev1Label, false, false, false, FixedColour::Black},
+        {Control<QLabel>(*m_form, "QuilLabel1"), true, true, false, FixedColour::Maroon},
+        {Control<QLabel>(*m_form, "QuilLabel2"), true, true, false, FixedColour::Maroon},
+        {Control<QLabel>(*m_form, "TitleLabel1"), true, false, true, FixedColour::Navy},
+        {Control<QLabel>(*m_form, "Label1"), true, false, false, FixedColour::Navy},
+        {Control<QLabel>(*m_form, "Label2"), true, false, false, FixedColour::Navy},
+        {Control<QLabel>(*m_form, "Nev1Label"), false, false, false, FixedColour::Black},
     };
     for (const Expected& e : labels) {
         const QFont font = e.label->font();
@@ -342,22 +345,24 @@ void TestSignInForm::fontsAndColours() {
         QCOMPARE(font.underline(), e.underline);
         QCOMPARE(e.label->palette().color(QPalette::WindowText), e.colour);
     }
-    QCOMPARE(m_form->HyPanel->palette().color(QPalette::Window),
+    QCOMPARE(Control<QFrame>(*m_form, "HyPanel")->palette().color(QPalette::Window),
              DesktopColour(ColourRole::ButtonHighlight));
-    QCOMPARE(m_form->SignInPanel->palette().color(QPalette::Window), FixedColour::White);
+    QCOMPARE(Control<QFrame>(*m_form, "SignInPanel")->palette().color(QPalette::Window),
+             FixedColour::White);
 
     // The state before any mode is pressed.
-    QVERIFY(m_form->KerjukLabel->isHidden());
-    QVERIFY(!m_form->OkButton->isEnabled());
-    QVERIFY(m_form->OkButton->isDefault());
-    QCOMPARE(m_form->OkButton->text(), QStringLiteral("OK"));
-    QVERIFY(!m_form->GyakorlasRButton->isChecked());
-    QVERIFY(!m_form->OraigyakorlatRButton->isChecked());
-    QVERIFY(m_form->GyakorlasRButton->text().isEmpty());
-    QCOMPARE(m_form->Nev1Text->maxLength(), 50);
-    QCOMPARE(m_form->NeptunKodText->maxLength(), 6);
-    for (const QLineEdit* field : {static_cast<QLineEdit*>(m_form->Nev1Text),
-                                   static_cast<QLineEdit*>(m_form->NeptunKodText)}) {
+    QVERIFY(Control<QLabel>(*m_form, "KerjukLabel")->isHidden());
+    QVERIFY(!Control<QPushButton>(*m_form, "OkButton")->isEnabled());
+    QVERIFY(Control<QPushButton>(*m_form, "OkButton")->isDefault());
+    QCOMPARE(Control<QPushButton>(*m_form, "OkButton")->text(), QStringLiteral("OK"));
+    QVERIFY(!Control<QRadioButton>(*m_form, "GyakorlasRButton")->isChecked());
+    QVERIFY(!Control<QRadioButton>(*m_form, "OraigyakorlatRButton")->isChecked());
+    QVERIFY(Control<QRadioButton>(*m_form, "GyakorlasRButton")->text().isEmpty());
+    QCOMPARE(Control<FilteredLineEdit>(*m_form, "Nev1Text")->maxLength(), 50);
+    QCOMPARE(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->maxLength(), 6);
+    for (const QLineEdit* field :
+         {static_cast<QLineEdit*>(Control<FilteredLineEdit>(*m_form, "Nev1Text")),
+          static_cast<QLineEdit*>(Control<FilteredLineEdit>(*m_form, "NeptunKodText"))}) {
         QVERIFY(!field->isEnabled());
         QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Base), FixedColour::Silver);
         QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Text), FixedColour::White);
@@ -372,9 +377,12 @@ void TestSignInForm::keyboardOrder() {
         } while (widget->focusPolicy() == Qt::NoFocus);
         return widget;
     };
-    const QList<QWidget*> chain{
-        m_form->Nev1Text,         m_form->NeptunKodText,        m_form->OkButton,
-        m_form->GyakorlasRButton, m_form->OraigyakorlatRButton, m_form->Nev1Text};
+    const QList<QWidget*> chain{Control<FilteredLineEdit>(*m_form, "Nev1Text"),
+                                Control<FilteredLineEdit>(*m_form, "NeptunKodText"),
+                                Control<QPushButton>(*m_form, "OkButton"),
+                                Control<QRadioButton>(*m_form, "GyakorlasRButton"),
+                                Control<QRadioButton>(*m_form, "OraigyakorlatRButton"),
+                                Control<FilteredLineEdit>(*m_form, "Nev1Text")};
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
         QCOMPARE(next(chain[i]), chain[i + 1]);
     }
@@ -383,9 +391,11 @@ void TestSignInForm::keyboardOrder() {
     // fields are enabled here without a radio button taking the focus.
     m_form->OraigyakorlatRButtonMouseDown();
     m_form->activateWindow();
-    m_form->Nev1Text->setFocus();
-    const QList<QWidget*> stops{m_form->NeptunKodText, m_form->OkButton, m_form->GyakorlasRButton,
-                                m_form->Nev1Text};
+    Control<FilteredLineEdit>(*m_form, "Nev1Text")->setFocus();
+    const QList<QWidget*> stops{Control<FilteredLineEdit>(*m_form, "NeptunKodText"),
+                                Control<QPushButton>(*m_form, "OkButton"),
+                                Control<QRadioButton>(*m_form, "GyakorlasRButton"),
+                                Control<FilteredLineEdit>(*m_form, "Nev1Text")};
     for (QWidget* stop : stops) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), stop);
@@ -393,8 +403,9 @@ void TestSignInForm::keyboardOrder() {
 }
 
 void TestSignInForm::titlePictureTakesItsSize() {
-    QCOMPARE(m_form->TitleImage->geometry(), QRect(QPoint(0, 120), kPictureSize));
-    QVERIFY(!m_form->TitleImage->pixmap().isNull());
+    QCOMPARE(Control<QLabel>(*m_form, "TitleImage")->geometry(),
+             QRect(QPoint(0, 120), kPictureSize));
+    QVERIFY(!Control<QLabel>(*m_form, "TitleImage")->pixmap().isNull());
 }
 
 void TestSignInForm::centredLeft_data() {
@@ -420,36 +431,39 @@ void TestSignInForm::labMiddlePlacesByTextWidth() {
     for (int i = 0; i < 12; ++i) {
         lines[20 + i] = QStringLiteral("Kalvoren") + QString(i, QLatin1Char('i'));
     }
-    QVERIFY(WriteCatalogue(m_folder.path(), lines));
+    QVERIFY(m_stage->WriteCatalogue(lines));
     QVERIFY(Captions.Load(QCoreApplication::arguments()));
     bool sawOdd = false;
     bool sawEven = false;
     for (int line = 20; line < 32; ++line) {
-        m_form->LabMiddle(m_form->KerjukLabel, line, 0);
-        const int w = m_form->KerjukLabel->width();
-        QCOMPARE(m_form->KerjukLabel->text(), lines[line]);
-        QCOMPARE(w, m_form->KerjukLabel->sizeHint().width());
-        const int twiceLeft = 2 * m_form->KerjukLabel->x();
+        m_form->LabMiddle(Control<QLabel>(*m_form, "KerjukLabel"), line, 0);
+        const int w = Control<QLabel>(*m_form, "KerjukLabel")->width();
+        QCOMPARE(Control<QLabel>(*m_form, "KerjukLabel")->text(), lines[line]);
+        QCOMPARE(w, Control<QLabel>(*m_form, "KerjukLabel")->sizeHint().width());
+        const int twiceLeft = 2 * Control<QLabel>(*m_form, "KerjukLabel")->x();
         if ((418 - w - 18) % 2 != 0) {
             sawOdd = true;
-            QCOMPARE(m_form->KerjukLabel->x() % 2, 0);
+            QCOMPARE(Control<QLabel>(*m_form, "KerjukLabel")->x() % 2, 0);
             QCOMPARE(qAbs(twiceLeft - (418 - w - 18)), 1);
         } else {
             sawEven = true;
             QCOMPARE(twiceLeft, 418 - w - 18);
         }
-        QCOMPARE(m_form->KerjukLabel->y(), 98);
+        QCOMPARE(Control<QLabel>(*m_form, "KerjukLabel")->y(), 98);
 
         // Any placement but 1 centres; 1 puts the right edge at x = 150.
-        m_form->LabMiddle(m_form->Nev1Label, line, 2);
-        QCOMPARE(m_form->Nev1Label->x(), m_form->KerjukLabel->x());
-        m_form->LabMiddle(m_form->Nev1Label, line, 1);
-        QCOMPARE(m_form->Nev1Label->x() + m_form->Nev1Label->width(), 150);
-        QCOMPARE(m_form->Nev1Label->y(), 130);
+        m_form->LabMiddle(Control<QLabel>(*m_form, "Nev1Label"), line, 2);
+        QCOMPARE(Control<QLabel>(*m_form, "Nev1Label")->x(),
+                 Control<QLabel>(*m_form, "KerjukLabel")->x());
+        m_form->LabMiddle(Control<QLabel>(*m_form, "Nev1Label"), line, 1);
+        QCOMPARE(Control<QLabel>(*m_form, "Nev1Label")->x() +
+                     Control<QLabel>(*m_form, "Nev1Label")->width(),
+                 150);
+        QCOMPARE(Control<QLabel>(*m_form, "Nev1Label")->y(), 130);
     }
     QVERIFY(sawOdd);
     QVERIFY(sawEven);
-    QVERIFY(WriteCatalogue(m_folder.path(), FixtureLines(89)));
+    QVERIFY(m_stage->WriteCatalogue(FixtureLines(89)));
 }
 
 void TestSignInForm::modeChoiceOnPress_data() {
@@ -466,64 +480,68 @@ void TestSignInForm::modeChoiceOnPress() {
     QFETCH(bool, doubleClick);
     if (doubleClick) {
         // The second press of a double click arrives as its own event type.
-        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(8, 8),
-                          m_form->OraigyakorlatRButton->mapToGlobal(QPointF(8, 8)), button, button,
-                          Qt::NoModifier);
-        QApplication::sendEvent(m_form->OraigyakorlatRButton, &event);
+        QMouseEvent event(
+            QEvent::MouseButtonDblClick, QPointF(8, 8),
+            Control<QRadioButton>(*m_form, "OraigyakorlatRButton")->mapToGlobal(QPointF(8, 8)),
+            button, button, Qt::NoModifier);
+        QApplication::sendEvent(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), &event);
     } else {
         // The press alone: the radio button checks itself only on the release.
-        QTest::mousePress(m_form->OraigyakorlatRButton, button);
+        QTest::mousePress(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), button);
     }
-    QVERIFY(m_form->Nev1Text->isEnabled());
-    QVERIFY(m_form->NeptunKodText->isEnabled());
-    QVERIFY(m_form->KerjukLabel->isVisible());
-    QVERIFY(m_form->OkButton->isEnabled());
-    QCOMPARE(BaseColour(m_form->Nev1Text), DesktopColour(ColourRole::Highlight));
-    QCOMPARE(BaseColour(m_form->NeptunKodText), DesktopColour(ColourRole::Highlight));
+    QVERIFY(Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled());
+    QVERIFY(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->isEnabled());
+    QVERIFY(Control<QLabel>(*m_form, "KerjukLabel")->isVisible());
+    QVERIFY(Control<QPushButton>(*m_form, "OkButton")->isEnabled());
+    QCOMPARE(BaseColour(Control<FilteredLineEdit>(*m_form, "Nev1Text")),
+             DesktopColour(ColourRole::Highlight));
+    QCOMPARE(BaseColour(Control<FilteredLineEdit>(*m_form, "NeptunKodText")),
+             DesktopColour(ColourRole::Highlight));
     if (!doubleClick) {
-        QVERIFY(!m_form->OraigyakorlatRButton->isChecked());
-        QTest::mouseRelease(m_form->OraigyakorlatRButton, button);
-        QCOMPARE(m_form->OraigyakorlatRButton->isChecked(), button == Qt::LeftButton);
+        QVERIFY(!Control<QRadioButton>(*m_form, "OraigyakorlatRButton")->isChecked());
+        QTest::mouseRelease(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), button);
+        QCOMPARE(Control<QRadioButton>(*m_form, "OraigyakorlatRButton")->isChecked(),
+                 button == Qt::LeftButton);
     }
 
-    QTest::mousePress(m_form->GyakorlasRButton, button);
-    QVERIFY(!m_form->Nev1Text->isEnabled());
-    QVERIFY(!m_form->NeptunKodText->isEnabled());
-    QVERIFY(m_form->KerjukLabel->isHidden());
-    QVERIFY(m_form->OkButton->isEnabled());
-    QCOMPARE(BaseColour(m_form->Nev1Text), FixedColour::Silver);
-    QTest::mouseRelease(m_form->GyakorlasRButton, button);
+    QTest::mousePress(Control<QRadioButton>(*m_form, "GyakorlasRButton"), button);
+    QVERIFY(!Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled());
+    QVERIFY(!Control<FilteredLineEdit>(*m_form, "NeptunKodText")->isEnabled());
+    QVERIFY(Control<QLabel>(*m_form, "KerjukLabel")->isHidden());
+    QVERIFY(Control<QPushButton>(*m_form, "OkButton")->isEnabled());
+    QCOMPARE(BaseColour(Control<FilteredLineEdit>(*m_form, "Nev1Text")), FixedColour::Silver);
+    QTest::mouseRelease(Control<QRadioButton>(*m_form, "GyakorlasRButton"), button);
 }
 
 void TestSignInForm::practicePressEmptiesFields() {
     PressClassroom();
-    Type(m_form->Nev1Text, QStringLiteral("Kiss Anna"));
-    Type(m_form->NeptunKodText, QStringLiteral("abc123"));
-    QCOMPARE(Session.StudentName.text(), QStringLiteral("Kiss Anna"));
-    QCOMPARE(Session.NeptunCode.text(), QStringLiteral("ABC123"));
+    Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("Kiss Anna"));
+    Type(Control<FilteredLineEdit>(*m_form, "NeptunKodText"), QStringLiteral("abc123"));
+    QCOMPARE(m_session.StudentName.text(), QStringLiteral("Kiss Anna"));
+    QCOMPARE(m_session.NeptunCode.text(), QStringLiteral("ABC123"));
 
-    QTest::mousePress(m_form->GyakorlasRButton, Qt::RightButton);
-    QVERIFY(m_form->Nev1Text->text().isEmpty());
-    QVERIFY(m_form->NeptunKodText->text().isEmpty());
-    QVERIFY(Session.StudentName.isEmpty());
-    QVERIFY(Session.NeptunCode.isEmpty());
+    QTest::mousePress(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::RightButton);
+    QVERIFY(Control<FilteredLineEdit>(*m_form, "Nev1Text")->text().isEmpty());
+    QVERIFY(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->text().isEmpty());
+    QVERIFY(m_session.StudentName.isEmpty());
+    QVERIFY(m_session.NeptunCode.isEmpty());
 
     // Pressing classroom again keeps what the fields hold (nothing now) and enables them.
     PressClassroom(Qt::RightButton);
-    Type(m_form->Nev1Text, QStringLiteral("Nagy Éva"));
+    Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("Nagy Éva"));
     PressClassroom(Qt::RightButton);
-    QCOMPARE(m_form->Nev1Text->text(), QStringLiteral("Nagy Éva"));
+    QCOMPARE(Control<FilteredLineEdit>(*m_form, "Nev1Text")->text(), QStringLiteral("Nagy Éva"));
 }
 
 void TestSignInForm::keyboardCheckEnablesNothing() {
     m_form->activateWindow();
-    m_form->GyakorlasRButton->setFocus();
-    QTest::keyClick(m_form->GyakorlasRButton, Qt::Key_Space);
-    QVERIFY(m_form->GyakorlasRButton->isChecked());
-    QVERIFY(!m_form->OkButton->isEnabled());
-    QVERIFY(!m_form->Nev1Text->isEnabled());
+    Control<QRadioButton>(*m_form, "GyakorlasRButton")->setFocus();
+    QTest::keyClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::Key_Space);
+    QVERIFY(Control<QRadioButton>(*m_form, "GyakorlasRButton")->isChecked());
+    QVERIFY(!Control<QPushButton>(*m_form, "OkButton")->isEnabled());
+    QVERIFY(!Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled());
     QTest::keyClick(m_form.get(), Qt::Key_Return);
-    QCOMPARE(Session.TaskNumber, std::int16_t(0));
+    QCOMPARE(m_session.TaskNumber, std::int16_t(0));
 }
 
 void TestSignInForm::characterFilters_data() {
@@ -590,8 +608,8 @@ void TestSignInForm::characterFilters() {
     FilteredLineEdit* edit = Field(field);
     Type(edit, typed);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
-                                            : Session.NeptunCode.text(),
+    QCOMPARE(field == QLatin1String("name") ? m_session.StudentName.text()
+                                            : m_session.NeptunCode.text(),
              shown);
 }
 
@@ -703,8 +721,8 @@ void TestSignInForm::pastedTextIsFiltered() {
         QApplication::sendEvent(edit, &event);
     }
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
-                                            : Session.NeptunCode.text(),
+    QCOMPARE(field == QLatin1String("name") ? m_session.StudentName.text()
+                                            : m_session.NeptunCode.text(),
              shown);
 }
 
@@ -892,8 +910,8 @@ void TestSignInForm::redoKeepsCursorAndSelectionInTheText() {
             event.setCommitString(argument);
             QApplication::sendEvent(edit, &event);
         } else if (verb == QLatin1String("practice")) {
-            QTest::mousePress(m_form->GyakorlasRButton, Qt::LeftButton);
-            QTest::mouseRelease(m_form->GyakorlasRButton, Qt::LeftButton);
+            QTest::mousePress(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
+            QTest::mouseRelease(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
         } else if (verb == QLatin1String("classroom")) {
             PressClassroom();
         } else if (verb == QLatin1String("activation")) {
@@ -918,8 +936,8 @@ void TestSignInForm::redoKeepsCursorAndSelectionInTheText() {
                                 .arg(edit->text())));
     }
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? Session.StudentName.text()
-                                            : Session.NeptunCode.text(),
+    QCOMPARE(field == QLatin1String("name") ? m_session.StudentName.text()
+                                            : m_session.NeptunCode.text(),
              shown);
 }
 
@@ -979,60 +997,62 @@ void TestSignInForm::okButton() {
     QFETCH(QString, greeting);
 
     if (mode == QLatin1String("practice")) {
-        QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
     } else if (mode == QLatin1String("classroom")) {
-        QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), Qt::LeftButton);
     } else if (mode == QLatin1String("classroomRight")) {
         PressClassroom(Qt::RightButton);
     } else {
-        QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
         PressClassroom(Qt::RightButton);
     }
-    if (m_form->Nev1Text->isEnabled()) {
-        Type(m_form->Nev1Text, name);
-        Type(m_form->NeptunKodText, code);
+    if (Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled()) {
+        Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), name);
+        Type(Control<FilteredLineEdit>(*m_form, "NeptunKodText"), code);
     }
-    const QString nameBefore = m_form->Nev1Text->text();
-    const QString codeBefore = m_form->NeptunKodText->text();
+    const QString nameBefore = Control<FilteredLineEdit>(*m_form, "Nev1Text")->text();
+    const QString codeBefore = Control<FilteredLineEdit>(*m_form, "NeptunKodText")->text();
 
     if (press == QLatin1String("click")) {
-        QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
     } else {
-        QTest::keyClick(press == QLatin1String("enterName") ? m_form->Nev1Text
-                                                            : m_form->NeptunKodText,
+        QTest::keyClick(press == QLatin1String("enterName")
+                            ? Control<FilteredLineEdit>(*m_form, "Nev1Text")
+                            : Control<FilteredLineEdit>(*m_form, "NeptunKodText"),
                         Qt::Key_Return);
     }
 
-    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
+    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
     QVERIFY(m_recorder->requests.empty());
     if (!accepted) {
         QVERIFY(m_form->isVisible());
         QVERIFY(!MainForm->isVisible());
-        QCOMPARE(Session.TaskNumber, std::int16_t(0));
-        QCOMPARE(m_form->Nev1Text->text(), nameBefore);
-        QCOMPARE(m_form->NeptunKodText->text(), codeBefore);
-        QVERIFY(MainForm->HyLabel->text().isEmpty());
+        QCOMPARE(m_session.TaskNumber, std::int16_t(0));
+        QCOMPARE(Control<FilteredLineEdit>(*m_form, "Nev1Text")->text(), nameBefore);
+        QCOMPARE(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->text(), codeBefore);
+        QVERIFY(Control<QLabel>(*MainForm, "HyLabel")->text().isEmpty());
         QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
         return;
     }
     QVERIFY(!m_form->isVisible());
     QVERIFY(MainForm->isVisible());
-    QCOMPARE(Session.TaskNumber, std::int16_t(1));
-    QCOMPARE(Session.IsPractice, practice);
-    QCOMPARE(MainForm->HyLabel->text(), greeting);
+    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+    QCOMPARE(m_session.IsPractice, practice);
+    QCOMPARE(Control<QLabel>(*MainForm, "HyLabel")->text(), greeting);
     if (practice) {
-        QVERIFY(Session.StudentName.isEmpty());
-        QVERIFY(Session.NeptunCode.isEmpty());
-        QCOMPARE(Session.RemainingSeconds, std::int16_t(0));
-        QVERIFY(MainForm->TimeCounterEdit->isHidden());
+        QVERIFY(m_session.StudentName.isEmpty());
+        QVERIFY(m_session.NeptunCode.isEmpty());
+        QCOMPARE(m_session.RemainingSeconds, std::int16_t(0));
+        QVERIFY(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->isHidden());
         QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     } else {
-        QCOMPARE(Session.StudentName.text(), name);
-        QCOMPARE(Session.NeptunCode.text(), code.toUpper());
-        QCOMPARE(Session.RemainingSeconds, std::int16_t(2100));
-        QVERIFY(MainForm->TimeCounterEdit->isVisible());
-        QCOMPARE(MainForm->TimeCounterEdit->text(), QStringLiteral("-00:35:00"));
-        QCOMPARE(EditColour(MainForm->TimeCounterEdit), FixedColour::Green);
+        QCOMPARE(m_session.StudentName.text(), name);
+        QCOMPARE(m_session.NeptunCode.text(), code.toUpper());
+        QCOMPARE(m_session.RemainingSeconds, std::int16_t(2100));
+        QVERIFY(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->isVisible());
+        QCOMPARE(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->text(),
+                 QStringLiteral("-00:35:00"));
+        QCOMPARE(EditColour(Control<QLineEdit>(*MainForm, "TimeCounterEdit")), FixedColour::Green);
         QVERIFY(m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     }
 }
@@ -1041,25 +1061,25 @@ void TestSignInForm::everyClickSetsStartTime() {
     // Every click asks the top for the hidden windows first; the request itself is idempotent.
     int requests = 0;
     m_form->SetHiddenWindowsRequest([&] {
-        QCOMPARE(Session.TaskNumber, std::int16_t(0));
+        QCOMPARE(m_session.TaskNumber, std::int16_t(0));
         ++requests;
     });
-    QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
-    Type(m_form->Nev1Text, QStringLiteral("Kiss B"));
-    Type(m_form->NeptunKodText, QStringLiteral("abc123"));
-    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
-    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
-    QCOMPARE(Session.TaskNumber, std::int16_t(0));
+    QTest::mouseClick(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), Qt::LeftButton);
+    Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("Kiss B"));
+    Type(Control<FilteredLineEdit>(*m_form, "NeptunKodText"), QStringLiteral("abc123"));
+    QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
+    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
+    QCOMPARE(m_session.TaskNumber, std::int16_t(0));
 
     Clock::SetFixedTime(QTime(9, 17, 2, 5));
-    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
-    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 17, 2, 5)));
+    QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
+    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 17, 2, 5)));
 
     Clock::SetFixedTime(QTime(9, 18, 0, 0));
-    Type(m_form->Nev1Text, QStringLiteral("ela"));
-    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
-    QCOMPARE(Session.TaskNumber, std::int16_t(1));
-    QCOMPARE(Session.StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
+    Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("ela"));
+    QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
+    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
     QCOMPARE(requests, 3);
     m_form->SetHiddenWindowsRequest({});
 }
@@ -1098,10 +1118,10 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     auto arrivals = [] {
         QStringList cells;
         for (int row = 0; row < 16; ++row) {
-            cells << MainForm->FoiranyAdatokGrid->Cell(0, row);
+            cells << Control<TStringGrid>(*MainForm, "FoiranyAdatokGrid")->Cell(0, row);
         }
         for (int row = 0; row < 5; ++row) {
-            cells << MainForm->MellekAdatokGrid->Cell(0, row);
+            cells << Control<TStringGrid>(*MainForm, "MellekAdatokGrid")->Cell(0, row);
         }
         return cells;
     };
@@ -1124,13 +1144,13 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     MainForm->installEventFilter(&probe);
 
     if (classroom) {
-        QTest::mouseClick(m_form->OraigyakorlatRButton, Qt::LeftButton);
-        Type(m_form->Nev1Text, QStringLiteral("Kiss Bela"));
-        Type(m_form->NeptunKodText, QStringLiteral("abc123"));
+        QTest::mouseClick(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), Qt::LeftButton);
+        Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("Kiss Bela"));
+        Type(Control<FilteredLineEdit>(*m_form, "NeptunKodText"), QStringLiteral("abc123"));
     } else {
-        QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
     }
-    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
     MainForm->removeEventFilter(&probe);
     const auto* engine = dynamic_cast<const EngineRandomSource*>(&ScenarioRandom());
     const bool stillFixed = engine != nullptr && engine->IsFixed();
@@ -1138,7 +1158,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
 
     QVERIFY2(m_recorder->requests.empty(),
              m_recorder->requests.empty() ? "" : qPrintable(m_recorder->requests[0].text));
-    QCOMPARE(Session.TaskNumber, std::int16_t(1));
+    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
     QVERIFY(probe.shown);
     const bool dropped = classroom && seeded && !keep;
     QCOMPARE(probe.atShow == seededScenario, !dropped);
@@ -1163,37 +1183,40 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
     QVERIFY(m_recorder->requests[1].text.contains(QStringLiteral("feliratok 2. sora")));
 
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Bejelentkezés"));
-    QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Válassza ki a feladat típusát! "));
-    QCOMPARE(m_form->Nev1Label->text(), QStringLiteral("Név:"));
-    QCOMPARE(m_form->Nev1Label->x() + m_form->Nev1Label->width(), 150);
-    QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("A közúti járműforgalom szimulációja"));
+    QCOMPARE(Control<QGroupBox>(*m_form, "GroupBox1")->title(),
+             QStringLiteral(" Válassza ki a feladat típusát! "));
+    QCOMPARE(Control<QLabel>(*m_form, "Nev1Label")->text(), QStringLiteral("Név:"));
+    QCOMPARE(Control<QLabel>(*m_form, "Nev1Label")->x() +
+                 Control<QLabel>(*m_form, "Nev1Label")->width(),
+             150);
+    QCOMPARE(Control<QLabel>(*m_form, "TitleLabel1")->text(),
+             QStringLiteral("A közúti járműforgalom szimulációja"));
     QCOMPARE(ApplicationTitle(), InitialApplicationTitle);
 
     // The window can be used up to OK, which stops at its first lookup.
     m_form->show();
     m_recorder->requests.clear();
-    QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
-    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
     QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY(m_form->isVisible());
     QVERIFY(!MainForm->isVisible());
-    QCOMPARE(Session.TaskNumber, std::int16_t(0));
+    QCOMPARE(m_session.TaskNumber, std::int16_t(0));
 }
 
 void TestSignInForm::shortCatalogueStopsAtMissingLine() {
-    QTemporaryDir folder;
-    QVERIFY(WriteCatalogue(folder.path(), FixtureLines(10)));
-    QVERIFY(WritePicture(folder.path()));
-    QVERIFY(QDir::setCurrent(folder.path()));
+    const Stage stage(SignInStage(10));
+    QVERIFY(QDir::setCurrent(stage.Path()));
     m_form = MakeForm();
     QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY(m_recorder->requests[0].text.contains(QStringLiteral("feliratok 10. sora")));
     // The catalogue's own title is the caption of that report.
     QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
-    QCOMPARE(m_form->TitleLabel1->text(), QStringLiteral("Első címsor"));
-    QCOMPARE(m_form->Label1->text(), QStringLiteral("Jogszabállyal irányított csomópont"));
-    QCOMPARE(m_form->Nev1Label->text(), QStringLiteral("Név:"));
+    QCOMPARE(Control<QLabel>(*m_form, "TitleLabel1")->text(), QStringLiteral("Első címsor"));
+    QCOMPARE(Control<QLabel>(*m_form, "Label1")->text(),
+             QStringLiteral("Jogszabállyal irányított csomópont"));
+    QCOMPARE(Control<QLabel>(*m_form, "Nev1Label")->text(), QStringLiteral("Név:"));
 }
 
 void TestSignInForm::unreadablePictureIsReportedAfterTexts_data() {
@@ -1206,15 +1229,13 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts_data() {
 void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     QFETCH(QByteArray, pictureBytes);
     QFETCH(QString, reportEnd);
-    QTemporaryDir folder;
-    QVERIFY(WriteCatalogue(folder.path(), FixtureLines(89)));
-    const QString picturePath = folder.path() + QStringLiteral("/res/Titlekicsi_hu.bmp");
+    const Stage stage(SignInStage(89, false));
     if (!pictureBytes.isEmpty()) {
-        QFile file(picturePath);
+        QFile file(stage.TitlePicturePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pictureBytes);
     }
-    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(QDir::setCurrent(stage.Path()));
     m_form = MakeForm();
     QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY2(m_recorder->requests[0].text.endsWith(reportEnd),
@@ -1225,15 +1246,15 @@ void TestSignInForm::unreadablePictureIsReportedAfterTexts() {
     // Everything after the picture is in place, so the window is usable.
     QCOMPARE(m_recorder->requests[0].caption, QStringLiteral("Próba cím"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Belépés"));
-    QCOMPARE(m_form->GroupBox1->title(), QStringLiteral(" Mód "));
-    QCOMPARE(m_form->KerjukLabel->text(), QStringLiteral("Adja meg!"));
-    QCOMPARE(m_form->NeptunKodLabel->text(), QStringLiteral("Kód:"));
-    QCOMPARE(m_form->TitleImage->geometry(), QRect(0, 120, 400, 200));
+    QCOMPARE(Control<QGroupBox>(*m_form, "GroupBox1")->title(), QStringLiteral(" Mód "));
+    QCOMPARE(Control<QLabel>(*m_form, "KerjukLabel")->text(), QStringLiteral("Adja meg!"));
+    QCOMPARE(Control<QLabel>(*m_form, "NeptunKodLabel")->text(), QStringLiteral("Kód:"));
+    QCOMPARE(Control<QLabel>(*m_form, "TitleImage")->geometry(), QRect(0, 120, 400, 200));
 }
 
 void TestSignInForm::closingQuitsHidingDoesNot() {
-    QTest::mouseClick(m_form->GyakorlasRButton, Qt::LeftButton);
-    QTest::mouseClick(m_form->OkButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
     QVERIFY(m_form->isHidden());
     QCOMPARE(m_recorder->quits, 0);
 

@@ -4,8 +4,8 @@
 // never through members of the window class. A control that is missing, or is not of the
 // type asked for, ends the test program with its name; nothing goes on with a null control.
 
+#include <QLatin1String>
 #include <QObject>
-#include <QString>
 #include <QtGlobal>
 
 template <class T> T* Control(const QObject& window, const char* name) {

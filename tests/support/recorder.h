@@ -23,16 +23,26 @@ struct Recorder {
             }
             return this->answer;
         });
-        QuitRequest::SetHandler([this] {
-            ++quits;
-            events.push_back(QStringLiteral("quit"));
-        });
+        TakeQuits(true);
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
     ~Recorder() {
         Dialogs::SetHandler({});
         QuitRequest::SetHandler({});
+    }
+
+    // Quit requests are recorded (from the start) or, after TakeQuits(false), left to the
+    // program: the event loop ends.
+    void TakeQuits(bool take) {
+        if (!take) {
+            QuitRequest::SetHandler({});
+            return;
+        }
+        QuitRequest::SetHandler([this] {
+            ++quits;
+            events.push_back(QStringLiteral("quit"));
+        });
     }
 
     // The texts of the boxes so far.
