@@ -78,10 +78,11 @@ void StartUp(const QStringList& arguments) {
     SignInForm = new TSignInForm(ProgramSession());
     SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);
+    // The hidden windows follow the first frame; the sign-in's OK asks for them too, so
+    // nothing that needs them can run before them.
     SignInForm->SetHiddenWindowsRequest(&CreateHiddenWindows);
-    CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
     SignInForm->installEventFilter(new AfterFirstFrame(SignInForm));
-    // The sign-in's OK asks for them too, so nothing that needs them can run before them.
+    CentreOnScreen(SignInForm, TSignInForm::OuterWidth, TSignInForm::OuterHeight);
     SignInForm->show();
 }
 

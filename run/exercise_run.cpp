@@ -84,8 +84,8 @@ void ExerciseRun::NewScenario() {
 
 void ExerciseRun::ResetBlockMistakes() {
     // Each block's counters hold only the mistakes of its last attempt.
-    const int block = BlockOf(m_session.TaskNumber);
-    for (int task = 3 * block - 2; task <= 3 * block; ++task) {
+    const int first = FirstTaskOfBlock(m_session.TaskNumber);
+    for (int task = first; task < first + 3; ++task) {
         m_session.MistakeCounts[task] = 0;
     }
     m_mistakeLog.clear();
@@ -241,9 +241,8 @@ void ExerciseRun::TimeCounterTimerTimer() {
 
 void ExerciseRun::StartClassroom() {
     m_session.IsPractice = false;
-    m_session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[1]) * 60);
+    SetBlockTime(1);
     m_countdownColour = CountdownColour::Green;
-    emit countdownChanged();
     m_countdownShown = true;
     emit countdownLookChanged();
     m_ticker->Start();

@@ -575,45 +575,20 @@ QString CellAt(const Record& record, qsizetype column) {
 // without its marks, or for letters that have none to lose (Ł, Ø, ß, ...) the letters a
 // keyboard gives for them. Adds nothing for a letter without a base letter.
 void AddBaseLetters(QChar c, QString& out) {
-    switch (c.unicode()) {
-    case u'Ł':
-        out += u'L';
-        return;
-    case u'ł':
-        out += u'l';
-        return;
-    case u'Đ':
-        out += u'D';
-        return;
-    case u'đ':
-        out += u'd';
-        return;
-    case u'Ø':
-        out += u'O';
-        return;
-    case u'ø':
-        out += u'o';
-        return;
-    case u'ß':
-        out += QLatin1String("ss");
-        return;
-    case u'Æ':
-        out += QLatin1String("AE");
-        return;
-    case u'æ':
-        out += QLatin1String("ae");
-        return;
-    case u'Œ':
-        out += QLatin1String("OE");
-        return;
-    case u'œ':
-        out += QLatin1String("oe");
-        return;
-    case u'ı':
-        out += u'i';
-        return;
-    default:
-        break;
+    // The letters that lose nothing to a decomposition, with what a keyboard gives for them.
+    struct Spelled {
+        char16_t letter;
+        const char* base;
+    };
+    static constexpr Spelled spelled[] = {
+        {u'Ł', "L"},  {u'ł', "l"},  {u'Đ', "D"},  {u'đ', "d"},  {u'Ø', "O"},  {u'ø', "o"},
+        {u'ß', "ss"}, {u'Æ', "AE"}, {u'æ', "ae"}, {u'Œ', "OE"}, {u'œ', "oe"}, {u'ı', "i"},
+    };
+    for (const Spelled& entry : spelled) {
+        if (c.unicode() == entry.letter) {
+            out += QLatin1String(entry.base);
+            return;
+        }
     }
     // A letter without a decomposition is its own base, and no letter of the name field
     // here: it has none.

@@ -7,6 +7,7 @@
 #include "teaching/help/help_document.h"
 #include "teaching/help/help_sources.h"
 #include "teaching/help/help_topics.h"
+#include "tests/teaching/help/page_tokens.h"
 
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -21,20 +22,6 @@ namespace {
 
 QString PageText(QPdfDocument& document, int page) {
     return document.getAllText(page - 1).text();
-}
-
-// The words and numbers of a page, split at blanks and line ends, without the punctuation
-// that follows them.
-QStringList Tokens(const QString& text) {
-    QStringList tokens;
-    for (QString token :
-         text.split(QRegularExpression(QStringLiteral("[\\s;()]+")), Qt::SkipEmptyParts)) {
-        while (!token.isEmpty() && QStringLiteral(".,:").contains(token.back())) {
-            token.chop(1);
-        }
-        tokens << token;
-    }
-    return tokens;
 }
 
 std::vector<int> TopicPages() {
@@ -136,7 +123,7 @@ private slots:
         for (const auto& kind : kinds) {
             QStringList tokens;
             for (int page = kind.firstPage; page <= kind.lastPage; ++page) {
-                tokens << Tokens(PageText(document, page));
+                tokens << PageTokens(PageText(document, page));
             }
             for (int tag : kind.tags) {
                 QString typed = QString::fromStdString(HelpWork::TypedAnswer(example.working, tag));

@@ -10,6 +10,7 @@
 #include "sim/generation.h"
 #include "sim/random_source.h"
 #include "tests/sim/sim_fixtures.h"
+#include "tests/teaching/help/page_tokens.h"
 
 #include <QBuffer>
 #include <QPdfDocument>
@@ -63,14 +64,7 @@ QStringList PdfTokens(const QByteArray& pdf, int* pages = nullptr) {
     }
     QStringList tokens;
     for (int page = 0; page < document.pageCount(); ++page) {
-        const QString text = document.getAllText(page).text();
-        for (QString token :
-             text.split(QRegularExpression(QStringLiteral("[\\s;()]+")), Qt::SkipEmptyParts)) {
-            while (!token.isEmpty() && QStringLiteral(".,:").contains(token.back())) {
-                token.chop(1);
-            }
-            tokens << token;
-        }
+        tokens << PageTokens(document.getAllText(page).text());
     }
     return tokens;
 }
