@@ -56,7 +56,9 @@ TEMailForm::TEMailForm(QWidget* parent)
 void TEMailForm::BuildControls() {
     setWindowTitle(QStringLiteral("Feladat befejezése"));
     setFixedSize(ClientWidth, ClientHeight);
-    SetBackground(this, DesktopColour(ColourRole::Highlight));
+    // The time taken is written in window text (dark) on the highlight.
+    SetBackground(
+        this, DesktopColourBehind(ColourRole::Highlight, DesktopColour(ColourRole::WindowText)));
 
     EMailPanel = new QFrame(this);
     EMailPanel->setGeometry(8, 8, 577, 121);

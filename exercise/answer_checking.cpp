@@ -49,22 +49,27 @@ void TMainForm::OpenField(int tag) {
 void TMainForm::ShowField(int tag) {
     const AnswerFieldState& state = m_run.Field(tag);
     QColor colour = DesktopColour(ColourRole::Highlight);
+    FieldMark mark = FieldMark::None;
     switch (state.mark) {
     case AnswerMark::None:
         break;
     case AnswerMark::Wrong:
         colour = FixedColour::OrangeRed;
+        mark = FieldMark::Wrong;
         break;
     case AnswerMark::Borderline:
         colour = FixedColour::Gold;
+        mark = FieldMark::Borderline;
         break;
     case AnswerMark::Correct:
         colour = FixedColour::Green;
+        mark = FieldMark::Correct;
         break;
     }
     for (TEditBox* field : m_answerFields) {
         if (field->Tag == tag) {
             SetAnswerColour(field, colour);
+            field->SetMark(mark);
             field->setReadOnly(state.confirmed);
         }
     }

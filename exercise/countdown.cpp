@@ -68,7 +68,7 @@ void TMainForm::ShowCountdownLook() {
         SetEditColour(TimeCounterEdit, FixedColour::Green);
         break;
     case CountdownColour::Red:
-        SetEditColour(TimeCounterEdit, FixedColour::Red);
+        SetEditColour(TimeCounterEdit, FixedColour::OvertimeRed);
         break;
     }
     // Only a classroom start shows it; nothing hides it again.

@@ -16,6 +16,10 @@ class QPainter;
 
 enum class EditBorder { None, Flat, Sunken };
 
+// The mark an answer field shows beside its colour, so that it can be told without
+// seeing colours: a tick (correct), a cross (wrong), a half-filled disc (borderline).
+enum class FieldMark { None, Wrong, Borderline, Correct };
+
 class TEditBox : public QLineEdit {
     Q_OBJECT
 
@@ -33,6 +37,18 @@ public:
     EditBorder Border() const { return m_border; }
     bool HasBevel() const { return m_bevel; }
     void SetBevel(bool bevel);
+    // The answer fields' bevel is their focus mark: inside the flat border a white edge and
+    // a black one, each a pixel wide, so that it stands out at least 3 : 1 from the border
+    // and from every fill (the highlight and the three marks' colours). Other boxes keep
+    // the toolkit's flat bevel of grey and button face.
+    void SetBevelIsFocusMark(bool focusMark);
+    bool BevelIsFocusMark() const { return m_bevelIsFocusMark; }
+
+    FieldMark Mark() const { return m_mark; }
+    // The sign is drawn at the right end of the text area, which gives it room.
+    void SetMark(FieldMark mark);
+    // Where the sign of the mark is drawn; empty without a mark.
+    QRect MarkArea() const;
 
     // The area left for the text inside border and bevel.
     QRect TextArea() const;
@@ -48,9 +64,12 @@ protected:
 
 private:
     void UpdateMargins();
+    void PaintMark(QPainter& painter) const;
 
     EditBorder m_border;
     bool m_bevel = false;
+    bool m_bevelIsFocusMark = false;
+    FieldMark m_mark = FieldMark::None;
 };
 
 // Background colour of any edit box of the window, kept in every colour group so that
@@ -61,5 +80,6 @@ QColor EditColour(const QLineEdit* edit);
 void SetEditTextColour(QLineEdit* edit, const QColor& colour);
 // The colour of an answer field's state, with a text that can be read on it: dark on the
 // gold of a borderline answer, which keeps its text to be corrected; the desktop's caption
-// text (white) on the highlight, green and orange-red.
+// text (white) on the highlight and green (5.1 : 1), dark on the orange-red (white on it
+// would be 3.4 : 1).
 void SetAnswerColour(QLineEdit* field, const QColor& colour);

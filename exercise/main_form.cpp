@@ -349,6 +349,7 @@ TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int 
     SetEditColour(field, Role(ColourRole::Highlight));
     SetEditTextColour(field, Role(ColourRole::CaptionText));
     field->setFocusPolicy(Qt::StrongFocus);
+    field->SetBevelIsFocusMark(true);
     return field;
 }
 
@@ -506,6 +507,7 @@ void TMainForm::CreateControls() {
     NextButton->setGeometry(856, 280, 129, 33);
     NextButton->setFont(Verdana(13));
     NextButton->setEnabled(false);
+    KeepDisabledTextReadable(NextButton);
 
     // Names as in the window design, so tests and later features find controls by name.
     const std::pair<QObject*, const char*> names[] = {

@@ -194,6 +194,7 @@ void TSignInForm::BuildControls() {
     OkButton->setGeometry(176, 192, 57, 25);
     OkButton->setEnabled(false);
     OkButton->setDefault(true);
+    KeepDisabledTextReadable(OkButton);
 
     // The design names, so the real-window test and tools find the controls.
     const std::pair<QWidget*, const char*> names[] = {

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/desktop_colours.h"
 
+#include "ui/contrast.h"
+
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
+
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -19,9 +24,8 @@ QColor SystemColour(int index) {
 QColor FromPalette(QPalette::ColorRole role) {
     return QGuiApplication::palette().color(QPalette::Active, role);
 }
-} // namespace
 
-QColor DesktopColour(ColourRole role) {
+QColor RawColour(ColourRole role) {
 #ifdef Q_OS_WIN
     switch (role) {
     case ColourRole::Highlight:
@@ -72,4 +76,42 @@ QColor DesktopColour(ColourRole role) {
     }
     return {};
 #endif
+}
+
+} // namespace
+
+QColor DesktopColourBehind(ColourRole role, const QColor& text) {
+    return Contrast::Behind(RawColour(role), text, 4.75);
+}
+
+QColor DesktopColour(ColourRole role) {
+    const QColor colour = RawColour(role);
+    switch (role) {
+    // The windows write caption text (white) on these: where a desktop's colour leaves
+    // less, the nearest darker shade of it that gives 4.75 : 1, so that the smallest such
+    // text (the 11-pixel greeting), drawn anti-aliased a shade under its white, still
+    // stands out 4.5 : 1 from it.
+    case ColourRole::Highlight:
+    case ColourRole::MenuHighlight:
+    case ColourRole::GradientCaption:
+    case ColourRole::InactiveCaption:
+        return DesktopColourBehind(role, RawColour(ColourRole::CaptionText));
+    default:
+        return colour;
+    }
+}
+
+// 3 : 1 as drawn: an 11-pixel text, anti-aliased, comes out a shade lighter than its colour.
+constexpr double DisabledTextRatio = 3.5;
+
+void KeepDisabledTextReadable(QWidget* control) {
+    QPalette palette = control->palette();
+    for (auto [text, ground] : {std::pair{QPalette::ButtonText, QPalette::Button},
+                                std::pair{QPalette::WindowText, QPalette::Window}}) {
+        palette.setColor(QPalette::Disabled, text,
+                         Contrast::Behind(palette.color(QPalette::Disabled, text),
+                                          palette.color(QPalette::Disabled, ground),
+                                          DisabledTextRatio));
+    }
+    control->setPalette(palette);
 }

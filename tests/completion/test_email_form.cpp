@@ -185,7 +185,9 @@ void TestEMailForm::finishWindowFrame() {
         QVERIFY(!flags.testFlag(button));
     }
     QVERIFY(form.autoFillBackground());
-    QCOMPARE(Background(&form), DesktopColour(ColourRole::Highlight));
+    // The highlight as a ground for the dark time texts on it.
+    QCOMPARE(Background(&form),
+             DesktopColourBehind(ColourRole::Highlight, DesktopColour(ColourRole::WindowText)));
     QCOMPARE(Background(Control<QFrame>(form, "EMailPanel")),
              DesktopColour(ColourRole::ButtonFace));
 

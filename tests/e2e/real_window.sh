@@ -60,7 +60,8 @@ echo "panel $panel field $field data grid $grid caption grid $caption memo $memo
 [ "$panel" = "$field" ] || fail "answer field ($field) is not in the highlight colour of the panel ($panel)"
 [ "$grid" = "0,0,128" ] || fail "data grid cell is $grid, not the menu highlight 0,0,128"
 [ "$caption" = "160,160,164" ] || fail "caption grid fixed cell is $caption, not medium grey"
-[ "$memo" = "128,128,128" ] || fail "instruction text is $memo, not the inactive caption grey"
+# The classic inactive caption grey 128, 128, 128, darkened just enough for its white text.
+[ "$memo" = "114,114,114" ] || fail "instruction text is $memo, not the inactive caption grey 114,114,114"
 # The exercise picture lies beneath the controls: the lower band is not the bare window.
 picture=$(convert "$out/main.png" -crop "900x60+$((X + 50))+$((Y + menu + 650))" -format '%k' info:)
 [ "$picture" -gt 20 ] || fail "the picture area shows only $picture colours"

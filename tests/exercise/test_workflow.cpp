@@ -739,7 +739,7 @@ private slots:
         Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
         m_session.RemainingSeconds = -75;
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-75));
-        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Red);
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::OvertimeRed);
         CountdownTimer().start();
         m_session.MistakeCounts[task] = 0;
         // A confirmed field of the task is reset by the restart too.
@@ -797,7 +797,7 @@ private slots:
         // The block's time runs on.
         QCOMPARE(m_session.RemainingSeconds, std::int16_t(-75));
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("+00:01:15"));
-        QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Red);
+        QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::OvertimeRed);
         QVERIFY(CountdownTimer().isActive());
     }
 
@@ -880,7 +880,7 @@ private slots:
                                      .arg(expected)));
             }
             if (EditColour(Control<QLineEdit>(form, "TimeCounterEdit")) !=
-                (expected > 0 ? FixedColour::Green : FixedColour::Red)) {
+                (expected > 0 ? FixedColour::Green : FixedColour::OvertimeRed)) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: the wrong colour").arg(tick)));
             }
             if (const auto it = shown.find(tick); it != shown.end()) {
@@ -907,7 +907,7 @@ private slots:
                 QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
                 QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), before);
                 QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
-                         expected > 0 ? FixedColour::Green : FixedColour::Red);
+                         expected > 0 ? FixedColour::Green : FixedColour::OvertimeRed);
                 CountdownTimer().stop();
             }
         }
@@ -1002,7 +1002,7 @@ private slots:
         // The old block ended in overtime.
         m_session.RemainingSeconds = -61;
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-61));
-        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Red);
+        SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::OvertimeRed);
         // Half a second into the running second, which the new block drops.
         CountdownTimer().start();
         QTest::qWait(500);
@@ -1144,7 +1144,7 @@ private slots:
         QCOMPARE(int(m_session.RemainingSeconds), value);
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
-                 red ? FixedColour::Red : FixedColour::Green);
+                 red ? FixedColour::OvertimeRed : FixedColour::Green);
     }
 
     // Every text the countdown can show is drawn whole, sign first, inside its bevel: the
@@ -1261,7 +1261,8 @@ private slots:
 
     // A borderline answer keeps its text to be corrected: drawn dark on the gold, so that it
     // can be read (at least 4.5 : 1 by the web's contrast rule, from the palette and from
-    // the drawn pixels). The field colours stay; the other states keep their white text.
+    // the drawn pixels). The field colours stay; a wrong field writes dark too, the highlight
+    // and green keep their white text.
     void borderlineTextCanBeRead_data() {
         QTest::addColumn<int>("task");
         QTest::addColumn<int>("tag");
@@ -1314,9 +1315,10 @@ private slots:
         QCOMPARE(text(QPalette::Active), white);
         Answer(field, QStringLiteral("2.34"));
         QCOMPARE(text(QPalette::Active), FixedColour::Black);
+        // White on the orange-red would be 3.4 : 1: a wrong field writes dark as well.
         Answer(field, QStringLiteral("7"));
         QCOMPARE(EditColour(field), FixedColour::OrangeRed);
-        QCOMPARE(text(QPalette::Active), white);
+        QCOMPARE(text(QPalette::Active), FixedColour::Black);
         Answer(field, QStringLiteral("2.34"));
         Answer(field, QStringLiteral("2.35"));
         QCOMPARE(EditColour(field), FixedColour::Green);
