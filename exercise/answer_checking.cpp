@@ -2,6 +2,7 @@
 #include "exercise/main_form.h"
 
 #include "ui/desktop_colours.h"
+#include "exercise/accessible_texts.h"
 #include "exercise/edit_box.h"
 #include "run/exercise_run.h"
 
@@ -70,6 +71,7 @@ void TMainForm::ShowField(int tag) {
         if (field->Tag == tag) {
             SetAnswerColour(field, colour);
             field->SetMark(mark);
+            field->setAccessibleDescription(AccessibleText::MarkDescription(mark));
             field->setReadOnly(state.confirmed);
         }
     }

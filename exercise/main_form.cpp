@@ -667,6 +667,7 @@ void TMainForm::WireRun() {
         }});
     connect(&m_run, &ExerciseRun::scenarioChanged, this, &TMainForm::ShowScenario);
     connect(&m_run, &ExerciseRun::taskLoaded, this, &TMainForm::ShowTask);
+    connect(&m_run, &ExerciseRun::taskLoaded, this, &TMainForm::ShowAccessibleTask);
     connect(&m_run, &ExerciseRun::fieldChanged, this, &TMainForm::ShowField);
     connect(&m_run, &ExerciseRun::fieldOpened, this, &TMainForm::OpenField);
     connect(&m_run, &ExerciseRun::answerRejected, this, [this](int tag) {
@@ -679,6 +680,7 @@ void TMainForm::WireRun() {
     connect(&m_run, &ExerciseRun::blockCaptionChanged, this, &TMainForm::ShowBlockCaption);
     connect(&m_run, &ExerciseRun::countdownChanged, this, &TMainForm::ShowCountdown);
     connect(&m_run, &ExerciseRun::countdownLookChanged, this, &TMainForm::ShowCountdownLook);
+    connect(&m_run, &ExerciseRun::countdownLookChanged, this, &TMainForm::ShowAccessibleCountdown);
     connect(&m_run, &ExerciseRun::greetingChanged, HyLabel, &QLabel::setText);
     // A classroom run ends in the finish window, which takes this window's place.
     connect(&m_run, &ExerciseRun::runEnded, this, [this](const RunEnding& ending) {

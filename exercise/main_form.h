@@ -13,6 +13,7 @@
 //   countdown.cpp        the countdown's display
 //   instructor_view.cpp  InstrukcioMemoKeyDown, CheckEditChange and the access code
 //   grid_painting.cpp    the cell painters
+//   accessible_texts.cpp what a screen reader says of the controls
 //   help_request.cpp     HelpButtonClick: the help button and the help menu; the worked
 //                        solution of practice mode
 //
@@ -226,6 +227,11 @@ private:
     void ShowBlockCaption(int block);
     void ShowCountdown();
     void ShowCountdownLook();
+    // Accessible names and descriptions (accessible_texts.cpp): set at creation, the help
+    // button's with the loaded kind, the countdown's with its state.
+    void SetAccessibleTexts();
+    void ShowAccessibleTask(int kind);
+    void ShowAccessibleCountdown();
     // The keyboard focus to the open answer field with the lowest tag.
     void FocusFirstOpenField();
 

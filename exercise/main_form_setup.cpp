@@ -100,6 +100,9 @@ void TMainForm::FormCreate() {
     Feladat3EredmenyEdit01->move(750, Feladat3Felirat8Grid->y());
     Feladat3EredmenyEdit02->move(750, Feladat3Felirat9Grid->y());
 
+    // What a screen reader says of the controls, from the headings just set.
+    SetAccessibleTexts();
+
     // 15.-16. The first scenario, then exercise kind 1.
     DataGen();
     LoadExc(1);

@@ -3,12 +3,38 @@
 
 #include "ui/desktop_colours.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// A grid is read as a text: its name, and its visible cells as its description unless one
+// is set.
+class StringGridAccessible : public QAccessibleWidget {
+public:
+    explicit StringGridAccessible(TStringGrid* grid)
+        : QAccessibleWidget(grid, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
+            return static_cast<const TStringGrid*>(widget())->VisibleText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* StringGridFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TStringGrid") && object->isWidgetType()) {
+        return new StringGridAccessible(static_cast<TStringGrid*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
 
 TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount, int fixedRows, int colWidth,
                          int rowHeight)
@@ -21,6 +47,28 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount, int fixedR
     // never asks the palette, so nothing greys out.
     setEnabled(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(StringGridFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+QString TStringGrid::VisibleText() const {
+    QStringList rows;
+    for (int row = 0; row < std::min(VisibleRowCount(), m_rowCount); ++row) {
+        QStringList cells;
+        for (int col = 0; col < std::min(VisibleColCount(), m_colCount); ++col) {
+            const QString text = Cell(col, row).trimmed();
+            if (!text.isEmpty()) {
+                cells << text;
+            }
+        }
+        if (!cells.isEmpty()) {
+            rows << cells.join(QStringLiteral(", "));
+        }
+    }
+    return rows.join(QStringLiteral("; "));
 }
 
 void TStringGrid::SetLines(GridLines lines) {

@@ -65,6 +65,9 @@ public:
 
     // Cells outside ColCount x RowCount throw std::out_of_range.
     QString Cell(int col, int row) const;
+    // The texts of the visible cells that hold one, a row at a time: cells apart by ", ",
+    // rows by "; ". A screen reader reads a grid by it.
+    QString VisibleText() const;
     void SetCell(int col, int row, const QString& text);
 
     // The client area: the widget less its one-pixel border.

@@ -285,6 +285,11 @@ void TSignInForm::FormCreate() {
     LabMiddle(KerjukLabel, 15, 0);
     LabMiddle(Nev1Label, 16, 1);
     LabMiddle(NeptunKodLabel, 17, 1);
+    // A screen reader names the text-less radio buttons and the fields by their labels.
+    GyakorlasRButton->setAccessibleName(GyakorlasLabel->text());
+    OraigyakorlatRButton->setAccessibleName(OraigyakorlatLabel->text());
+    Nev1Text->setAccessibleName(Nev1Label->text());
+    NeptunKodText->setAccessibleName(NeptunKodLabel->text());
 
     if (!pictureError.isEmpty()) {
         throw std::runtime_error(pictureError.toLocal8Bit().toStdString());

@@ -330,6 +330,13 @@ void TestCaptionCatalogue::shippedFiles() {
         QVERIFY2(!catalogue.Bytes(line).trimmed().isEmpty(),
                  qPrintable(QStringLiteral("line %1 is empty").arg(line)));
     }
+    // The words a screen reader says that no heading holds (exercise/accessible_texts.h).
+    QVERIFY2(catalogue.Count() >= 96, qPrintable(QString::number(catalogue.Count())));
+    for (int line = 89; line <= 95; ++line) {
+        QVERIFY2(!catalogue.Line(line).trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("line %1 is empty").arg(line)));
+    }
+    QVERIFY(catalogue.Line(89).contains(QLatin1Char('#')));
     QVERIFY(catalogue.Line(21).contains(QLatin1Char('#')));
     QVERIFY(catalogue.Line(72).contains(QLatin1Char('#')));
     // The finish window's message starts with the blanks that centre its first line and
