@@ -36,6 +36,8 @@ void TEditBox::SetBevel(bool bevel) {
 
 void TEditBox::SetBevelIsFocusMark(bool focusMark) {
     m_bevelIsFocusMark = focusMark;
+    // The application's focus ring leaves it to the bevel.
+    setProperty("drawsOwnFocusMark", focusMark);
     update();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/application_title.h"
 #include "ui/contrast.h"
 #include "ui/desktop_colours.h"
+#include "ui/focus_ring.h"
 #include "ui/fonts.h"
 #include "ui/scenario_random.h"
 #include "catalogue/caption_catalogue.h"
@@ -252,7 +253,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { InstallFontSubstitutes(); }
+    void initTestCase() {
+        InstallFontSubstitutes();
+        FocusRing::Install();
+    }
 
     void init() {
         QLocale::setDefault(QLocale::c());
@@ -414,6 +418,69 @@ private slots:
         auto* countdown = Control<TEditBox>(form, "TimeCounterEdit");
         QVERIFY(countdown->HasBevel());
         QVERIFY(!countdown->BevelIsFocusMark());
+    }
+
+    // Every other control that takes the focus (the sign-in's radio buttons, fields and OK,
+    // the finish window's button) gets the ring round it: a black edge two pixels wide
+    // outside a white one, at least 3 : 1 against the window round it and against each
+    // other; it goes with the focus. An answer field draws its own and gets none.
+    void focusRingRoundOtherControls() {
+        TSignInForm signIn(m_session);
+        signIn.show();
+        QVERIFY(QTest::qWaitForWindowActive(&signIn));
+        QTest::mouseClick(Control<QWidget>(signIn, "OraigyakorlatRButton"), Qt::LeftButton);
+        QStringList seen;
+        auto expectRing = [&](QWidget& window, QWidget* control) {
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY2_WITH_TIMEOUT(FocusRing::RingOf(control) != nullptr,
+                                      qPrintable(control->objectName()), 2000);
+            const QImage shot = window.grab().toImage();
+            const QRect r(control->mapTo(&window, QPoint()), control->size());
+            const int y = r.center().y();
+            const int x = r.center().x();
+            const QString name = control->objectName();
+            // Left, right, top and bottom: white next to the control, then two of black.
+            const std::pair<QPoint, QPoint> steps[] = {{{r.left() - 1, y}, {-1, 0}},
+                                                       {{r.right() + 1, y}, {1, 0}},
+                                                       {{x, r.top() - 1}, {0, -1}},
+                                                       {{x, r.bottom() + 1}, {0, 1}}};
+            for (const auto& [start, step] : steps) {
+                QCOMPARE(shot.pixelColor(start), QColor(Qt::white));
+                QCOMPARE(shot.pixelColor(start + step), QColor(Qt::black));
+                QCOMPARE(shot.pixelColor(start + 2 * step), QColor(Qt::black));
+                const QColor outside = shot.pixelColor(start + 3 * step);
+                QVERIFY2(Contrast::Ratio(outside, Qt::black) >= 3.0,
+                         qPrintable(QStringLiteral("%1: %2 round it").arg(name, outside.name())));
+            }
+            QVERIFY(shot.copy(r.adjusted(-12, -12, 12, 12))
+                        .scaled((r.size() + QSize(24, 24)) * 3)
+                        .save(ScreensFolder() + QStringLiteral("/focus-%1.png").arg(name)));
+            seen << name;
+        };
+        for (const char* name : {"GyakorlasRButton", "OraigyakorlatRButton", "Nev1Text",
+                                 "NeptunKodText", "OkButton"}) {
+            expectRing(signIn, Control<QWidget>(signIn, name));
+        }
+        QCOMPARE(seen.size(), 5);
+        // The focus leaves the window's controls: no ring.
+        QWidget* ok = Control<QWidget>(signIn, "OkButton");
+        ok->clearFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(FocusRing::RingOf(ok) == nullptr, 2000);
+
+        TEMailForm finish;
+        finish.ShowEnding(RunEnding{false, QStringLiteral("1. feladat: 0"),
+                                    QStringLiteral("01:02:03"),
+                                    QStringLiteral("4B49414E4E4130000000")});
+        QVERIFY(QTest::qWaitForWindowActive(&finish));
+        expectRing(finish, Control<QWidget>(finish, "ExitButton"));
+
+        // An answer field keeps its own mark.
+        TMainForm& form = Form();
+        ShowActive();
+        TEditBox* field = form.AnswerField(10);
+        field->setFocus(Qt::TabFocusReason);
+        QVERIFY(field->HasBevel());
+        QVERIFY(FocusRing::RingOf(field) == nullptr);
     }
 
     // The colours the main window sets for its texts, and the colours its desktop roles
