@@ -273,11 +273,12 @@ field_box() {
     esac
 }
 
-# The background of a field: a pixel right of any short text, inside border and focus frame.
+# The background of a field: a pixel right of any short text, inside border and focus frame,
+# above the sign of its mark (a square of 12 pixels centred at the field's right end).
 field_probe() {
     local l t w h
     read -r l t w h <<<"$(field_box "$1")"
-    echo $((cx + l + w - 6)) $((cy + t + 6))
+    echo $((cx + l + w - 6)) $((cy + t + 4))
 }
 
 green=0,128,0
