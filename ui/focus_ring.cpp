@@ -109,13 +109,33 @@ private:
         Place();
     }
 
+    // Round the control, unless that would cover a neighbour (a label that ends next to
+    // a field): then over the control's own edge. A sibling that holds the whole place
+    // (the picture beneath a window's controls) is no neighbour.
+    QRect RingPlace(const QWidget* control) const {
+        const QRect outside = control->geometry().adjusted(-Width, -Width, Width, Width);
+        for (const QObject* object : control->parentWidget()->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(object);
+            if (sibling == nullptr || sibling == control || sibling == m_ring ||
+                sibling->isWindow() || !sibling->isVisible()) {
+                continue;
+            }
+            const QRect other = sibling->geometry();
+            if (other.intersects(outside) && !other.contains(outside) &&
+                !other.intersects(control->geometry())) {
+                return control->geometry();
+            }
+        }
+        return outside;
+    }
+
     void Place() {
         QWidget* control = m_ring->control;
         if (control == nullptr || !control->isVisible() || !control->hasFocus()) {
             m_ring->hide();
             return;
         }
-        m_ring->setGeometry(control->geometry().adjusted(-Width, -Width, Width, Width));
+        m_ring->setGeometry(RingPlace(control));
         m_ring->raise();
         // The ring is a frame: the control shows through its middle.
         const QRect all = m_ring->rect();

@@ -435,7 +435,11 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(FocusRing::RingOf(control) != nullptr,
                                       qPrintable(control->objectName()), 2000);
             const QImage shot = window.grab().toImage();
-            const QRect r(control->mapTo(&window, QPoint()), control->size());
+            // Round the control, or over its edge where a neighbour lies close.
+            const QWidget* ring = FocusRing::RingOf(control);
+            const bool over = ring->geometry() == control->geometry();
+            const QRect r = QRect(control->mapTo(&window, QPoint()), control->size())
+                                .adjusted(over ? 3 : 0, over ? 3 : 0, over ? -3 : 0, over ? -3 : 0);
             const int y = r.center().y();
             const int x = r.center().x();
             const QString name = control->objectName();
@@ -451,6 +455,11 @@ private slots:
                 const QColor outside = shot.pixelColor(start + 3 * step);
                 QVERIFY2(Contrast::Ratio(outside, Qt::black) >= 3.0,
                          qPrintable(QStringLiteral("%1: %2 round it").arg(name, outside.name())));
+                // Nothing of a neighbour is covered: an outer ring lies on the window's
+                // own ground.
+                if (!over) {
+                    QCOMPARE(outside, shot.pixelColor(start + 4 * step));
+                }
             }
             QVERIFY(shot.copy(r.adjusted(-12, -12, 12, 12))
                         .scaled((r.size() + QSize(24, 24)) * 3)
@@ -462,6 +471,16 @@ private slots:
             expectRing(signIn, Control<QWidget>(signIn, name));
         }
         QCOMPARE(seen.size(), 5);
+        // The name field's label ends two pixels before it: the ring lies over the field.
+        QWidget* nameField = Control<QWidget>(signIn, "Nev1Text");
+        nameField->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(FocusRing::RingOf(nameField) != nullptr, 2000);
+        QCOMPARE(FocusRing::RingOf(nameField)->geometry(), nameField->geometry());
+        QWidget* okButton = Control<QWidget>(signIn, "OkButton");
+        okButton->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(FocusRing::RingOf(okButton) != nullptr, 2000);
+        QCOMPARE(FocusRing::RingOf(okButton)->geometry(),
+                 okButton->geometry().adjusted(-3, -3, 3, 3));
         // The focus leaves the window's controls: no ring.
         QWidget* ok = Control<QWidget>(signIn, "OkButton");
         ok->clearFocus();
