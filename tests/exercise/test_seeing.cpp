@@ -112,7 +112,7 @@ int Difference(const QImage& a, const QImage& b) {
 }
 
 QString ScreensFolder() {
-    const QString folder = QStringLiteral(KALVOREN_SCREENS_DIR);
+    QString folder = QStringLiteral(KALVOREN_SCREENS_DIR);
     QDir().mkpath(folder);
     return folder;
 }
