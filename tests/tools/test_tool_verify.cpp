@@ -421,6 +421,68 @@ void TestToolVerify::classLists_data() {
     QTest::newRow("old Mac line ends (CR only)")
         << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both
         << "";
+    // Every letter code page 1250 holds at a code where Latin-1 has another one: the four of
+    // the 18 (Ő Ű ő ű) and the letters whose base letters the tool matches on. Read as
+    // Latin-1, every one of these names would change.
+    const QString accented =
+        QStringLiteral("Név;Neptun\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\nŐri Űrsula;OU0001\n"
+                       "Kőrösi Gyűrű;KG0001\nŁał Šaš Śaś Ťať;LS0001\nŽaž Źaź Ąaą Şaş;ZZ0001\n"
+                       "Żaż Ľaľ Ŕaŕ Ăaă;ZL0001\nĹaĺ Ćać Čač Ęaę;LC0001\nĚaě Ďaď Đađ Ńań;ED0001\n"
+                       "Ňaň Řař Ůaů Ţaţ;NR0001\n");
+    QTest::newRow("code page 1250, every letter Latin-1 has elsewhere")
+        << "e2.csv" << CodePage1250(accented)
+        << QStringList{"2|Kovács Anna|ABC123|ok",           "3|Érsek Ödön|EO1234|ok",
+                       "4|Őri Űrsula|OU0001|no code",       "5|Kőrösi Gyűrű|KG0001|no code",
+                       "6|Łał Šaš Śaś Ťať|LS0001|no code",  "7|Žaž Źaź Ąaą Şaş|ZZ0001|no code",
+                       "8|Żaż Ľaľ Ŕaŕ Ăaă|ZL0001|no code",  "9|Ĺaĺ Ćać Čač Ęaę|LC0001|no code",
+                       "10|Ěaě Ďaď Đađ Ńań|ED0001|no code", "11|Ňaň Řař Ůaů Ţaţ|NR0001|no code"}
+        << "is not UTF-8 text; read as code page 1250 (Windows Central European)";
+
+    // The separators tie when every line has both: a tab before ";" before ",".
+    QTest::newRow("tie of ';' and ',': a decimal comma in a cell, no header")
+        << "t1.csv" << QByteArray("Kovács Anna;ABC123;4,5\nÉrsek Ödön;EO1234;3,5\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("tie of a tab and ';', no header")
+        << "t2.txt"
+        << QByteArray("Kovács Anna\tABC123\tBSc; 2. év\nÉrsek Ödön\tEO1234\tMSc; 1. év\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("tie of a tab and ',', no header")
+        << "t3.txt" << QByteArray("Kovács Anna\tABC123\t4,5\nÉrsek Ödön\tEO1234\t3,5\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("tie of all three, no header")
+        << "t4.txt" << QByteArray("Kovács Anna\tABC123\t4,5; BSc\nÉrsek Ödön\tEO1234\t3,5; MSc\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    // The first student of each Neptun code is looked up in a short list up to 16 students
+    // and in a hash beyond: classes on both sides of the change, each with a repeat of its
+    // first, its 16th and its last student after the last one.
+    for (const int size : {16, 17, 20}) {
+        QString text = QStringLiteral("Név;Neptun\n");
+        QStringList rows;
+        QStringList names;
+        QStringList codes;
+        for (int k = 1; k <= size; ++k) {
+            names << (k == 1   ? QStringLiteral("Kovács Anna")
+                      : k == 2 ? QStringLiteral("Érsek Ödön")
+                               : QStringLiteral("Tanuló %1%2")
+                                     .arg(QChar(u'A' + k / 26))
+                                     .arg(QChar(u'a' + k % 26)));
+            codes << (k == 1   ? QStringLiteral("ABC123")
+                      : k == 2 ? QStringLiteral("EO1234")
+                               : QStringLiteral("ST%1").arg(k, 4, 10, QLatin1Char('0')));
+            text += names.back() + u';' + codes.back() + u'\n';
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(k + 1)
+                        .arg(names.back(), codes.back(), k <= 2 ? "ok" : "no code");
+        }
+        for (const int k : {1, 16, size}) {
+            text += names.at(k - 1) + u';' + codes.at(k - 1).toLower() + u'\n';
+        }
+        QTest::addRow("a class of %d, a repeat of the first, the 16th and the last", size)
+            << "big.csv" << text.toUtf8() << rows
+            << QStringLiteral("line %1: Kovács Anna (ABC123) again, as on line 2; counted once")
+                   .arg(size + 2);
+    }
+
     QTest::newRow(".xlsx, first sheet, Neptun before the name, numbers")
         << "n.xlsx" << QByteArray()
         << QStringList{"2|Kovács Anna|ABC123|ok", "4|Érsek Ödön|EO1234|ok",
