@@ -30,10 +30,16 @@ struct Run {
 Run Process(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.start(QStringLiteral(KALVOREN_TOOL), QStringList{"verify"} + arguments);
-    process.waitForStarted();
+    if (!process.waitForStarted(10000)) {
+        QTest::qFail("kalvoren-tool verify did not start within 10 s", __FILE__, __LINE__);
+    }
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        QTest::qFail("kalvoren-tool verify did not end within 10 s", __FILE__, __LINE__);
+    }
     return {process.exitCode(), process.exitStatus(), process.readAllStandardOutput(),
             process.readAllStandardError()};
 }
@@ -96,7 +102,12 @@ QByteArray CodePage1250(const QString& text) {
 QByteArray Sheets(const QStringList& arguments) {
     QProcess python;
     python.start(QStringLiteral(PYTHON3), QStringList{QStringLiteral(CLASS_SHEETS)} + arguments);
-    python.waitForFinished(60000);
+    if (!python.waitForFinished(60000)) {
+        python.kill();
+        python.waitForFinished(2000);
+        QTest::qFail("class_sheets.py did not end within 60 s", __FILE__, __LINE__);
+        return {};
+    }
     if (python.exitCode() != 0) {
         qWarning("%s", python.readAllStandardError().constData());
         return {};
@@ -193,7 +204,7 @@ void TestToolVerify::help() {
     QCOMPARE(Process({"--help", "--nonsense"}).out, run.out);
     QProcess top;
     top.start(QStringLiteral(KALVOREN_TOOL), {"--help"});
-    top.waitForFinished();
+    QVERIFY2(top.waitForFinished(10000), "kalvoren-tool --help did not end within 10 s");
     QVERIFY(top.readAllStandardOutput().contains("verify"));
 }
 
@@ -452,6 +463,31 @@ void TestToolVerify::classLists_data() {
     QTest::newRow("tie of all three, no header")
         << "t4.txt" << QByteArray("Kovács Anna\tABC123\t4,5; BSc\nÉrsek Ödön\tEO1234\t3,5; MSc\n")
         << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    // The separator is chosen by the first 200 lines with text: here 100 with "," and 100
+    // with ";" (a tie, so ";"), and the 201st has "," again.
+    {
+        QByteArray text;
+        for (int k = 0; k < 100; ++k) {
+            text += "# a, b\n";
+        }
+        text += list.toUtf8();
+        for (int k = 0; k < 97; ++k) {
+            text += "# a; b\n";
+        }
+        text += "# a, b\n";
+        QTest::newRow("the separator of the first 200 lines, tied, then one line more")
+            << "s200.csv" << text
+            << QStringList{"102|Kovács Anna|ABC123|ok", "103|Érsek Ödön|EO1234|ok"} << "";
+    }
+    // The sign-in takes a name of 7 characters and more: a hyphenated name typed with a
+    // blank for the hyphen in exactly 7 is not one typed longer.
+    QTest::newRow("a name typed in exactly 7 characters")
+        << "seven.csv" << (list + QStringLiteral("Kis-Ada;KA0007\n")).toUtf8()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "4|Kis-Ada|KA0007|no code"}
+        << "line 4: the sign-in cannot take the name 'Kis-Ada' as written (a hyphen); matched "
+           "as typed 'Kis Ada' or 'KisAda'; still used";
+
     // The first student of each Neptun code is looked up in a short list up to 16 students
     // and in a hash beyond: classes on both sides of the change, each with a repeat of its
     // first, its 16th and its last student after the last one.
@@ -677,7 +713,8 @@ void TestToolVerify::spreadsheetsThatCannotBeRead() {
                   "z.writestr('mimetype','application/vnd.oasis.opendocument.spreadsheet')\n"
                   "z.writestr('content.xml','<a><b></a>')\n",
                   zip, m_dir.filePath("broken.ods")});
-    QVERIFY(python.waitForFinished() && python.exitCode() == 0);
+    QVERIFY2(python.waitForFinished(30000), "python3 did not make the zip files within 30 s");
+    QCOMPARE(python.exitCode(), 0);
     const Run plain = Tool({kExample, "--roster", zip});
     QCOMPARE(plain.exitCode, 2);
     QVERIFY(plain.err.contains("neither an .xlsx nor an .ods"));
