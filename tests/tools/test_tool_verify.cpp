@@ -488,6 +488,20 @@ void TestToolVerify::classLists_data() {
         << "line 4: the sign-in cannot take the name 'Kis-Ada' as written (a hyphen); matched "
            "as typed 'Kis Ada' or 'KisAda'; still used";
 
+    // A warning quotes a name of up to 40 characters whole, a longer one cut to 40 and "...".
+    QTest::newRow("a warning on a name of 40 characters")
+        << "n40.csv"
+        << (list + QStringLiteral("Szabó-Kovács Anna Borbála Mária Erzsébet;SK0040\n")).toUtf8()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "4|Szabó-Kovács Anna Borbála Mária Erzsébet|SK0040|no code"}
+        << "cannot take the name 'Szabó-Kovács Anna Borbála Mária Erzsébet' as written";
+    QTest::newRow("a warning on a name of 41 characters")
+        << "n41.csv"
+        << (list + QStringLiteral("Szabó-Kovács Hanna Borbála Mária Erzsébet;SK0041\n")).toUtf8()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "4|Szabó-Kovács Hanna Borbála Mária Erzsébet|SK0041|no code"}
+        << "cannot take the name 'Szabó-Kovács Hanna Borbála Mária Erzsébe...' as written";
+
     // The first student of each Neptun code is looked up in a short list up to 16 students
     // and in a hash beyond: classes on both sides of the change, each with a repeat of its
     // first, its 16th and its last student after the last one.
