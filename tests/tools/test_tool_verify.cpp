@@ -140,6 +140,8 @@ private slots:
     void codes_data();
     void codes();
     void codesFileAndStandardInput();
+    void codesFileLinesAtTheLineLimit_data();
+    void codesFileLinesAtTheLineLimit();
     void inputThatMustNotBringItDown_data();
     void inputThatMustNotBringItDown();
 
@@ -327,6 +329,42 @@ void TestToolVerify::codesFileAndStandardInput() {
     const Run empty = Tool({"--format", "json", "--codes", Write("none.txt", "# nobody\n\n")});
     QCOMPARE(empty.exitCode, 0);
     QVERIFY(empty.out.isEmpty());
+}
+
+// A line of a codes file is read in chunks of at most 4096 bytes: lines up to that length are
+// read whole (a CR before the LF is no part of them), a longer one is reported by its length,
+// and the next line keeps its number.
+void TestToolVerify::codesFileLinesAtTheLineLimit_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason");
+    const auto reasonOf = [](int characters) {
+        return QStringLiteral("has %1 characters, a completion code has 21").arg(characters);
+    };
+    const QString tooLong =
+        QStringLiteral("the line has 4097 bytes; a completion code has 21 characters");
+    QTest::newRow("4095 bytes") << QByteArray(4095, 'A') + "\n" << reasonOf(4095);
+    QTest::newRow("4096 bytes") << QByteArray(4096, 'A') + "\n" << reasonOf(4096);
+    QTest::newRow("4097 bytes") << QByteArray(4097, 'A') + "\n" << tooLong;
+    QTest::newRow("4095 bytes and CR LF") << QByteArray(4095, 'A') + "\r\n" << reasonOf(4095);
+    QTest::newRow("4096 bytes and CR LF") << QByteArray(4096, 'A') + "\r\n" << tooLong;
+    QTest::newRow("4097 bytes, the last line") << QByteArray(4097, 'A') << tooLong;
+}
+
+void TestToolVerify::codesFileLinesAtTheLineLimit() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    const bool last = !line.endsWith('\n');
+    const QString file = Write("long.txt", last ? line : line + kExample.toLatin1() + "\n");
+    const Run run = Tool({"--format", "json", "--codes", file});
+    QCOMPARE(run.exitCode, 1);
+    const QList<QJsonObject> rows = JsonLines(run.out);
+    QCOMPARE(rows.size(), last ? 1 : 2);
+    QCOMPARE(rows[0]["source"].toString(), file + ":1");
+    QCOMPARE(rows[0]["reason"].toString(), reason);
+    if (!last) {
+        QCOMPARE(rows[1]["source"].toString(), file + ":2");
+        QVERIFY(rows[1]["valid"].toBool());
+    }
 }
 
 void TestToolVerify::inputThatMustNotBringItDown_data() {
