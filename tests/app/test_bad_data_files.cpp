@@ -463,10 +463,10 @@ void TestBadDataFiles::startUp() {
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("startUp:") + QString::fromUtf8(c.name)});
     QVERIFY(child.waitForStarted());
-    const bool finished = child.waitForFinished(240000);
+    const bool finished = child.waitForFinished(30000);
     if (!finished) {
         child.kill();
-        child.waitForFinished();
+        child.waitForFinished(2000);
     }
     const QString output = QString::fromLocal8Bit(child.readAll());
     for (const QString& line : output.split(QLatin1Char('\n'))) {
@@ -474,7 +474,8 @@ void TestBadDataFiles::startUp() {
             qInfo().noquote() << line.mid(line.indexOf(QStringLiteral("shows: ")));
         }
     }
-    QVERIFY2(finished, qPrintable(QStringLiteral("the program hung:\n") + output));
+    QVERIFY2(finished,
+             qPrintable(QStringLiteral("the program did not end within 30 s:\n") + output));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit,
              qPrintable(QStringLiteral("the program crashed:\n") + output));
     QVERIFY2(child.exitCode() == 0, qPrintable(output));

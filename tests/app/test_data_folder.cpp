@@ -191,13 +191,14 @@ void TestDataFolder::startsFromAnyFolder() {
     arguments << QStringLiteral("child");
     child.start(programFolder + QStringLiteral("/kalvoren"), arguments);
     QVERIFY(child.waitForStarted());
-    const bool finished = child.waitForFinished(120000);
+    const bool finished = child.waitForFinished(30000);
     if (!finished) {
         child.kill();
-        child.waitForFinished();
+        child.waitForFinished(2000);
     }
     const QString output = QString::fromLocal8Bit(child.readAll());
-    QVERIFY2(finished, qPrintable(QStringLiteral("the program hung:\n") + output));
+    QVERIFY2(finished,
+             qPrintable(QStringLiteral("the program did not end within 30 s:\n") + output));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("PASS   : TestDataFolder::child()")),

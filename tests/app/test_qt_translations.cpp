@@ -7,6 +7,7 @@
 //   test_qt_translations English   an English run
 
 #include "app/start_up.h"
+#include "tests/support/box_deadline.h"
 #include "exercise/main_form.h"
 #include "ui/dialogs.h"
 #include "ui/quit_request.h"
@@ -47,12 +48,20 @@ private slots:
                 return;
             }
             seen = true;
-            ok = box->button(QMessageBox::Ok)->text();
-            cancel = box->button(QMessageBox::Cancel)->text();
-            box->button(QMessageBox::Cancel)->click();
+            QAbstractButton* okButton = box->button(QMessageBox::Ok);
+            QAbstractButton* cancelButton = box->button(QMessageBox::Cancel);
+            if (okButton == nullptr || cancelButton == nullptr) {
+                return; // not the quit box: the deadline closes it and fails the test
+            }
+            ok = okButton->text();
+            cancel = cancelButton->text();
+            cancelButton->click();
         });
         poll.start();
-        MainForm->close();
+        {
+            const BoxDeadline deadline(QStringLiteral("the click on the quit box's Cancel"), 3000);
+            MainForm->close();
+        }
         poll.stop();
 
         QVERIFY(seen);

@@ -236,8 +236,9 @@ void TestStartUp::closingTheSignInWindowEndsTheEventLoop() {
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    guard.start(5000);
+    const int result = QCoreApplication::exec();
+    QVERIFY2(result == 0, "the event loop did not end within 5 s of closing the sign-in window");
     QVERIFY(ranAfterHiding);
 }
 
@@ -270,11 +271,11 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
+    guard.start(5000);
     const int result = QCoreApplication::exec();
     MainForm->hide();
     EMailForm->hide();
-    QCOMPARE(result, 0);
+    QVERIFY2(result == 0, "the event loop did not end within 5 s of the end of the run");
     // Only the practice run's final message; no "do you really want to quit?".
     QCOMPARE(m_recorder->requests.size(), std::size_t(practice ? 1 : 0));
     if (practice) {

@@ -37,7 +37,7 @@ e2e_launch
 
 signin=$(wait_window '^Bejelentkez|^Sign') || fail "the sign-in window did not appear"
 eval "$(window_geometry "$signin")"
-xdotool windowfocus --sync "$signin"
+focus_window focus "$signin" "the sign-in window"
 # The classroom radio button, the name, the Neptun code, OK.
 xdotool mousemove $((X + 221)) $((Y + 379)) click 1
 xdotool mousemove $((X + 171)) $((Y + 461)) click 1
@@ -112,14 +112,15 @@ wait_gone "$box" || fail "the error box did not close"
 xmessage -name other-program "another program" &
 other=$!
 other_window=$(wait_window '^other-program$') || fail "the other program's window did not appear"
-xdotool windowactivate --sync "$other_window"
+focus_window activate "$other_window" "the other program's window"
 kill -USR1 "$pid"
 line=$(wait_report message-box 2) || fail "no error box"
 box=$(wait_other_window "$main" "$about" "$other_window") || fail "the error box has no window"
 [ "$(upper "$about" "$box")" = "$box" ] || fail "the error box lies beneath the about window"
 sleep 0.3
 shot box_over_about_inactive
-xdotool windowactivate --sync "$box" key Return
+focus_window activate "$box" "the error box"
+xdotool key Return
 wait_gone "$box" || fail "the error box did not close"
 kill "$other"
 wait "$other" 2>/dev/null || true

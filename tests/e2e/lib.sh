@@ -250,7 +250,14 @@ main_geometry() {
     cy=$((Y + menu))
 }
 
-focus_main() { xdotool windowfocus --sync "$main"; }
+# Gives a window the keyboard (windowfocus) or raises and activates it through the window
+# manager (windowactivate), waiting for it as xdotool's --sync does, but with a deadline:
+# focus_window focus|activate ID WHAT
+focus_window() {
+    timeout 5 xdotool "window$1" --sync "$2" ||
+        fail "$3 did not get the keyboard within 5 s (xdotool window$1 --sync)"
+}
+focus_main() { focus_window focus "$main" "the main window"; }
 
 shot() { import -window root "$out/$1.png"; }
 
@@ -371,7 +378,7 @@ expect_box() {
         sleep 0.3 # its first frame
         shot "$name"
     fi
-    xdotool windowfocus --sync "$box"
+    focus_window focus "$box" "message box $n"
     xdotool key Return
     wait_gone "$box" || fail "message box $n did not close"
 }

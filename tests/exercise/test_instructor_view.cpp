@@ -62,12 +62,12 @@ class CodeFile {
 public:
     CodeFile() : m_path(AccessCode::SettingFile()), m_folder(QFileInfo(m_path).absolutePath()) {
         QDir().mkpath(m_folder);
-        ::chmod(QFile::encodeName(m_folder).constData(), 0755);
+        Restore();
         Remove();
     }
     ~CodeFile() {
         Remove();
-        ::chmod(QFile::encodeName(m_folder).constData(), 0755);
+        Restore();
     }
     CodeFile(const CodeFile&) = delete;
     CodeFile& operator=(const CodeFile&) = delete;
@@ -97,6 +97,16 @@ public:
     }
 
 private:
+    // The folder as an administrator makes it: mode 0755, and root's where the tests can
+    // give it to root (a test may have given it to another user or group).
+    void Restore() {
+        const QByteArray folder = QFile::encodeName(m_folder);
+        if (::geteuid() == 0) {
+            ::chown(folder.constData(), 0, 0);
+        }
+        ::chmod(folder.constData(), 0755);
+    }
+
     QString m_path;
     QString m_folder;
 };
@@ -383,6 +393,10 @@ private slots:
                                          << "owned by user";
         QTest::newRow("folder writable by others") << "folder"
                                                    << "mode 0777";
+        QTest::newRow("folder owned by nobody") << "folder owner"
+                                                << "(owner 65534, mode 0755)";
+        QTest::newRow("folder writable by its group, nobody's") << "folder group"
+                                                                << "(owner 0, mode 0775)";
         QTest::newRow("symbolic link to a good file") << "link"
                                                       << "symbolic link";
         QTest::newRow("a folder") << "directory"
@@ -407,6 +421,13 @@ private slots:
         } else if (fault == QStringLiteral("folder")) {
             m_file->Write(good);
             QCOMPARE(::chmod(QFile::encodeName(m_file->Folder()).constData(), 0777), 0);
+        } else if (fault == QStringLiteral("folder owner")) {
+            m_file->Write(good);
+            QCOMPARE(::chown(QFile::encodeName(m_file->Folder()).constData(), 65534, 0), 0);
+        } else if (fault == QStringLiteral("folder group")) {
+            m_file->Write(good);
+            QCOMPARE(::chown(QFile::encodeName(m_file->Folder()).constData(), 0, 65534), 0);
+            QCOMPARE(::chmod(QFile::encodeName(m_file->Folder()).constData(), 0775), 0);
         } else if (fault == QStringLiteral("link")) {
             const QString target = m_file->Folder() + QStringLiteral("/target.sha256");
             QFile::remove(target);
@@ -436,6 +457,20 @@ private slots:
         QVERIFY(setting.filePresent);
         QVERIFY(setting.digest.isEmpty());
         QFile::remove(m_file->Folder() + QStringLiteral("/target.sha256"));
+    }
+
+    // Another group on the file and the folder is no fault while the group cannot write:
+    // the check looks at the owner and at who may write, not at the group.
+    void anotherGroupThatCannotWriteIsTrusted() {
+        if (!RunningAsRoot()) {
+            QSKIP("the group can be set to nobody's only by root");
+        }
+        m_file->Write(Hex(kWideCode) + "\n");
+        QCOMPARE(::chown(QFile::encodeName(m_file->Path()).constData(), 0, 65534), 0);
+        QCOMPARE(::chown(QFile::encodeName(m_file->Folder()).constData(), 0, 65534), 0);
+        const AccessCode::Setting setting = AccessCode::ReadSetting(m_file->Path());
+        QVERIFY2(setting.problem.isEmpty(), qPrintable(setting.problem));
+        QCOMPARE(setting.digest, QByteArray::fromHex(Hex(kWideCode)));
     }
 
     // The reasons come in the run's language.

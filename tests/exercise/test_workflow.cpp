@@ -5,6 +5,7 @@
 // countdown's ticks.
 
 #include "main_form_test.h"
+#include "tests/support/box_deadline.h"
 
 #include "ui/application_title.h"
 #include "ui/desktop_colours.h"
@@ -603,31 +604,42 @@ private slots:
         };
 
         int task = 1;
-        if (box == QLatin1String("restart")) {
-            AtTask(1);
-            for (int i = 0; i < 9; ++i) {
-                WrongAnswer(10);
+        {
+            // Nothing on the way to the box opens one.
+            const BoxDeadline none(QStringLiteral("the step before the box is reached"), 0);
+            if (box == QLatin1String("restart")) {
+                AtTask(1);
+                for (int i = 0; i < 9; ++i) {
+                    WrongAnswer(10);
+                }
+                form.AnswerField(10)->setFocus();
+                QTest::keyClicks(form.AnswerField(10), QStringLiteral("x"));
+            } else {
+                task = box == QLatin1String("block") ? 3 : 9;
+                m_session.IsPractice = true;
+                AtTask(task);
+                for (int tag : {40, 41, 42}) {
+                    Confirm(tag);
+                }
+                QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
             }
-            form.AnswerField(10)->setFocus();
-            QTest::keyClicks(form.AnswerField(10), QStringLiteral("x"));
-        } else {
-            task = box == QLatin1String("block") ? 3 : 9;
-            m_session.IsPractice = true;
-            AtTask(task);
-            for (int tag : {40, 41, 42}) {
-                Confirm(tag);
-            }
-            QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
+            QVERIFY(!none.Failed());
         }
 
-        // Inside the box: repeats, the release, and the new press that closes it.
+        // Inside the box: repeats, the release, and the new press that closes it. The timer
+        // belongs to this test: when the box never comes, nothing runs after it returns.
         int boxes = 0;
         bool closedByRepeat = false;
         bool openAfterRelease = false;
-        QTimer::singleShot(0, [&] {
+        const BoxDeadline deadline(QStringLiteral("the new Enter press that closes the box"), 3000);
+        QTimer inTheBox;
+        inTheBox.setSingleShot(true);
+        QObject::connect(&inTheBox, &QTimer::timeout, [&] {
             QMessageBox* shown = nullptr;
-            QTRY_VERIFY((shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) &&
-                        shown->isActiveWindow());
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                (shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) &&
+                    shown->isActiveWindow(),
+                "the box, active, after the press of Enter", 2000);
             ++boxes;
             QVERIFY(shown->isAncestorOf(QApplication::focusWidget()));
             if (!byMouse) {
@@ -648,12 +660,13 @@ private slots:
                 send(QEvent::KeyPress, false, 300);
             }
         });
+        inTheBox.start(0);
         if (byMouse) {
             QTest::mouseClick(Control<QPushButton>(form, "NextButton"), Qt::LeftButton);
         } else {
             send(QEvent::KeyPress, false);
         }
-        QCOMPARE(boxes, 1);
+        QVERIFY2(boxes == 1, "the box of the press of Enter did not open");
         QVERIFY2(!closedByRepeat, "an auto-repeat closed the box");
         QVERIFY(byMouse || openAfterRelease);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -923,7 +936,10 @@ private slots:
         m_session.RemainingSeconds = 100;
         CountdownTimer().start();
         int ticksWhileOpen = -1;
-        QTimer::singleShot(1400, [&] {
+        // The timer belongs to this test: when no box comes, nothing runs after it returns.
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             ticksWhileOpen = 100 - m_session.RemainingSeconds;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
@@ -931,9 +947,14 @@ private slots:
                 }
             }
         });
-        for (int i = 0; i < 6; ++i) {
-            WrongAnswer(40);
+        answer.start(1400);
+        {
+            const BoxDeadline deadline(QStringLiteral("the OK click at 1.4 s"), 3000);
+            for (int i = 0; i < 6; ++i) {
+                WrongAnswer(40);
+            }
         }
+        QVERIFY2(ticksWhileOpen >= 0, "no restart message at the sixth mistake");
         QVERIFY(ticksWhileOpen >= 1);
         QCOMPARE(m_session.TaskNumber, std::int16_t(1));
     }

@@ -5,6 +5,7 @@
 // failing viewer reported without showing the window, and the worked solution that a
 // practice run offers and a classroom run neither shows nor lets any key reach.
 
+#include "tests/support/box_deadline.h"
 #include "tests/support/controls.h"
 #include "tests/support/recorder.h"
 #include "tests/support/stage.h"
@@ -362,7 +363,12 @@ private slots:
         auto showBox = [] {
             Qt::WindowFlags flags;
             bool shown = false;
-            QTimer::singleShot(0, [&] {
+            // The timer and the deadline belong to this call: nothing runs after it when
+            // no box comes, and a box its click does not close fails the test in time.
+            const BoxDeadline deadline(QStringLiteral("the click on the box's OK button"), 3000);
+            QTimer answer;
+            answer.setSingleShot(true);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                         shown = true;
@@ -371,6 +377,7 @@ private slots:
                     }
                 }
             });
+            answer.start(0);
             Dialogs::ShowSimple(QStringLiteral("An error"));
             return shown ? flags : Qt::WindowFlags(Qt::Widget);
         };

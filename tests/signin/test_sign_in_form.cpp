@@ -566,6 +566,34 @@ void TestSignInForm::characterFilters_data() {
     QTest::newRow("name digit empties") << "name"
                                         << "Anna2"
                                         << "";
+    // The ends of each range the name field takes, and the first character beyond each end.
+    QTest::newRow("name range ends A Z a z") << "name"
+                                             << "AZaz"
+                                             << "AZaz";
+    QTest::newRow("name '@' below A empties") << "name"
+                                              << "Ab@"
+                                              << "";
+    QTest::newRow("name '[' above Z empties") << "name"
+                                              << "Ab["
+                                              << "";
+    QTest::newRow("name '`' below a empties") << "name"
+                                              << "Ab`"
+                                              << "";
+    QTest::newRow("name '{' above z empties") << "name"
+                                              << "Ab{"
+                                              << "";
+    QTest::newRow("name '!' above the blank empties") << "name"
+                                                      << "A b!"
+                                                      << "";
+    QTest::newRow("name U+001F below the blank empties") << "name"
+                                                         << "A b\x1f"
+                                                         << "";
+    // The accented letters' neighbours in code page 1250 and in Unicode are none of them.
+    QTest::newRow("name Ô beside Ó and Ő empties") << "name" << QStringLiteral("ÓŐÔ") << "";
+    QTest::newRow("name Ý beside Ú Ü empties") << "name" << QStringLiteral("ÚÜÝ") << "";
+    QTest::newRow("name À beside Á empties") << "name" << QStringLiteral("ÁÀ") << "";
+    QTest::newRow("name ý beside ú ü empties") << "name" << QStringLiteral("úüý") << "";
+    QTest::newRow("name ô beside ó ő empties") << "name" << QStringLiteral("óőô") << "";
     QTest::newRow("name letter outside the set") << "name" << QStringLiteral("Jürgenä") << "";
     QTest::newRow("name letter cp1250 has, not accepted") << "name" << QStringLiteral("Łu") << "u";
     QTest::newRow("name Esc is a control character") << "name"
@@ -582,6 +610,28 @@ void TestSignInForm::characterFilters_data() {
     QTest::newRow("neptun small letters become capitals") << "neptun"
                                                           << "abc123"
                                                           << "ABC123";
+    // The ends of the digits and of the small letters, and the first character beyond each.
+    QTest::newRow("neptun range ends 0 9 a z") << "neptun"
+                                               << "09az"
+                                               << "09AZ";
+    QTest::newRow("neptun '/' below 0 empties") << "neptun"
+                                                << "ab/"
+                                                << "";
+    QTest::newRow("neptun ':' above 9 empties") << "neptun"
+                                                << "ab:"
+                                                << "";
+    QTest::newRow("neptun '`' below a empties") << "neptun"
+                                                << "ab`"
+                                                << "";
+    QTest::newRow("neptun '{' above z empties") << "neptun"
+                                                << "ab{"
+                                                << "";
+    QTest::newRow("neptun capital A with Shift empties") << "neptun"
+                                                         << "abA"
+                                                         << "";
+    QTest::newRow("neptun capital Z with Shift empties") << "neptun"
+                                                         << "abZ"
+                                                         << "";
     QTest::newRow("neptun capital with Shift empties") << "neptun"
                                                        << "abC"
                                                        << "";

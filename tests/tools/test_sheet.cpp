@@ -29,7 +29,11 @@ struct Run {
 Run Tool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(KALVOREN_TOOL), QStringList{QStringLiteral("sheet")} + arguments);
-    process.waitForFinished(120000);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        QTest::qFail("kalvoren-tool sheet did not end within 120 s", __FILE__, __LINE__);
+    }
     return {process.exitCode(), process.exitStatus(), process.readAllStandardOutput(),
             process.readAllStandardError()};
 }

@@ -23,7 +23,11 @@ struct Run {
 Run Tool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(KALVOREN_TOOL), arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        QTest::qFail("kalvoren-tool did not end within 10 s", __FILE__, __LINE__);
+    }
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

@@ -35,10 +35,16 @@ struct Run {
 Run Tool(const QStringList& arguments, const QByteArray& input) {
     QProcess process;
     process.start(QStringLiteral(KALVOREN_TOOL), QStringList{"access-code"} + arguments);
-    process.waitForStarted();
+    if (!process.waitForStarted(10000)) {
+        QTest::qFail("kalvoren-tool access-code did not start within 10 s", __FILE__, __LINE__);
+    }
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        QTest::qFail("kalvoren-tool access-code did not end within 10 s", __FILE__, __LINE__);
+    }
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

@@ -30,10 +30,16 @@ struct Run {
 Run Process(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.start(QStringLiteral(KALVOREN_TOOL), QStringList{"verify"} + arguments);
-    process.waitForStarted();
+    if (!process.waitForStarted(10000)) {
+        QTest::qFail("kalvoren-tool verify did not start within 10 s", __FILE__, __LINE__);
+    }
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        QTest::qFail("kalvoren-tool verify did not end within 10 s", __FILE__, __LINE__);
+    }
     return {process.exitCode(), process.exitStatus(), process.readAllStandardOutput(),
             process.readAllStandardError()};
 }
@@ -96,7 +102,12 @@ QByteArray CodePage1250(const QString& text) {
 QByteArray Sheets(const QStringList& arguments) {
     QProcess python;
     python.start(QStringLiteral(PYTHON3), QStringList{QStringLiteral(CLASS_SHEETS)} + arguments);
-    python.waitForFinished(60000);
+    if (!python.waitForFinished(60000)) {
+        python.kill();
+        python.waitForFinished(2000);
+        QTest::qFail("class_sheets.py did not end within 60 s", __FILE__, __LINE__);
+        return {};
+    }
     if (python.exitCode() != 0) {
         qWarning("%s", python.readAllStandardError().constData());
         return {};
@@ -129,6 +140,8 @@ private slots:
     void codes_data();
     void codes();
     void codesFileAndStandardInput();
+    void codesFileLinesAtTheLineLimit_data();
+    void codesFileLinesAtTheLineLimit();
     void inputThatMustNotBringItDown_data();
     void inputThatMustNotBringItDown();
 
@@ -193,7 +206,7 @@ void TestToolVerify::help() {
     QCOMPARE(Process({"--help", "--nonsense"}).out, run.out);
     QProcess top;
     top.start(QStringLiteral(KALVOREN_TOOL), {"--help"});
-    top.waitForFinished();
+    QVERIFY2(top.waitForFinished(10000), "kalvoren-tool --help did not end within 10 s");
     QVERIFY(top.readAllStandardOutput().contains("verify"));
 }
 
@@ -318,6 +331,42 @@ void TestToolVerify::codesFileAndStandardInput() {
     QVERIFY(empty.out.isEmpty());
 }
 
+// A line of a codes file is read in chunks of at most 4096 bytes: lines up to that length are
+// read whole (a CR before the LF is no part of them), a longer one is reported by its length,
+// and the next line keeps its number.
+void TestToolVerify::codesFileLinesAtTheLineLimit_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason");
+    const auto reasonOf = [](int characters) {
+        return QStringLiteral("has %1 characters, a completion code has 21").arg(characters);
+    };
+    const QString tooLong =
+        QStringLiteral("the line has 4097 bytes; a completion code has 21 characters");
+    QTest::newRow("4095 bytes") << QByteArray(4095, 'A') + "\n" << reasonOf(4095);
+    QTest::newRow("4096 bytes") << QByteArray(4096, 'A') + "\n" << reasonOf(4096);
+    QTest::newRow("4097 bytes") << QByteArray(4097, 'A') + "\n" << tooLong;
+    QTest::newRow("4095 bytes and CR LF") << QByteArray(4095, 'A') + "\r\n" << reasonOf(4095);
+    QTest::newRow("4096 bytes and CR LF") << QByteArray(4096, 'A') + "\r\n" << tooLong;
+    QTest::newRow("4097 bytes, the last line") << QByteArray(4097, 'A') << tooLong;
+}
+
+void TestToolVerify::codesFileLinesAtTheLineLimit() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    const bool last = !line.endsWith('\n');
+    const QString file = Write("long.txt", last ? line : line + kExample.toLatin1() + "\n");
+    const Run run = Tool({"--format", "json", "--codes", file});
+    QCOMPARE(run.exitCode, 1);
+    const QList<QJsonObject> rows = JsonLines(run.out);
+    QCOMPARE(rows.size(), last ? 1 : 2);
+    QCOMPARE(rows[0]["source"].toString(), file + ":1");
+    QCOMPARE(rows[0]["reason"].toString(), reason);
+    if (!last) {
+        QCOMPARE(rows[1]["source"].toString(), file + ":2");
+        QVERIFY(rows[1]["valid"].toBool());
+    }
+}
+
 void TestToolVerify::inputThatMustNotBringItDown_data() {
     QTest::addColumn<QByteArray>("bytes");
     QByteArray binary;
@@ -421,6 +470,107 @@ void TestToolVerify::classLists_data() {
     QTest::newRow("old Mac line ends (CR only)")
         << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both
         << "";
+    // Every letter code page 1250 holds at a code where Latin-1 has another one: the four of
+    // the 18 (Ő Ű ő ű) and the letters whose base letters the tool matches on. Read as
+    // Latin-1, every one of these names would change.
+    const QString accented =
+        QStringLiteral("Név;Neptun\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\nŐri Űrsula;OU0001\n"
+                       "Kőrösi Gyűrű;KG0001\nŁał Šaš Śaś Ťať;LS0001\nŽaž Źaź Ąaą Şaş;ZZ0001\n"
+                       "Żaż Ľaľ Ŕaŕ Ăaă;ZL0001\nĹaĺ Ćać Čač Ęaę;LC0001\nĚaě Ďaď Đađ Ńań;ED0001\n"
+                       "Ňaň Řař Ůaů Ţaţ;NR0001\n");
+    QTest::newRow("code page 1250, every letter Latin-1 has elsewhere")
+        << "e2.csv" << CodePage1250(accented)
+        << QStringList{"2|Kovács Anna|ABC123|ok",           "3|Érsek Ödön|EO1234|ok",
+                       "4|Őri Űrsula|OU0001|no code",       "5|Kőrösi Gyűrű|KG0001|no code",
+                       "6|Łał Šaš Śaś Ťať|LS0001|no code",  "7|Žaž Źaź Ąaą Şaş|ZZ0001|no code",
+                       "8|Żaż Ľaľ Ŕaŕ Ăaă|ZL0001|no code",  "9|Ĺaĺ Ćać Čač Ęaę|LC0001|no code",
+                       "10|Ěaě Ďaď Đađ Ńań|ED0001|no code", "11|Ňaň Řař Ůaů Ţaţ|NR0001|no code"}
+        << "is not UTF-8 text; read as code page 1250 (Windows Central European)";
+
+    // The separators tie when every line has both: a tab before ";" before ",".
+    QTest::newRow("tie of ';' and ',': a decimal comma in a cell, no header")
+        << "t1.csv" << QByteArray("Kovács Anna;ABC123;4,5\nÉrsek Ödön;EO1234;3,5\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("tie of a tab and ';', no header")
+        << "t2.txt"
+        << QByteArray("Kovács Anna\tABC123\tBSc; 2. év\nÉrsek Ödön\tEO1234\tMSc; 1. év\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("tie of a tab and ',', no header")
+        << "t3.txt" << QByteArray("Kovács Anna\tABC123\t4,5\nÉrsek Ödön\tEO1234\t3,5\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("tie of all three, no header")
+        << "t4.txt" << QByteArray("Kovács Anna\tABC123\t4,5; BSc\nÉrsek Ödön\tEO1234\t3,5; MSc\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    // The separator is chosen by the first 200 lines with text: here 100 with "," and 100
+    // with ";" (a tie, so ";"), and the 201st has "," again.
+    {
+        QByteArray text;
+        for (int k = 0; k < 100; ++k) {
+            text += "# a, b\n";
+        }
+        text += list.toUtf8();
+        for (int k = 0; k < 97; ++k) {
+            text += "# a; b\n";
+        }
+        text += "# a, b\n";
+        QTest::newRow("the separator of the first 200 lines, tied, then one line more")
+            << "s200.csv" << text
+            << QStringList{"102|Kovács Anna|ABC123|ok", "103|Érsek Ödön|EO1234|ok"} << "";
+    }
+    // The sign-in takes a name of 7 characters and more: a hyphenated name typed with a
+    // blank for the hyphen in exactly 7 is not one typed longer.
+    QTest::newRow("a name typed in exactly 7 characters")
+        << "seven.csv" << (list + QStringLiteral("Kis-Ada;KA0007\n")).toUtf8()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "4|Kis-Ada|KA0007|no code"}
+        << "line 4: the sign-in cannot take the name 'Kis-Ada' as written (a hyphen); matched "
+           "as typed 'Kis Ada' or 'KisAda'; still used";
+
+    // A warning quotes a name of up to 40 characters whole, a longer one cut to 40 and "...".
+    QTest::newRow("a warning on a name of 40 characters")
+        << "n40.csv"
+        << (list + QStringLiteral("Szabó-Kovács Anna Borbála Mária Erzsébet;SK0040\n")).toUtf8()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "4|Szabó-Kovács Anna Borbála Mária Erzsébet|SK0040|no code"}
+        << "cannot take the name 'Szabó-Kovács Anna Borbála Mária Erzsébet' as written";
+    QTest::newRow("a warning on a name of 41 characters")
+        << "n41.csv"
+        << (list + QStringLiteral("Szabó-Kovács Hanna Borbála Mária Erzsébet;SK0041\n")).toUtf8()
+        << QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok",
+                       "4|Szabó-Kovács Hanna Borbála Mária Erzsébet|SK0041|no code"}
+        << "cannot take the name 'Szabó-Kovács Hanna Borbála Mária Erzsébe...' as written";
+
+    // The first student of each Neptun code is looked up in a short list up to 16 students
+    // and in a hash beyond: classes on both sides of the change, each with a repeat of its
+    // first, its 16th and its last student after the last one.
+    for (const int size : {16, 17, 20}) {
+        QString text = QStringLiteral("Név;Neptun\n");
+        QStringList rows;
+        QStringList names;
+        QStringList codes;
+        for (int k = 1; k <= size; ++k) {
+            names << (k == 1   ? QStringLiteral("Kovács Anna")
+                      : k == 2 ? QStringLiteral("Érsek Ödön")
+                               : QStringLiteral("Tanuló %1%2")
+                                     .arg(QChar(u'A' + k / 26))
+                                     .arg(QChar(u'a' + k % 26)));
+            codes << (k == 1   ? QStringLiteral("ABC123")
+                      : k == 2 ? QStringLiteral("EO1234")
+                               : QStringLiteral("ST%1").arg(k, 4, 10, QLatin1Char('0')));
+            text += names.back() + u';' + codes.back() + u'\n';
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(k + 1)
+                        .arg(names.back(), codes.back(), k <= 2 ? "ok" : "no code");
+        }
+        for (const int k : {1, 16, size}) {
+            text += names.at(k - 1) + u';' + codes.at(k - 1).toLower() + u'\n';
+        }
+        QTest::addRow("a class of %d, a repeat of the first, the 16th and the last", size)
+            << "big.csv" << text.toUtf8() << rows
+            << QStringLiteral("line %1: Kovács Anna (ABC123) again, as on line 2; counted once")
+                   .arg(size + 2);
+    }
+
     QTest::newRow(".xlsx, first sheet, Neptun before the name, numbers")
         << "n.xlsx" << QByteArray()
         << QStringList{"2|Kovács Anna|ABC123|ok", "4|Érsek Ödön|EO1234|ok",
@@ -615,7 +765,8 @@ void TestToolVerify::spreadsheetsThatCannotBeRead() {
                   "z.writestr('mimetype','application/vnd.oasis.opendocument.spreadsheet')\n"
                   "z.writestr('content.xml','<a><b></a>')\n",
                   zip, m_dir.filePath("broken.ods")});
-    QVERIFY(python.waitForFinished() && python.exitCode() == 0);
+    QVERIFY2(python.waitForFinished(30000), "python3 did not make the zip files within 30 s");
+    QCOMPARE(python.exitCode(), 0);
     const Run plain = Tool({kExample, "--roster", zip});
     QCOMPARE(plain.exitCode, 2);
     QVERIFY(plain.err.contains("neither an .xlsx nor an .ods"));

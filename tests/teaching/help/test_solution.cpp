@@ -244,6 +244,96 @@ private slots:
         }
     }
 
+    // The sentences of a tie come exactly where the model has one: counted over many
+    // situations, each as often as the model's data has its equal times. A vehicle not
+    // queued that arrives together with a main-road vehicle; a waiting vehicle that arrives
+    // exactly when one in front enters; a main-road vehicle exactly at the period's end.
+    void theTieSentencesComeWhereTheModelHasTheirTies_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("Hungarian") << Language::Hungarian;
+        QTest::newRow("English") << Language::English;
+    }
+    void theTieSentencesComeWhereTheModelHasTheirTies() {
+        QFETCH(Language, language);
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
+        const std::map<QString, QString> words = HelpArt::SolutionTexts(language);
+        const QRegularExpression value(QStringLiteral("%[A-Za-z0-9_.]+%"));
+        // The longest piece of a wording between its values that no other wording holds.
+        auto markOf = [&](const char* key) {
+            QString mark;
+            for (QString piece : PlainText(words.at(QLatin1String(key))).split(value)) {
+                piece = piece.trimmed();
+                bool own = piece.size() > mark.size();
+                for (auto it = words.cbegin(); own && it != words.cend(); ++it) {
+                    own = it->first == QLatin1String(key) || !PlainText(it->second).contains(piece);
+                }
+                if (own) {
+                    mark = piece;
+                }
+            }
+            return mark;
+        };
+        struct Tie {
+            const char* key;
+            int kind;
+            QString mark;
+            int model = 0;
+        };
+        std::array<Tie, 3> ties{
+            {{"k2.step3.tie", 2, {}}, {"k2.step6.gone", 2, {}}, {"k3.last.tie", 3, {}}}};
+        for (Tie& tie : ties) {
+            tie.mark = markOf(tie.key);
+            QVERIFY2(tie.mark.size() >= 8, tie.key);
+        }
+        std::vector<Generated> all = Situations(2026, 800);
+        all.push_back(Crafted({10, 30}, {10, 11, 12, 13, 14}));
+        all.push_back(Crafted({10, 20, 30.5}, {21, 25.5, 27, 28, 29}));
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            const Generated& g = all[n];
+            const Scenario& s = g.scenario;
+            const Tenths period = s.ExitTimes[5];
+            int last = 0; // J
+            std::array<int, 3> model{};
+            for (int i = 1; i <= 16; ++i) {
+                last += s.MainArrivals[i] <= period ? 1 : 0;
+            }
+            model[2] = last > 0 && last < 16 && s.MainArrivals[last] == period ? 1 : 0;
+            for (int p = 1; p <= 5; ++p) {
+                const Tenths arrival = s.MinorArrivals[p];
+                const bool queued = arrival <= s.ExitTimes[p - 1];
+                for (int i = 1; i <= 16 && !queued; ++i) {
+                    model[0] += s.MainArrivals[i] == arrival ? 1 : 0;
+                }
+                for (int k = 1; k < p && s.WaitTimes[p].Count() != 0; ++k) {
+                    model[1] += s.EntryTimes[k] == arrival ? 1 : 0;
+                }
+            }
+            std::array<QString, 4> text;
+            for (int kind = 2; kind <= 3; ++kind) {
+                text[static_cast<std::size_t>(kind)] = PlainText(HelpArt::SolutionSource(Request(
+                    g, kind, language, captions, language == Language::Hungarian ? ',' : '.')));
+            }
+            for (std::size_t t = 0; t < ties.size(); ++t) {
+                Tie& tie = ties[t];
+                const auto written =
+                    static_cast<int>(text[static_cast<std::size_t>(tie.kind)].count(tie.mark));
+                QVERIFY2(
+                    written == model[t],
+                    qPrintable(QStringLiteral(
+                                   "%1 written %2 times, the model has %3 such "
+                                   "ties (situation %4: the 800 of seed 2026, then the crafted)")
+                                   .arg(QLatin1String(tie.key))
+                                   .arg(written)
+                                   .arg(model[t])
+                                   .arg(n)));
+                tie.model += model[t];
+            }
+        }
+        for (const Tie& tie : ties) {
+            QVERIFY2(tie.model > 0, tie.key); // the situations hold every kind of tie
+        }
+    }
+
     // A queued vehicle is tested against the gap in which the vehicle in front entered:
     // in seed 11's first situation vehicle 4 follows vehicle 3 in the gap up to 49.9 s.
     void aQueuedVehicleIsTestedAgainstTheGapOfTheOneInFront() {
