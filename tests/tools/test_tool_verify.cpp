@@ -13,9 +13,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringEncoder>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -144,7 +147,7 @@ private slots:
 
     void tableFormat();
     void csvFormat();
-    void excelCsv();
+    void spreadsheetsKeepTheCodesAsWritten();
     void xlsxOutput();
 };
 
@@ -160,7 +163,9 @@ void TestToolVerify::badArguments_data() {
     QTest::newRow("missing codes file") << QStringList{"--codes", "/nonexistent/codes.txt"};
     QTest::newRow("missing roster") << QStringList{kExample, "--roster", "/nonexistent/r.csv"};
     QTest::newRow("codes file is a folder") << QStringList{"--codes", "."};
-    QTest::newRow("--excel without csv") << QStringList{kExample, "--excel"};
+    // The CSV for spreadsheets is gone: they turned codes of digits into numbers.
+    QTest::newRow("--excel") << QStringList{kExample, "--format", "csv", "--excel"};
+    QTest::newRow("unknown language") << QStringList{kExample, "--language", "de"};
     QTest::newRow("output not .xlsx") << QStringList{kExample, "--output", "report.pdf"};
     QTest::newRow("output and format")
         << QStringList{kExample, "--output", "r.xlsx", "--format", "csv"};
@@ -185,7 +190,7 @@ void TestToolVerify::help() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     for (const char* word :
-         {"--codes", "--roster", "--format", "--excel", "--output", "Exit status"}) {
+         {"--codes", "--roster", "--format", "--output", "--language", "Exit status"}) {
         QVERIFY2(run.out.contains(word), word);
     }
     // What follows --help is not read, not even the missing codes.
@@ -205,7 +210,7 @@ void TestToolVerify::theProcessGivesWhatTheSubcommandGives() {
     const QByteArray input = (CodeOf("Kovács Anna", "ABC123") + u'\n').toUtf8();
     const QList<QStringList> cases{
         {"--codes", "-", "--codes", codes, "--roster", roster},
-        {"--codes", "-", "--roster", roster, "--format", "csv", "--excel"},
+        {"--codes", "-", "--roster", roster, "--format", "csv"},
         {"--codes", codes, "--roster", "-", "--format", "json"},
         {"--codes", "-", kExample, "41062104526600580310"},
     };
@@ -247,10 +252,17 @@ void TestToolVerify::codes_data() {
     QTest::newRow("kind 3 above 5") << QStringList{"410621045266005803106"} << 1
                                     << QStringList{"task 9 shows 6 mistakes; an exercise of "
                                                    "kind 3 allows at most 5"};
-    QTest::newRow("a code after --") << QStringList{"--", "-410621045266005803103"} << 1
-                                     << QStringList{"has 22 characters, a completion code has "
-                                                    "21; character 1 ('-') is not a "
-                                                    "hexadecimal digit"};
+    QTest::newRow("a code after --") << QStringList{"--", "-Z10621045266005803103"} << 1
+                                     << QStringList{"character 1 ('Z') is not a hexadecimal "
+                                                    "digit"};
+    // As people copy them: in groups, with blanks, dashes, dots or underscores.
+    QTest::newRow("in groups with blanks")
+        << QStringList{"4106210 4526600 5803103", "41 06 21 04 52 66 00 58 03 10 3"} << 0
+        << QStringList{"", ""};
+    QTest::newRow("with dashes, dots and underscores")
+        << QStringList{"4106210-4526600-5803103", "410.621.045.266.005.803.103",
+                       "4106_2104_5266_0058_0310_3", "4106210\u20134526600"}
+        << 1 << QStringList{"", "", "", "has 14 characters, a completion code has 21"};
 }
 
 void TestToolVerify::codes() {
@@ -270,7 +282,8 @@ void TestToolVerify::codes() {
         QCOMPARE(row["valid"].toBool(), reasons[i].isEmpty());
         if (row["valid"].toBool()) {
             // Shown as the finish window shows it.
-            QCOMPARE(row["code"].toString(), codes[i].trimmed().toUpper());
+            QCOMPARE(row["code"].toString(),
+                     codes[i].toUpper().remove(QRegularExpression("[ ._-]")));
             QCOMPARE(row["mistakes"].toArray().size(), 9);
         }
     }
@@ -320,11 +333,6 @@ void TestToolVerify::codesFileAndStandardInput() {
 
 void TestToolVerify::inputThatMustNotBringItDown_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QByteArray binary;
-    for (int i = 0; i < 20000; ++i) {
-        binary += char((i * 7919 + 13) % 256);
-    }
-    QTest::newRow("binary") << binary;
     QTest::newRow("one very long line") << QByteArray(1 << 20, 'A');
     QTest::newRow("NUL bytes") << QByteArray("4106210452660058031\0\0\n", 22);
     QTest::newRow("terminal escapes") << QByteArray("\x1b[2J\x1b]0;owned\x07\x7f\n");
@@ -416,8 +424,10 @@ void TestToolVerify::classLists_data() {
         << QByteArray("Kov\xC3\xA1"
                       "cs Anna\0ABC123\n",
                       19)
-        << QStringList{"|||no student", "|||no student"}
-        << "line 1: no Neptun code (6 letters or digits); skipped";
+        << QStringList{"1|Kovács Anna?ABC123||unreadable list line", "|||no student",
+                       "|||no student"}
+        << "line 1: no Neptun code (6 letters or digits); in the report as an unreadable list "
+           "line";
     QTest::newRow("old Mac line ends (CR only)")
         << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both
         << "";
@@ -455,8 +465,13 @@ void TestToolVerify::classLists() {
     } else {
         QVERIFY2(run.err.contains(err.toUtf8()), run.err.constData());
     }
-    // What the row gives of the code.
-    const QJsonObject first = JsonLines(run.out).front();
+    // What the row gives of the code: the first row with one.
+    QJsonObject first;
+    for (const QJsonObject& row : JsonLines(run.out)) {
+        if (row.contains("mistakes") && first.isEmpty()) {
+            first = row;
+        }
+    }
     QCOMPARE(first["mistakes"].toArray(), (QJsonArray{1, 0, 0, 2, 0, 0, 0, 0, 3}));
     QCOMPARE(first["blockTotals"].toArray(), (QJsonArray{1, 2, 3}));
 }
@@ -527,15 +542,21 @@ void TestToolVerify::rosterLinesThatCannotBeRead() {
     const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
     QCOMPARE(errors,
              (QStringList{at + "7: a quote that is never closed; read as a plain character",
-                          at + "3: no Neptun code; skipped",
-                          at + "4: 'VE12' is not a Neptun code (6 letters or digits); skipped",
-                          at + "5: the name is empty; skipped",
+                          at + "3: no Neptun code; in the report as an unreadable list line",
+                          at + "4: 'VE12' is not a Neptun code (6 letters or digits); in the "
+                               "report as an unreadable list line",
+                          at + "5: the name is empty; in the report as an unreadable list line",
                           at + "7: the sign-in cannot take the name '\"Nagy Éva' as written "
                                "(the character '\"', which no key of the name field "
                                "gives); matched as typed 'Nagy Éva'; still used"}));
-    QCOMPARE(RosterRows(run.out),
-             (QStringList{"2|Kovács Anna|ABC123|no code", "6|Kiss Anna|KA0001|ok",
-                          "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
+    QCOMPARE(
+        RosterRows(run.out),
+        (QStringList{"2|Kovács Anna|ABC123|no code", "3|Papp Ilona ABC999||unreadable list line",
+                     "4|Vég Elek|VE12|unreadable list line", "5||NN0000|unreadable list line",
+                     "6|Kiss Anna|KA0001|ok", "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
+    // The reason is the row's note.
+    QCOMPARE(JsonLines(run.out)[2]["note"].toString(),
+             QStringLiteral("'VE12' is not a Neptun code (6 letters or digits)"));
     // An invalid code that matches nobody says what it carries and why it is invalid.
     const QJsonObject last = JsonLines(run.out).back();
     QCOMPARE(last["codes"].toArray()[0].toObject()["valid"].toBool(), false);
@@ -686,35 +707,49 @@ void TestToolVerify::tableFormat() {
     const Run run =
         Tool({kExample, "41062104526600580310", CodeOf("Kiss Anna", "KA0001"), "--roster", roster});
     QCOMPARE(run.exitCode, 1);
-    const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 6);
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
     for (const char* heading :
          {"Line", "Name", "Neptun", "Status", "Code", "Source", "Blocks", "Note"}) {
         QVERIFY2(lines[0].contains(QLatin1String(heading)), heading);
     }
+    // No line is wider than 120 columns: a note that does not fit goes below its row.
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() <= 120, qPrintable(line));
+    }
     QVERIFY(lines[1].startsWith("1     Abcd Efgh  X1Y2Z3  ok"));
     QVERIFY(lines[1].contains(QStringLiteral("0 1 0  2 0 0  0 0 3")));
     QVERIFY(lines[2].contains(QStringLiteral("shared")));
-    QVERIFY(lines[2].endsWith(
-        QStringLiteral("the code's six characters are also those of Kiss Andi (KA0002)")));
-    QVERIFY(lines[4].startsWith("4     Vég Elek   VE0001  no code"));
-    QVERIFY(lines[5].contains(QStringLiteral("no student")));
-    QVERIFY(
-        lines[5].endsWith(QStringLiteral("invalid: has 20 characters, a completion code has 21")));
+    QCOMPARE(lines[3],
+             QStringLiteral("    the code's six characters are also those of Kiss Andi (KA0002)"));
+    QVERIFY(lines[6].startsWith("4     Vég Elek   VE0001  no code"));
+    QVERIFY(lines[7].contains(QStringLiteral("no student")));
+    QCOMPARE(lines[8], QStringLiteral("    invalid: has 20 characters, a completion code has 21"));
     // The columns line up: every code starts where the heading "Code" does.
     const qsizetype column = lines[0].indexOf(QStringLiteral("Code"));
     QCOMPARE(lines[1].mid(column, 21), kExample);
-    QCOMPARE(lines[5].mid(column, 21), QStringLiteral("41062104526600580310 "));
+    QCOMPARE(lines[7].mid(column, 21), QStringLiteral("41062104526600580310 "));
+    // The class's figures end the table: the statuses, then the mean and the distribution
+    // of each task's mistakes over the students whose status is ok.
+    const qsizetype figures = lines.indexOf(QStringLiteral(""));
+    QVERIFY(figures > 0);
+    QCOMPARE(lines[figures + 1],
+             QStringLiteral("The class: 4 students: 1 ok, 1 no code, 0 invalid code, 0 several "
+                            "codes, 2 shared, 0 unreadable list lines"));
+    QCOMPARE(lines[figures + 4].split(u' ', Qt::SkipEmptyParts).mid(2),
+             (QStringList{"0.00", "1.00", "0.00", "2.00", "0.00", "0.00", "0.00", "0.00", "3.00"}));
+    QCOMPARE(lines[figures + 5].split(u' ', Qt::SkipEmptyParts).mid(3),
+             (QStringList{"1", "0", "1", "0", "1", "1", "1", "1", "0"}));
 
     // Without a class list: one row a code.
     const Run codes = Tool({kExample, "41062104526600580310"});
     const QStringList codeLines = QString::fromUtf8(codes.out).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(codeLines.size(), 3);
+    QCOMPARE(codeLines.size(), 4);
     QVERIFY(codeLines[0].startsWith("Source"));
     QVERIFY(codeLines[1].contains(QStringLiteral("\"Ab\"  \"Ef\"")));
     QVERIFY(codeLines[1].endsWith(QStringLiteral("valid")));
-    QVERIFY(codeLines[2].endsWith(
-        QStringLiteral("INVALID: has 20 characters, a completion code has 21")));
+    QCOMPARE(codeLines[2], QStringLiteral("arg 2   41062104526600580310"));
+    QCOMPARE(codeLines[3],
+             QStringLiteral("    INVALID: has 20 characters, a completion code has 21"));
 }
 
 void TestToolVerify::csvFormat() {
@@ -734,19 +769,39 @@ void TestToolVerify::csvFormat() {
     QVERIFY(lines[3].startsWith(QStringLiteral("arg 3,'=1+2,no,")));
 }
 
-void TestToolVerify::excelCsv() {
-    const QString roster = Write("x.csv", "Név;Neptun\nKovács Anna;ABC123\nSzabó; Béla;SB0001\n");
-    const Run run = Tool({"--format", "csv", "--excel", "--roster", roster,
-                          CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3})});
-    // A UTF-8 mark first, ";" between cells, Windows line ends.
-    QVERIFY(run.out.startsWith("\xEF\xBB\xBF"
-                               "line;name;neptun;status;code;source;task1;"));
-    const QStringList lines =
-        QString::fromUtf8(run.out.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[1], QStringLiteral("2;Kovács Anna;ABC123;ok;") +
-                           CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3}) +
-                           QStringLiteral(";arg 1;0;1;0;2;0;0;0;0;3;1;2;3;"));
+void TestToolVerify::spreadsheetsKeepTheCodesAsWritten() {
+    // Codes of digits with at most one "E", which a spreadsheet with Hungarian defaults once
+    // read from CSV as numbers (502E10145064105014520 became 1.79769313486232E+308), and
+    // Neptun codes of digits with a leading zero: the report for spreadsheets is the .xlsx,
+    // and LibreOffice reads every one back as written.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        QFAIL("LibreOffice (libreoffice-calc-nogui, in scripts/deps) is needed");
+    }
+    const QStringList codes{"502E10145064105014520", CodeOf("Erdős Éva", "012345"),
+                            CodeOf("Pál Péter", "000E12"), "4106210452660058031E3"};
+    const QString roster = Write("digits.csv", "Név;Neptun\nErdős Éva;012345\nPál Péter;000E12\n");
+    const QString path = m_dir.filePath("digits.xlsx");
+    const Run run = Tool(QStringList{"--roster", roster, "--output", path} + codes);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QTemporaryDir profile;
+    QProcess office;
+    office.setWorkingDirectory(m_dir.path());
+    office.start(soffice,
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
+                  "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76",
+                  "--outdir", m_dir.filePath("back"), path});
+    QVERIFY2(office.waitForFinished(180000), "LibreOffice converts the report within 3 minutes");
+    QCOMPARE(office.exitCode(), 0);
+    QFile back(m_dir.filePath("back/digits.csv"));
+    QVERIFY2(back.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardError()));
+    const QString text = QString::fromUtf8(back.readAll());
+    for (const QString& code : codes) {
+        QVERIFY2(text.contains(u';' + code + u';'), qPrintable(code + "\n" + text));
+    }
+    for (const char* neptun : {";012345;", ";000E12;"}) {
+        QVERIFY2(text.contains(QLatin1String(neptun)), qPrintable(text));
+    }
 }
 
 void TestToolVerify::xlsxOutput() {

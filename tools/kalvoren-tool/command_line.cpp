@@ -453,12 +453,11 @@ Read ReadOptions(int argc, char** argv, std::span<const Option> options, bool ta
                 return refuse(Problem::Kind::MissingValue, arg);
             }
             value = argv[++i];
-            if (known->check != nullptr) {
-                if (std::string why = known->check(value); !why.empty()) {
-                    read.problem =
-                        Problem{Problem::Kind::BadValue, std::string(arg), std::move(why)};
-                    return read;
-                }
+        }
+        if (known->check != nullptr) {
+            if (std::string why = known->check(value); !why.empty()) {
+                read.problem = Problem{Problem::Kind::BadValue, std::string(arg), std::move(why)};
+                return read;
             }
         }
         read.given.emplace_back(known->name, std::move(value));

@@ -57,9 +57,10 @@ struct Option {
     std::string_view name; // with its dashes: "--seed"
     bool value = false;    // takes the next argument, whatever it is, as its value
     bool once = false;     // refused when given a second time (else the last one counts)
-    // The check of a value as it is read: empty when it is good, else why not (a message
-    // that quotes the value). Values are checked from left to right, so a bad value before
-    // --help refuses the command line, and one after it is never read.
+    // The check of a value as it is read (of "" for an option without one): empty when it
+    // is good, else why not (a message that quotes the value). Values are checked from left
+    // to right, so a bad value before --help refuses the command line, and one after it is
+    // never read.
     std::string (*check)(std::string_view value) = nullptr;
 };
 

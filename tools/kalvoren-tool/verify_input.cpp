@@ -3,7 +3,11 @@
 
 #include "verify_input.h"
 
+#include "verify_texts.h"
+
 #include "catalogue/caption_catalogue.h"
+
+#include <QRegularExpression>
 
 #include <QFileDevice>
 #include <QStringDecoder>
@@ -20,6 +24,9 @@
 #include <utility>
 
 namespace VerifyInput {
+
+using VerifyTexts::Text;
+using VerifyTexts::Tr;
 
 Lines ReadLines(QIODevice& device) {
     Lines result;
@@ -290,8 +297,7 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
     int line = 1;
     while (i < size) {
         if (out.records.size() >= kLinesLimit) {
-            out.error =
-                QStringLiteral("it has more than %1 lines; is it a class list?").arg(kLinesLimit);
+            out.error = Tr(Text::TooManyLines).arg(QString::number(kLinesLimit));
             return;
         }
         const qsizetype start = i;
@@ -319,9 +325,8 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
                 }
                 if (close >= size) {
                     // Read the record again with its quotes as plain characters.
-                    out.notes.append(QStringLiteral("line %1: a quote that is never closed; "
-                                                    "read as a plain character")
-                                         .arg(startLine));
+                    out.notes.append(Tr(Text::Line).arg(QString::number(startLine)) +
+                                     QLatin1String(": ") + Tr(Text::QuoteNeverClosed));
                     i = start;
                     line = startLine;
                     record.cells.clear();
@@ -388,8 +393,7 @@ Records ReadTextRecords(const QByteArray& bytes) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(QByteArrayView(bytes).sliced(3));
         if (utf8.hasError()) {
-            out.notes.append(QStringLiteral("has a UTF-8 mark, but bytes that are not UTF-8; "
-                                            "they are read as U+FFFD"));
+            out.notes.append(Tr(Text::BadUtf8Mark));
         }
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         out.encoding = QStringLiteral("UTF-16");
@@ -489,10 +493,41 @@ private:
     QHash<QString, qsizetype> m_hash;
 };
 
-enum class Heading { None, Name, Neptun };
+enum class Heading { None, Name, Family, Given, Neptun };
+
+// What the words of a header cell, in small letters, name.
+Heading HeadingOfWords(QStringView text) {
+    // Family and given names before names: "Vezetéknév" names a name too.
+    static const char16_t* const kFamily[] = {u"vezetékn", u"vezetekn", u"családn",  u"csaladn",
+                                              u"family",   u"surname",  u"last name"};
+    static const char16_t* const kGiven[] = {u"keresztn", u"utón",  u"uton",
+                                             u"given",    u"first", u"forename"};
+    static const char16_t* const kName[] = {u"név",      u"nev",     u"name", u"hallgató",
+                                            u"hallgato", u"student", u"diák", u"diak"};
+    if (text.contains(QLatin1String("neptun"))) {
+        return Heading::Neptun;
+    }
+    for (const char16_t* word : kFamily) {
+        if (text.contains(QStringView(word))) {
+            return Heading::Family;
+        }
+    }
+    for (const char16_t* word : kGiven) {
+        if (text.contains(QStringView(word))) {
+            return Heading::Given;
+        }
+    }
+    for (const char16_t* word : kName) {
+        if (text.contains(QStringView(word))) {
+            return Heading::Name;
+        }
+    }
+    return Heading::None;
+}
 
 // A header cell: the Neptun column when it names "Neptun", the name column when it names a
-// name ("Név", "Hallgató neve", "Name", "Student", ...).
+// name ("Név", "Hallgató neve", "Name", "Student", ...), the columns of the family and the
+// given name when it names them ("Vezetéknév", "Keresztnév", "Family name", ...).
 Heading HeadingOf(const QString& cell) {
     if (cell.isEmpty() || cell.size() > 60) {
         return Heading::None; // folding makes no text shorter
@@ -505,32 +540,13 @@ Heading HeadingOf(const QString& cell) {
             const char16_t u = c.unicode();
             small[size++] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
         }
-        const QStringView text(small, size);
-        if (text.contains(QLatin1String("neptun"))) {
-            return Heading::Neptun;
-        }
-        for (const char* word : {"nev", "name", "hallgato", "student", "diak"}) {
-            if (text.contains(QLatin1String(word))) {
-                return Heading::Name;
-            }
-        }
-        return Heading::None;
+        return HeadingOfWords(QStringView(small, size));
     }
     const QString text = Folded(cell);
     if (text.isEmpty() || text.size() > 60) {
         return Heading::None;
     }
-    if (text.contains(QLatin1String("neptun"))) {
-        return Heading::Neptun;
-    }
-    static const char16_t* const kNameWords[] = {u"név",      u"nev",     u"name", u"hallgató",
-                                                 u"hallgato", u"student", u"diák", u"diak"};
-    for (const char16_t* word : kNameWords) {
-        if (text.contains(QStringView(word))) {
-            return Heading::Name;
-        }
-    }
-    return Heading::None;
+    return HeadingOfWords(text);
 }
 
 bool HasDigit(const QString& text) {
@@ -690,36 +706,35 @@ QStringList TypedNames(const QString& name, QString* problem) {
         }
     }
     if (hyphen) {
-        addProblem({u"a hyphen"});
+        addProblem({Tr(Text::AHyphen)});
     }
     if (apostrophe) {
-        addProblem({u"an apostrophe"});
+        addProblem({Tr(Text::AnApostrophe)});
     }
     if (!foreign.isEmpty()) {
-        addProblem(
-            {foreign.size() == 1 ? QStringView(u"the letter ") : QStringView(u"the letters "),
-             foreign.size() == 1 ? QStringView(foreign) : QStringView(Listed(foreign)),
-             u" outside the 18 accented letters"});
+        addProblem({foreign.size() == 1 ? Tr(Text::TheLetter).arg(foreign)
+                                        : Tr(Text::TheLetters).arg(Listed(foreign))});
     }
     if (!dropped.isEmpty()) {
-        addProblem({dropped.size() == 1 ? QStringView(u"the character ")
-                                        : QStringView(u"the characters ")});
+        QString characters;
         for (qsizetype k = 0; k < dropped.size(); ++k) {
             const QChar d = dropped.at(k);
             if (k > 0) {
-                problems += QLatin1String(", ");
+                characters += QLatin1String(", ");
             }
             if (d.isPrint()) {
-                problems += u'\'';
-                problems += d;
-                problems += u'\'';
+                characters += u'\'';
+                characters += d;
+                characters += u'\'';
             } else {
                 char code[8];
                 const int length = std::snprintf(code, sizeof code, "U+%04x", d.unicode());
-                problems += QLatin1StringView(code, length);
+                characters += QLatin1StringView(code, length);
             }
         }
-        problems += QLatin1String(", which no key of the name field gives");
+        addProblem({dropped.size() == 1 ? Tr(Text::TheCharacter).arg(characters)
+                                        : Tr(Text::TheCharacters).arg(characters),
+                    Tr(Text::NoKeyGives)});
     }
     QStringList typed;
     typed.reserve(hyphen ? 2 : 1);
@@ -737,7 +752,7 @@ QStringList TypedNames(const QString& name, QString* problem) {
         typed.append(name);
     }
     if (typed.front().size() < 7) {
-        addProblem({u"fewer than the 7 characters the sign-in takes, so the student typed more"});
+        addProblem({Tr(Text::FewerThanSeven)});
     }
     if (problem != nullptr) {
         *problem = std::move(problems);
@@ -745,40 +760,63 @@ QStringList TypedNames(const QString& name, QString* problem) {
     return typed;
 }
 
+namespace {
+
+// A Neptun code that a spreadsheet turned into a number, and what the number is: leading
+// zeros lost ("12345" of "012345"), or an exponent form ("1E+123" of "1E0123").
+QString NumberProblem(const QString& cell) {
+    if (cell.isEmpty() || cell.size() > 24) {
+        return {};
+    }
+    bool digits = true;
+    for (const QChar c : cell) {
+        digits = digits && c >= u'0' && c <= u'9';
+    }
+    if (digits && cell.size() < 6) {
+        return Tr(Text::NeptunLostZeros).arg(cell, QString(6 - cell.size(), u'0') + cell);
+    }
+    static const QRegularExpression exponent(
+        QStringLiteral("^[0-9]+([.,][0-9]+)?[Ee][+-]?[0-9]+$"));
+    if (exponent.match(cell).hasMatch()) {
+        return Tr(Text::NeptunExponent).arg(cell);
+    }
+    return {};
+}
+
+// A cell that looks like someone's try at a Neptun code (letters and digits, a digit among
+// them, about as long): a line with one is a student's line, not a title.
+bool LooksLikeNeptunTry(const QString& cell) {
+    if (cell.size() < 5 || cell.size() > 9 || !HasDigit(cell)) {
+        return false;
+    }
+    for (const QChar c : cell) {
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u',' || c == u'+' || c == u'-')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 ClassList StudentsOf(const Records& records, const QString& label) {
     ClassList list;
     list.rows = records.rows;
-    const QString unit = records.rows ? QStringLiteral("row") : QStringLiteral("line");
+    const QString unit = records.rows ? Tr(Text::Row) : Tr(Text::Line);
     // Every warning starts "roster <label> ".
-    const QLatin1String roster("roster ");
+    const QString roster = Tr(Text::RosterLabel).arg(label) + u' ';
     for (const QString& note : records.notes) {
-        list.warnings.append(roster + label + u' ' + note);
+        list.warnings.append(roster + note);
     }
     if (!records.error.isEmpty()) {
         list.error = records.error;
         return list;
     }
-    // "roster <label> line N: what", what given in pieces, built in one piece.
-    auto warnOf = [&](int number, std::initializer_list<QStringView> what) {
-        qsizetype size = roster.size() + label.size() + unit.size() + 15;
-        for (const QStringView piece : what) {
-            size += piece.size();
-        }
-        QString warning;
-        warning.reserve(size);
-        warning += roster;
-        warning += label;
-        warning += u' ';
-        warning += unit;
-        warning += u' ';
-        warning += Number(number);
-        warning += QLatin1String(": ");
-        for (const QStringView piece : what) {
-            warning += piece;
-        }
-        list.warnings.append(std::move(warning));
+    // "roster <label> line N: what".
+    auto at = [&unit](int number) { return unit.arg(QString::number(number)); };
+    auto warn = [&](int number, const QString& what) {
+        list.warnings.append(roster + at(number) + QLatin1String(": ") + what);
     };
-    auto warn = [&](int number, const QString& what) { warnOf(number, {what}); };
 
     // The records that hold anything: blank ones and "#" comments pass quietly.
     QVarLengthArray<const Record*, 64> filled;
@@ -795,10 +833,38 @@ ClassList StudentsOf(const Records& records, const QString& label) {
     // Room for a warning on each of them, as a list that is no class list has.
     list.warnings.reserve(list.warnings.size() + filled.size() + 1);
 
-    // The columns by content, counted over the records after the first (the first may be a
-    // header): the Neptun column has the most cells that are Neptun codes, then the most
-    // with a digit, then the one a header names, then the leftmost.
-    const qsizetype from = filled.size() > 1 ? 1 : 0;
+    // The header: the first of the first records that names a column. The records above
+    // it are titles.
+    qsizetype header = -1;
+    QVarLengthArray<Heading, 16> headings;
+    for (qsizetype r = 0; r < std::min<qsizetype>(filled.size(), 10) && header < 0; ++r) {
+        const Record& record = *filled[r];
+        bool named = false;
+        bool studentLike = false;
+        for (const QString& cell : record.cells) {
+            named = named || HeadingOf(cell) != Heading::None;
+            studentLike = studentLike || LooksLikeNeptunTry(cell) ||
+                          (IsNeptunCodeInAnyCase(cell) && HasDigit(cell));
+        }
+        if (studentLike) {
+            break; // the students have begun: no header above them
+        }
+        if (named) {
+            header = r;
+            for (const QString& cell : record.cells) {
+                headings.append(HeadingOf(cell));
+            }
+        }
+    }
+    auto headingOf = [&](qsizetype column) {
+        return column >= 0 && column < headings.size() ? headings[column] : Heading::None;
+    };
+
+    // The columns by content, counted over the records below the header (or after the
+    // first, which may be one): the Neptun column has the most cells that are Neptun codes,
+    // then the most with a digit, then the one a header names, then the leftmost. A column
+    // whose Neptun codes are all the same (a course code) is none.
+    const qsizetype from = header >= 0 ? header + 1 : (filled.size() > 1 ? 1 : 0);
     qsizetype columns = 0;
     for (const Record* record : filled) {
         columns = std::max(columns, record->cells.size());
@@ -807,6 +873,8 @@ ClassList StudentsOf(const Records& records, const QString& label) {
     QVarLengthArray<int, 16> codes(columns, 0);
     QVarLengthArray<int, 16> digits(columns, 0);
     QVarLengthArray<int, 16> names(columns, 0);
+    QVarLengthArray<bool, 16> varied(columns, false);
+    QVarLengthArray<QString, 16> firstCode(columns);
     for (qsizetype r = from; r < filled.size(); ++r) {
         const Record& record = *filled[r];
         for (qsizetype c = 0; c < std::min(columns, record.cells.size()); ++c) {
@@ -814,58 +882,73 @@ ClassList StudentsOf(const Records& records, const QString& label) {
             if (IsNeptunCodeInAnyCase(cell)) {
                 ++codes[c];
                 digits[c] += HasDigit(cell) ? 1 : 0;
+                if (firstCode[c].isEmpty()) {
+                    firstCode[c] = cell;
+                } else if (!varied[c] && cell.compare(firstCode[c], Qt::CaseInsensitive) != 0) {
+                    varied[c] = true;
+                }
             }
             if (HasLetter(cell) && !HasDigit(cell)) {
                 names[c] += cell.contains(u' ') ? 2 : 1;
             }
         }
     }
-
-    // The header: the first filled record, when a cell names a column, or when its cell in
-    // the Neptun column is no Neptun code, or has no digit where most of the column's do.
-    qsizetype nameHeading = -1;
-    qsizetype neptunHeading = -1;
-    bool named = false;
-    if (!filled.isEmpty()) {
-        const Record& top = *filled.front();
-        for (qsizetype c = 0; c < top.cells.size(); ++c) {
-            const Heading h = HeadingOf(top.cells.at(c));
-            if (h == Heading::Neptun && neptunHeading < 0) {
-                neptunHeading = c;
-            } else if (h == Heading::Name && nameHeading < 0) {
-                nameHeading = c;
-            }
-            named = named || h != Heading::None;
-        }
+    // A column of one code in every row is none while another column holds codes.
+    bool anyVaried = false;
+    for (qsizetype c = 0; c < columns; ++c) {
+        anyVaried = anyVaried || (codes[c] > 0 && (codes[c] == 1 || varied[c]));
     }
     qsizetype neptunColumn = -1;
     for (qsizetype c = 0; c < columns; ++c) {
-        if (codes[c] == 0) {
+        if (codes[c] == 0 || (anyVaried && codes[c] > 1 && !varied[c])) {
             continue;
         }
         const auto rank = [&](qsizetype k) {
-            return std::tuple(codes[k], digits[k], k == neptunHeading ? 1 : 0);
+            return std::tuple(codes[k], digits[k], headingOf(k) == Heading::Neptun ? 1 : 0);
         };
         if (neptunColumn < 0 || rank(c) > rank(neptunColumn)) {
             neptunColumn = c;
         }
     }
-    qsizetype first = 0;
-    if (!filled.isEmpty()) {
+
+    // Without a header, the first record is one when its cell in the Neptun column is no
+    // Neptun code, or has no digit where most of the column's do.
+    qsizetype first = header + 1;
+    if (header < 0 && filled.size() > 1) {
         const QString top = CellAt(*filled.front(), neptunColumn);
         const bool code = neptunColumn >= 0 && IsNeptunCodeInAnyCase(top) &&
                           (HasDigit(top) || digits[neptunColumn] * 2 <= codes[neptunColumn]);
-        if (named || (from == 1 && !code)) {
+        bool studentLike = false;
+        for (const QString& cell : filled.front()->cells) {
+            studentLike = studentLike || LooksLikeNeptunTry(cell);
+        }
+        if (!code && !studentLike) {
             first = 1;
         }
     }
-    if (first == 0) {
-        nameHeading = -1;
-    }
+
+    // The name: the family and the given name joined when the header names both, else
+    // the column the header names, else the one with the most words.
     qsizetype nameColumn = -1;
-    if (nameHeading >= 0 && nameHeading != neptunColumn) {
-        nameColumn = nameHeading;
-    } else {
+    qsizetype familyColumn = -1;
+    qsizetype givenColumn = -1;
+    for (qsizetype c = 0; c < headings.size(); ++c) {
+        if (c == neptunColumn) {
+            continue;
+        }
+        if (headings[c] == Heading::Name && nameColumn < 0) {
+            nameColumn = c;
+        } else if (headings[c] == Heading::Family && familyColumn < 0) {
+            familyColumn = c;
+        } else if (headings[c] == Heading::Given && givenColumn < 0) {
+            givenColumn = c;
+        }
+    }
+    const bool joined = familyColumn >= 0 && givenColumn >= 0;
+    if (!joined && nameColumn < 0) {
+        nameColumn = familyColumn >= 0 ? familyColumn : givenColumn;
+    }
+    if (!joined && nameColumn < 0) {
         for (qsizetype c = 0; c < columns; ++c) {
             if (c != neptunColumn && names[c] > 0 &&
                 (nameColumn < 0 || names[c] > names[nameColumn])) {
@@ -873,108 +956,208 @@ ClassList StudentsOf(const Records& records, const QString& label) {
             }
         }
     }
+    auto nameOf = [&](const Record& record) {
+        if (joined) {
+            return Owned((CellAt(record, familyColumn).simplified() + u' ' +
+                          CellAt(record, givenColumn).simplified())
+                             .simplified());
+        }
+        return Owned(CellAt(record, nameColumn).simplified());
+    };
 
-    if (neptunColumn < 0 || nameColumn < 0) {
-        for (qsizetype r = first; r < filled.size(); ++r) {
-            warn(filled[r]->number,
-                 neptunColumn < 0 ? QStringLiteral("no Neptun code (6 letters or digits); skipped")
-                                  : QStringLiteral("no name beside the Neptun code; skipped"));
+    // A line that cannot be read as a student is a row of the report all the same.
+    auto unreadable = [&](const Record& record, const QString& why) {
+        warn(record.number, Tr(Text::ListedUnreadable).arg(why));
+        Student student;
+        student.line = record.number;
+        student.name = Owned(Shown(nameOf(record)));
+        student.neptun = Owned(Shown(CellAt(record, neptunColumn)));
+        student.unreadable = why;
+        if (student.name.isEmpty() && student.neptun.isEmpty()) {
+            QStringList cells;
+            for (const QString& cell : record.cells) {
+                if (!cell.isEmpty()) {
+                    cells.append(cell);
+                }
+            }
+            student.name = Owned(Shown(cells.join(u' ')));
         }
-    } else {
-        FirstOfCode byNeptun;
-        // The later students of a Neptun code that is also an earlier one's, by the code
-        // and the folded name: a line that repeats any of them is a duplicate too.
-        QHash<QString, qsizetype> laterOfCode;
-        list.students.reserve(filled.size() - first);
-        for (qsizetype r = first; r < filled.size(); ++r) {
-            const Record& record = *filled[r];
-            const QString neptunCell = CellAt(record, neptunColumn);
-            // What a student keeps is copied out of the records, whose cells may be views;
-            // toUpper() gives a new buffer for any other cell that becomes a Neptun code.
-            const QString neptun =
-                IsNeptunCodeInAnyCase(neptunCell) ? AsciiUpper(neptunCell) : neptunCell.toUpper();
-            if (!IsNeptunCode(neptun)) {
-                if (neptunCell.isEmpty()) {
-                    warn(record.number, QStringLiteral("no Neptun code; skipped"));
-                } else {
-                    warnOf(record.number, {u"'", Shown(neptunCell),
-                                           u"' is not a Neptun code (6 letters or digits); "
-                                           u"skipped"});
-                }
-                continue;
-            }
-            const QString name = Owned(CellAt(record, nameColumn).simplified());
-            if (name.isEmpty()) {
-                warn(record.number, QStringLiteral("the name is empty; skipped"));
-                continue;
-            }
-            if (const auto seen = byNeptun.Find(neptun)) {
-                const Student& earlier = list.students.at(*seen);
-                const Number earlierLine(earlier.line);
-                if (SameFolded(earlier.name, name)) {
-                    warnOf(record.number, {Shown(name), u" (", neptun, u") again, as on ", unit,
-                                           u" ", earlierLine, u"; counted once"});
-                    continue;
-                }
-                const QString identity = neptun + u'\t' + Folded(name);
-                if (const auto same = laterOfCode.constFind(identity); same != laterOfCode.cend()) {
-                    const Number sameLine(list.students.at(*same).line);
-                    warnOf(record.number, {Shown(name), u" (", neptun, u") again, as on ", unit,
-                                           u" ", sameLine, u"; counted once"});
-                    continue;
-                }
-                laterOfCode.insert(identity, list.students.size());
-                warnOf(record.number,
-                       {u"the Neptun code ", neptun, u" is also ", Shown(earlier.name), u"'s, on ",
-                        unit, u" ", earlierLine, u"; still used"});
+        list.students.append(std::move(student));
+    };
+
+    FirstOfCode byNeptun;
+    // The later students of a Neptun code that is also an earlier one's, by the code and
+    // the folded name: a line that repeats any of them is a duplicate too.
+    QHash<QString, qsizetype> laterOfCode;
+    list.students.reserve(filled.size() - first);
+    for (qsizetype r = first; r < filled.size(); ++r) {
+        const Record& record = *filled[r];
+        if (neptunColumn < 0 || (!joined && nameColumn < 0)) {
+            unreadable(record,
+                       neptunColumn < 0 ? Tr(Text::NoNeptunColumn) : Tr(Text::NoNameBeside));
+            continue;
+        }
+        const QString neptunCell = CellAt(record, neptunColumn);
+        // What a student keeps is copied out of the records, whose cells may be views;
+        // toUpper() gives a new buffer for any other cell that becomes a Neptun code.
+        const QString neptun =
+            IsNeptunCodeInAnyCase(neptunCell) ? AsciiUpper(neptunCell) : neptunCell.toUpper();
+        if (!IsNeptunCode(neptun)) {
+            if (neptunCell.isEmpty()) {
+                unreadable(record, Tr(Text::NoNeptunCode));
+            } else if (const QString number = NumberProblem(neptunCell); !number.isEmpty()) {
+                unreadable(record, number);
             } else {
-                byNeptun.Insert(neptun, list.students.size());
+                unreadable(record, Tr(Text::NotANeptunCode).arg(Shown(neptunCell)));
             }
-            Student student;
-            student.line = record.number;
-            student.name = name;
-            student.neptun = neptun;
-            student.typed = TypedNames(name, &student.untypable);
-            for (const QString& typed : student.typed) {
-                student.keys.append(KeyOfName(typed, neptun));
-            }
-            if (!student.untypable.isEmpty()) {
-                // TypedNames gives one or two names.
-                const QStringList& typed = student.typed;
-                const bool asWritten = typed.size() == 1 && typed.front() == name;
-                const bool two = typed.size() > 1;
-                warnOf(record.number,
-                       {u"the sign-in cannot take the name '", Shown(name), u"' as written (",
-                        student.untypable, u"); ",
-                        asWritten ? QStringView(u"matched on the characters it has")
-                                  : QStringView(u"matched as typed '"),
-                        asWritten ? QStringView() : QStringView(typed.front()),
-                        two ? QStringView(u"' or '") : QStringView(),
-                        two ? QStringView(typed.at(1)) : QStringView(),
-                        asWritten ? QStringView() : QStringView(u"'"), u"; still used"});
-            }
-            list.students.append(std::move(student));
+            continue;
         }
+        const QString name = nameOf(record);
+        if (name.isEmpty()) {
+            unreadable(record, Tr(Text::NameEmpty));
+            continue;
+        }
+        if (const auto seen = byNeptun.Find(neptun)) {
+            const Student& earlier = list.students.at(*seen);
+            const QString earlierLine = at(earlier.line);
+            if (SameFolded(earlier.name, name)) {
+                warn(record.number, Tr(Text::Again).arg(Shown(name), neptun, earlierLine));
+                continue;
+            }
+            const QString identity = neptun + u'\t' + Folded(name);
+            if (const auto same = laterOfCode.constFind(identity); same != laterOfCode.cend()) {
+                const QString sameLine = at(list.students.at(*same).line);
+                warn(record.number, Tr(Text::Again).arg(Shown(name), neptun, sameLine));
+                continue;
+            }
+            laterOfCode.insert(identity, list.students.size());
+            warn(record.number,
+                 Tr(Text::AlsoAnothers).arg(neptun, Shown(earlier.name), earlierLine));
+        } else {
+            byNeptun.Insert(neptun, list.students.size());
+        }
+        Student student;
+        student.line = record.number;
+        student.name = name;
+        student.neptun = neptun;
+        student.typed = TypedNames(name, &student.untypable);
+        for (const QString& typed : student.typed) {
+            student.keys.append(KeyOfName(typed, neptun));
+            // The given name first: the family name, the first word, last.
+            const qsizetype blank = typed.indexOf(u' ');
+            if (blank > 0 && blank + 1 < typed.size()) {
+                const QString swapped = typed.mid(blank + 1) + u' ' + typed.left(blank);
+                student.swapped.append(swapped);
+                student.swappedKeys.append(KeyOfName(swapped, neptun));
+            }
+        }
+        if (!student.untypable.isEmpty()) {
+            // TypedNames gives one or two names.
+            const QStringList& typed = student.typed;
+            const bool asWritten = typed.size() == 1 && typed.front() == name;
+            QString how;
+            if (asWritten) {
+                how = Tr(Text::MatchedOnWhatItHas);
+            } else if (typed.size() > 1) {
+                how = Tr(Text::MatchedAsTypedEither).arg(typed.front(), typed.at(1));
+            } else {
+                how = Tr(Text::MatchedAsTyped).arg(typed.front());
+            }
+            warn(record.number, Tr(Text::CannotTakeName).arg(Shown(name), student.untypable, how));
+        }
+        list.students.append(std::move(student));
     }
-    if (list.students.isEmpty()) {
-        list.warnings.append(roster + label + QLatin1String(" holds no students"));
+    bool any = false;
+    for (const Student& student : list.students) {
+        any = any || student.unreadable.isEmpty();
+    }
+    if (!any) {
+        list.warnings.append(roster + Tr(Text::HoldsNoStudents));
     }
     return list;
+}
+
+QString BinaryKind(const QByteArray& bytes) {
+    struct Magic {
+        const char* start;
+        int size;
+        const char* kind;
+    };
+    static constexpr Magic kinds[] = {
+        {"%PDF-", 5, "a PDF document"},
+        {"\x89PNG\r\n\x1a\n", 8, "a PNG picture"},
+        {"\xFF\xD8\xFF", 3, "a JPEG picture"},
+        {"GIF8", 4, "a GIF picture"},
+        {"II*\0", 4, "a TIFF picture"},
+        {"MM\0*", 4, "a TIFF picture"},
+        {"\x7F"
+         "ELF",
+         4, "a program (ELF)"},
+        {"\x1F\x8B", 2, "a gzip archive"},
+        {"BZh", 3, "a bzip2 archive"},
+        {"7z\xBC\xAF\x27\x1C", 6, "a 7-Zip archive"},
+        {"Rar!", 4, "a RAR archive"},
+        {"\xFD"
+         "7zXZ",
+         5, "an xz archive"},
+        {"{\\rtf", 5, "an RTF document"},
+    };
+    for (const Magic& magic : kinds) {
+        if (bytes.startsWith(QByteArrayView(magic.start, magic.size))) {
+            return QString::fromLatin1(magic.kind);
+        }
+    }
+    return {};
+}
+
+QString NotTextKind(const QByteArray& bytes) {
+    if (QString kind = BinaryKind(bytes); !kind.isEmpty()) {
+        return kind;
+    }
+    // Text of any of the encodings read has next to no control characters but the line
+    // ends and the tab; UTF-16 is told by its mark, or by its zero bytes of ASCII letters.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        return {};
+    }
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 65536);
+    qsizetype controls = 0;
+    qsizetype zerosEven = 0;
+    qsizetype zerosOdd = 0;
+    for (qsizetype i = 0; i < sample; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        if (byte == 0) {
+            ++(i % 2 == 0 ? zerosEven : zerosOdd);
+        }
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') {
+            ++controls;
+        }
+    }
+    const bool utf16 = sample >= 4 && (zerosEven == 0 || zerosOdd == 0) &&
+                       std::max(zerosEven, zerosOdd) * 3 >= sample;
+    if (utf16 || controls < 8 || controls * 100 < sample) {
+        return {};
+    }
+    return QStringLiteral("binary data");
 }
 
 ClassList ReadClassList(const QByteArray& bytes, const QString& label) {
     const bool zip = bytes.startsWith("PK\x03\x04");
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         ClassList list;
-        list.error = QStringLiteral("it is an old Excel (.xls) file; save it as .xlsx or CSV");
+        list.error = Tr(Text::OldExcel);
         return list;
+    }
+    if (!zip) {
+        if (const QString kind = NotTextKind(bytes); !kind.isEmpty()) {
+            ClassList list;
+            list.error = Tr(Text::NotText).arg(kind);
+            return list;
+        }
     }
     const Records records = zip ? ReadSheetRecords(bytes) : ReadTextRecords(bytes);
     ClassList list = StudentsOf(records, label);
     if (records.encoding == QLatin1String("code page 1250")) {
-        list.warnings.prepend(QStringLiteral("roster %1 is not UTF-8 text; read as code page 1250 "
-                                             "(Windows Central European)")
-                                  .arg(label));
+        list.warnings.prepend(Tr(Text::RosterLabel).arg(label) + u' ' + Tr(Text::NotUtf8));
     }
     return list;
 }
