@@ -882,25 +882,37 @@ ClassList StudentsOf(const Records& records, const QString& label) {
             if (IsNeptunCodeInAnyCase(cell)) {
                 ++codes[c];
                 digits[c] += HasDigit(cell) ? 1 : 0;
-                if (firstCode[c].isEmpty()) {
-                    firstCode[c] = cell;
-                } else if (!varied[c] && cell.compare(firstCode[c], Qt::CaseInsensitive) != 0) {
-                    varied[c] = true;
-                }
             }
             if (HasLetter(cell) && !HasDigit(cell)) {
                 names[c] += cell.contains(u' ') ? 2 : 1;
             }
         }
     }
-    // A column of one code in every row is none while another column holds codes.
+    // A column of one code in every row (a course code) is none while another column
+    // holds codes: counted over every record, the first too, but for the header's words.
+    QVarLengthArray<int, 16> seen(columns, 0);
+    for (const Record* record : filled) {
+        for (qsizetype c = 0; c < std::min(columns, record->cells.size()); ++c) {
+            const QString& cell = record->cells.at(c);
+            if (!IsNeptunCodeInAnyCase(cell) || HeadingOf(cell) != Heading::None) {
+                continue;
+            }
+            ++seen[c];
+            if (firstCode[c].isEmpty()) {
+                firstCode[c] = cell;
+            } else if (cell.compare(firstCode[c], Qt::CaseInsensitive) != 0) {
+                varied[c] = true;
+            }
+        }
+    }
+    auto constant = [&](qsizetype c) { return seen[c] > 1 && !varied[c]; };
     bool anyVaried = false;
     for (qsizetype c = 0; c < columns; ++c) {
-        anyVaried = anyVaried || (codes[c] > 0 && (codes[c] == 1 || varied[c]));
+        anyVaried = anyVaried || (codes[c] > 0 && !constant(c));
     }
     qsizetype neptunColumn = -1;
     for (qsizetype c = 0; c < columns; ++c) {
-        if (codes[c] == 0 || (anyVaried && codes[c] > 1 && !varied[c])) {
+        if (codes[c] == 0 || (anyVaried && constant(c))) {
             continue;
         }
         const auto rank = [&](qsizetype k) {

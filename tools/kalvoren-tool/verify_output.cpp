@@ -242,7 +242,11 @@ QByteArray RosterTable(const Report& report, const std::optional<Figures>& figur
     }
     QString text = Aligned(cells);
     if (figures) {
-        text += u'\n' + FiguresLines(*figures).join(u'\n') + u'\n';
+        text += u'\n';
+        for (const QString& line : FiguresLines(*figures)) {
+            text += (line.size() <= kTableWidth ? line : Wrapped(line, kTableWidth).join(u'\n')) +
+                    u'\n';
+        }
     }
     return text.toUtf8();
 }
