@@ -878,6 +878,22 @@ void TestToolVerify::xlsxOutput() {
     QVERIFY(widths["E"].toDouble() >= 21);
     QVERIFY(widths["B"].toDouble() >= 11 && widths["B"].toDouble() < 20);
 
+    // The class's figures on a second sheet, with a bar chart of the mean mistakes of the
+    // nine tasks.
+    QCOMPARE(book["sheets"].toArray(), (QJsonArray{"Report", "Class"}));
+    const QJsonArray second = book["second"].toArray();
+    QCOMPARE(second[0].toArray()[0].toString(),
+             QStringLiteral("The class: 3 students: 2 ok, 1 no code, 0 invalid code, 0 several "
+                            "codes, 0 shared, 0 unreadable list lines"));
+    QCOMPARE(second[3].toArray()[0].toString(), QStringLiteral("Task"));
+    QCOMPARE(second[4].toArray()[0].toString(), QStringLiteral("Mean mistakes"));
+    QCOMPARE(second[4].toArray()[2].toDouble(), 0.5);
+    QCOMPARE(second[4].toArray()[9].toDouble(), 1.5);
+    const QJsonArray charts = book["charts"].toArray();
+    QCOMPARE(charts.size(), 1);
+    QCOMPARE(charts[0]["type"].toArray(), QJsonArray{"barChart"});
+    QCOMPARE(charts[0]["refs"].toArray(), (QJsonArray{"Class!$B$4:$J$4", "Class!$B$5:$J$5"}));
+
     // Without a class list, one row a code.
     const QString codes = m_dir.filePath("codes.xlsx");
     QCOMPARE(Tool({"--output", codes, anna}).exitCode, 0);

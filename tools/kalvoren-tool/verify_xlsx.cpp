@@ -31,7 +31,9 @@ void WriteFigures(lxw_workbook* workbook, const Figures& figures, lxw_format* he
     const QByteArray name = Tr(Text::FiguresSheetName).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.constData());
     const QStringList lines = VerifyOutput::FiguresLines(figures);
-    worksheet_write_string(sheet, 0, 0, lines.value(0).toUtf8().constData(), heading);
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    worksheet_write_string(sheet, 0, 0, lines.value(0).toUtf8().constData(), bold);
     worksheet_write_string(sheet, 1, 0, lines.value(1).toUtf8().constData(), nullptr);
     constexpr lxw_row_t kTasks = 3;
     worksheet_write_string(sheet, kTasks, 0, Tr(Text::FiguresTask).toUtf8().constData(), heading);
