@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The text files kalvoren-tool verify reads: a list of codes or a class list, cut into
-// lines within fixed limits, and the class list read into students. Nothing here writes or
-// ends the program; what goes wrong comes back as data for the caller to report.
+// The files kalvoren-tool verify reads: a list of codes or a class list, as text records
+// (verify_text_records.cpp) or a spreadsheet's rows (verify_sheet.cpp); the names a student
+// can type beside the sign-in's character rules (verify_typed_names.cpp); the class list
+// read into students (verify_class_list.cpp). Nothing here writes or ends the program; what
+// goes wrong comes back as data for the caller to report.
 
 #include "completion_code/completion_code.h"
 
