@@ -366,7 +366,9 @@ QList<Code> ReadCodes(const QString& path, std::FILE* in) {
         anyCode = LooksLikeACode(filled[r]->cells.value(column));
     }
     const bool sheet = records.rows || columns > 1;
+    // At once: a list that grows holds its old and its new copy for a while.
     QList<Code> codes;
+    codes.reserve(filled.size());
     for (qsizetype r = 0; r < filled.size(); ++r) {
         const Record& record = *filled[r];
         const QString cell = record.cells.value(column);
@@ -477,7 +479,11 @@ int Verify(int argc, char** argv, const ToolStreams& streams) {
                                           options.codes[i].trimmed()));
     }
     for (const QString& path : options.codeFiles) {
-        codes.append(ReadCodes(path, streams.in));
+        if (codes.isEmpty()) {
+            codes = ReadCodes(path, streams.in);
+        } else {
+            codes.append(ReadCodes(path, streams.in));
+        }
     }
     bool allValid = true;
     for (const Code& code : codes) {

@@ -216,7 +216,8 @@ QByteArray RosterTable(const Report& report, const std::optional<Figures>& figur
                              Tr(Text::HeadingStatus), Tr(Text::HeadingCode),
                              Tr(Text::HeadingSource), Tr(Text::HeadingMistakes),
                              Tr(Text::HeadingBlocks), Tr(Text::HeadingNote)});
-    for (const QList<Cell>& row : report.rows) {
+    for (qsizetype r = 0; r < report.Size(); ++r) {
+        const QList<Cell> row = report.Row(r);
         QStringList line;
         for (int c = RLine; c <= RSource; ++c) {
             line << Safe(CellText(row[c]));
@@ -253,7 +254,8 @@ QByteArray RosterTable(const Report& report, const std::optional<Figures>& figur
 
 QByteArray Csv(const Report& report) {
     QString text = report.keys.join(u',') + u'\n';
-    for (const QList<Cell>& row : report.rows) {
+    for (qsizetype r = 0; r < report.Size(); ++r) {
+        const QList<Cell> row = report.Row(r);
         QStringList fields;
         for (const Cell& cell : row) {
             fields.append(CsvField(CellText(cell)));
@@ -295,8 +297,8 @@ QByteArray CodeJson(const QList<Code>& codes) {
 QByteArray RosterJson(const Report& report, const QList<Code>& given) {
     using namespace VerifyReport;
     QString text;
-    for (qsizetype r = 0; r < report.rows.size(); ++r) {
-        const QList<Cell>& row = report.rows[r];
+    for (qsizetype r = 0; r < report.Size(); ++r) {
+        const QList<Cell> row = report.Row(r);
         QJsonObject o;
         if (std::holds_alternative<int>(row[RLine])) {
             o.insert(QStringLiteral("line"), std::get<int>(row[RLine]));

@@ -425,19 +425,20 @@ Report CodeReport(const QList<Code>& codes) {
                     Tr(Text::HeadingReason), Tr(Text::HeadingName), Tr(Text::HeadingAfterBlank),
                     Tr(Text::HeadingNeptun)};
     AppendMistakeHeadings(report);
-    for (const Code& code : codes) {
+    report.madeCount = codes.size();
+    report.made = [&codes, yes = Tr(Text::Yes), no = Tr(Text::No)](qsizetype c) {
+        const Code& code = codes[c];
         const Completion::DecodedCode& d = code.decoded;
-        QList<Cell> row{code.source, code.text, d.valid ? Tr(Text::Yes) : Tr(Text::No),
-                        code.reason};
+        QList<Cell> row{code.source, code.text, d.valid ? yes : no, code.reason};
+        row.reserve(7 + 12);
         if (d.readable) {
             row << d.nameStart << d.secondWord << d.neptunStart;
         } else {
             row << std::monostate{} << std::monostate{} << std::monostate{};
         }
         AppendMistakes(row, &d);
-        report.rows.append(row);
-        report.rowCodes.append(QList<qsizetype>{});
-    }
+        return row;
+    };
     return report;
 }
 
@@ -516,8 +517,8 @@ Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bo
 
 Figures ClassFigures(const Report& report, const QList<Code>& codes) {
     Figures figures;
-    for (qsizetype r = 0; r < report.rows.size(); ++r) {
-        const Status status = report.statuses.value(r, Status::NoStudent);
+    for (qsizetype r = 0; r < report.statuses.size(); ++r) {
+        const Status status = report.statuses[r];
         if (status == Status::NoStudent) {
             continue;
         }

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <variant>
 
 namespace VerifyReport {
@@ -62,15 +63,23 @@ struct Report {
     QStringList keys;   // CSV headings, the same in every language
     QStringList titles; // spreadsheet headings
     QList<QList<Cell>> rows;
-    QList<QList<qsizetype>> rowCodes; // the codes of each row
+    QList<QList<qsizetype>> rowCodes; // with a class list: the codes of each row
     QList<Status> statuses;           // with a class list: each row's
     bool roster = false;
+    // Rows made when they are written, after those of rows: one a code without a class
+    // list, so that a hundred thousand codes never stand in memory as rows at once.
+    qsizetype madeCount = 0;
+    std::function<QList<Cell>(qsizetype)> made;
+
+    qsizetype Size() const { return rows.size() + madeCount; }
+    QList<Cell> Row(qsizetype r) const { return r < rows.size() ? rows[r] : made(r - rows.size()); }
 };
 
 // The columns of a roster report's rows.
 enum RosterColumn { RLine, RName, RNeptun, RStatus, RCode, RSource, RMistakes, RNote = 18 };
 
-// One row a code, as without a class list.
+// One row a code, as without a class list; the report reads the codes, which must outlive
+// it.
 Report CodeReport(const QList<Code>& codes);
 // One row a line of the class list in its order, then one row a code that matches nobody.
 // allOk: every student ok and every code a student's.

@@ -107,7 +107,8 @@ QString Write(const Report& report, const std::optional<Figures>& figures, const
     for (const QString& title : report.titles) {
         widths.append(title.size());
     }
-    for (const QList<Cell>& row : report.rows) {
+    for (qsizetype r = 0; r < report.Size(); ++r) {
+        const QList<Cell> row = report.Row(r);
         for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c) {
             widths[c] = std::max(widths[c], CellText(row[c]).size());
         }
@@ -118,15 +119,15 @@ QString Write(const Report& report, const std::optional<Figures>& figures, const
                              nullptr);
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(report.rows.size()),
+    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(report.Size()),
                          static_cast<lxw_col_t>(report.titles.size() - 1));
 
     for (qsizetype c = 0; c < report.titles.size(); ++c) {
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
                                report.titles[c].toUtf8().constData(), heading);
     }
-    for (qsizetype r = 0; r < report.rows.size(); ++r) {
-        const QList<Cell>& row = report.rows[r];
+    for (qsizetype r = 0; r < report.Size(); ++r) {
+        const QList<Cell> row = report.Row(r);
         const auto at = static_cast<lxw_row_t>(r + 1);
         lxw_format* format = nullptr;
         if (report.roster && report.statuses.value(r) != Status::Ok) {
