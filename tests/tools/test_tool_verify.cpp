@@ -413,6 +413,8 @@ void TestToolVerify::classLists_data() {
         << "";
     QTest::newRow("UTF-16 big-endian with its mark, ';'")
         << "d.csv" << Utf16(list, false) << both << "";
+    QTest::newRow("UTF-16 little-endian without a mark")
+        << "d2.txt" << Utf16(list, true).mid(2) << both << "";
     QTest::newRow("code page 1250, ';', as a Hungarian spreadsheet saves CSV")
         << "e.csv" << CodePage1250(list) << both
         << "is not UTF-8 text; read as code page 1250 (Windows Central European)";

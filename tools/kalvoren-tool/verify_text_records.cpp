@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace VerifyInput {
@@ -326,6 +327,28 @@ void CutRecords(QStringView text, QChar separatorChar, Records& out) {
 
 } // namespace
 
+namespace {
+
+// UTF-16 without its mark, as some tools save "Unicode text": most bytes of one parity are
+// zero (the high bytes of Latin letters), none of the other. True for little-endian.
+std::optional<bool> Utf16WithoutMark(const QByteArray& bytes) {
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 65536);
+    qsizetype zerosEven = 0;
+    qsizetype zerosOdd = 0;
+    for (qsizetype i = 0; i < sample; ++i) {
+        if (bytes.at(i) == '\0') {
+            ++(i % 2 == 0 ? zerosEven : zerosOdd);
+        }
+    }
+    if (sample < 4 || (zerosEven > 0 && zerosOdd > 0) ||
+        std::max(zerosEven, zerosOdd) * 3 < sample) {
+        return std::nullopt;
+    }
+    return zerosOdd > 0;
+}
+
+} // namespace
+
 Records ReadTextRecords(const QByteArray& bytes) {
     Records out;
     QString text;
@@ -342,6 +365,11 @@ Records ReadTextRecords(const QByteArray& bytes) {
         QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
         text = utf16.decode(QByteArrayView(bytes).sliced(2));
+    } else if (const std::optional<bool> little = Utf16WithoutMark(bytes)) {
+        out.encoding = QStringLiteral("UTF-16");
+        QStringDecoder utf16(*little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16.decode(bytes);
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(bytes);
@@ -396,26 +424,19 @@ QString NotTextKind(const QByteArray& bytes) {
         return kind;
     }
     // Text of any of the encodings read has next to no control characters but the line
-    // ends and the tab; UTF-16 is told by its mark, or by its zero bytes of ASCII letters.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    // ends and the tab; UTF-16 is told by its mark, or by its zero bytes of Latin letters.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || Utf16WithoutMark(bytes)) {
         return {};
     }
     const qsizetype sample = std::min<qsizetype>(bytes.size(), 65536);
     qsizetype controls = 0;
-    qsizetype zerosEven = 0;
-    qsizetype zerosOdd = 0;
     for (qsizetype i = 0; i < sample; ++i) {
         const auto byte = static_cast<unsigned char>(bytes.at(i));
-        if (byte == 0) {
-            ++(i % 2 == 0 ? zerosEven : zerosOdd);
-        }
         if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') {
             ++controls;
         }
     }
-    const bool utf16 = sample >= 4 && (zerosEven == 0 || zerosOdd == 0) &&
-                       std::max(zerosEven, zerosOdd) * 3 >= sample;
-    if (utf16 || controls < 8 || controls * 100 < sample) {
+    if (controls < 8 || controls * 100 < sample) {
         return {};
     }
     return QStringLiteral("binary data");
