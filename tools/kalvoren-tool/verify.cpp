@@ -326,7 +326,7 @@ bool LooksLikeACode(const QString& cell) {
     if (plain.size() < 18 || plain.size() > 24) {
         return false;
     }
-    int hex = 0;
+    qsizetype hex = 0;
     for (const QChar c : plain) {
         hex += c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F') ? 1 : 0;
     }
