@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the students could not be read", file, list.warnings);
     }
     QVarLengthArray<char, 512> said(lines + 1, 0); // a student or a warning
+    QVarLengthArray<char, 512> row(lines + 1, 0);  // a row of the report
     last = 0;
     for (const Student& s : list.students) {
         if (s.line <= last || s.line > lines) {
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         last = s.line;
         said[s.line] = 1;
+        row[s.line] = 1;
         if (!s.unreadable.isEmpty()) {
             if (!s.keys.isEmpty() || !s.swappedKeys.isEmpty()) {
                 Fail("a line that is no student with keys", file, list.warnings);
@@ -157,9 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         ++filled;
-        if (said[record.number] != 0) {
-            rowSeen = true;
-        } else if (rowSeen || filled > 10) {
+        rowSeen = rowSeen || row[record.number] != 0;
+        if (said[record.number] == 0 && (rowSeen || filled > 10)) {
             Fail("line " + std::to_string(record.number) + " passed over without a word", file,
                  list.warnings);
         }
