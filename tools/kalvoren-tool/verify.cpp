@@ -377,8 +377,7 @@ QList<Code> ReadCodes(const QString& path, std::FILE* in) {
         if (sheet && !LooksLikeACode(cell) && ((r == 0 && anyCode) || cell.isEmpty())) {
             continue;
         }
-        codes.append(
-            VerifyReport::CodeOf(QStringLiteral("%1:%2").arg(label).arg(record.number), cell));
+        codes.append(VerifyReport::CodeOf(label + u':' + QString::number(record.number), cell));
     }
     return codes;
 }
