@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool verify after a large class: 100 000 codes against a class list of 500
 // students, as a whole process (start, reading both files, matching, the report), with
-// the report in each format written to /dev/null. Real time per run.
+// the report in each format written to /dev/null; and 100 000 codes into an .xlsx report,
+// with and without the class list. Real time per run, and the process's peak memory
+// (peak_MiB, its maximum resident set) as a counter: the .xlsx is written in
+// libxlsxwriter's constant-memory mode, and the goal is 1 s and 100 MiB.
 
 #include "completion_code/completion_code.h"
 
@@ -11,6 +14,17 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -75,8 +89,59 @@ void Verify(benchmark::State& state, const char* format) {
     }
 }
 
+// The tool run with the arguments; its exit status, and its peak memory in MiB.
+std::pair<int, double> RunMeasured(const QStringList& arguments) {
+    QList<QByteArray> words{QByteArrayLiteral(KALVOREN_TOOL)};
+    for (const QString& argument : arguments) {
+        words.append(QFile::encodeName(argument));
+    }
+    std::vector<char*> argv;
+    for (QByteArray& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return {-1, 0};
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) {
+        return {-1, 0};
+    }
+    return {WEXITSTATUS(status), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+void Xlsx(benchmark::State& state, bool roster) {
+    static Files files;
+    const QString report = files.dir.filePath(QStringLiteral("report.xlsx"));
+    QStringList arguments{"verify", "--codes", files.codes, "--output", report};
+    if (roster) {
+        arguments << "--roster" << files.roster;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const auto [status, mib] = RunMeasured(arguments);
+        // Without a class list every code is valid; with it every student has several.
+        if (status != (roster ? 1 : 0)) {
+            state.SkipWithError("verify did not write its report");
+            return;
+        }
+        peak = std::max(peak, mib);
+    }
+    state.counters["peak_MiB"] = peak;
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(Xlsx, codes, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Xlsx, roster, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Verify, table, "table")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Verify, csv, "csv")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Verify, json, "json")->Unit(benchmark::kMillisecond)->UseRealTime();

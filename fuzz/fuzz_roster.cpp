@@ -5,16 +5,18 @@
 // Property, beyond no crash and no sanitizer finding:
 //   - no input this short is refused; records are numbered by the line they start on,
 //     rising, within the input's lines;
-//   - every student comes from a record, in order, each record at most once; the name is
-//     non-empty with single blanks only inside; the Neptun code is six capitals or digits;
-//     every name the student can have typed holds only characters of the name field (or
-//     the name is said to be untypable), and its key is its six characters; a name the
-//     field takes as written is typed as written;
+//   - every row comes from a record, in order, each record at most once; a row that is no
+//     student has its reason and no keys; for a student the name is non-empty with single
+//     blanks only inside; the Neptun code is six capitals or digits; every name the
+//     student can have typed holds only characters of the name field (or the name is said
+//     to be untypable), and its key is its six characters; a name the field takes as
+//     written is typed as written;
 //   - every warning starts "roster fuzz " and names a line of the input, or, last and only
 //     when no student was read, says the list "holds no students" (a first warning may be
 //     about the whole file's encoding);
-//   - of the records that hold anything (not blank, not a "#" comment), at most the first
-//     (a header) passes without a student or a warning.
+//   - of the records that hold anything (not blank, not a "#" comment), only titles and a
+//     header pass without a row or a warning: some of the first ten, all before the
+//     first row.
 
 #include "tools/kalvoren-tool/verify_input.h"
 
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the students could not be read", file, list.warnings);
     }
     QVarLengthArray<char, 512> said(lines + 1, 0); // a student or a warning
+    QVarLengthArray<char, 512> row(lines + 1, 0);  // a row of the report
     last = 0;
     for (const Student& s : list.students) {
         if (s.line <= last || s.line > lines) {
@@ -79,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         last = s.line;
         said[s.line] = 1;
+        row[s.line] = 1;
+        if (!s.unreadable.isEmpty()) {
+            if (!s.keys.isEmpty() || !s.swappedKeys.isEmpty()) {
+                Fail("a line that is no student with keys", file, list.warnings);
+            }
+            continue;
+        }
         if (s.name.isEmpty() || s.name != s.name.simplified()) {
             Fail("a student's name is empty or has blanks at its edges or in a row", file,
                  list.warnings);
@@ -106,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    qsizetype students = 0;
+    for (const Student& s : list.students) {
+        students += s.unreadable.isEmpty() ? 1 : 0;
+    }
     const QString prefix = QStringLiteral("roster fuzz ");
     for (qsizetype i = 0; i < list.warnings.size(); ++i) {
         const QString& warning = list.warnings[i];
@@ -114,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const QStringView rest = QStringView(warning).sliced(prefix.size());
         if (rest == QLatin1String("holds no students")) {
-            if (!list.students.isEmpty() || i + 1 != list.warnings.size()) {
+            if (students > 0 || i + 1 != list.warnings.size()) {
                 Fail("'holds no students' with students, or not last", file, list.warnings);
             }
             continue;
@@ -132,22 +146,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         said[number] = 1;
     }
-    if (list.students.isEmpty() &&
-        (list.warnings.isEmpty() ||
-         !list.warnings.back().endsWith(QLatin1String("holds no students")))) {
+    if (students == 0 && (list.warnings.isEmpty() ||
+                          !list.warnings.back().endsWith(QLatin1String("holds no students")))) {
         Fail("no students without saying so", file, list.warnings);
     }
 
-    bool first = true;
+    // The records passed over quietly: titles and a header, before the first row.
+    int filled = 0;
+    bool rowSeen = false;
     for (const Record& record : records.records) {
         if (!Filled(record)) {
             continue;
         }
-        if (!first && said[record.number] == 0) {
+        ++filled;
+        rowSeen = rowSeen || row[record.number] != 0;
+        if (said[record.number] == 0 && (rowSeen || filled > 10)) {
             Fail("line " + std::to_string(record.number) + " passed over without a word", file,
                  list.warnings);
         }
-        first = false;
     }
     return 0;
 }

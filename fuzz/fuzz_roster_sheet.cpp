@@ -133,11 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ClassList list = StudentsOf(records, QStringLiteral("fuzz"));
     last = 0;
     for (const Student& s : list.students) {
-        if (s.line <= last || s.name.isEmpty() || s.name != s.name.simplified() ||
-            !IsNeptunCode(s.neptun) || s.typed.size() != s.keys.size()) {
-            Fail("a student the rows cannot give", input);
+        if (s.line <= last) {
+            Fail("rows out of order", input);
         }
         last = s.line;
+        // A row that is no student is one all the same, with its reason and no keys.
+        if (!s.unreadable.isEmpty()) {
+            if (!s.keys.isEmpty() || !s.swappedKeys.isEmpty()) {
+                Fail("an unreadable row with keys", input);
+            }
+            continue;
+        }
+        if (s.name.isEmpty() || s.name != s.name.simplified() || !IsNeptunCode(s.neptun) ||
+            s.typed.size() != s.keys.size()) {
+            Fail("a student the rows cannot give", input);
+        }
     }
     for (const QString& warning : list.warnings) {
         if (!warning.startsWith(QLatin1String("roster fuzz row ")) &&

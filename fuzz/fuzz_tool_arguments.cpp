@@ -8,10 +8,10 @@
 // Property, beyond no crash and no sanitizer finding:
 //   - the exit status is 0 or 2;
 //   - it is 0 exactly when a plain reading of the usage accepts the arguments: "--help",
-//     "-h" or "help" alone first; or "scenario" followed by options, each of --seed with a
-//     whole number 0..2^64-1 written in decimal digits, --count with a decimal whole number
-//     0..2^63-1 (a minus sign allowed before zero), --format with json or text, read from
-//     left to right until a --help or -h;
+//     "-h", "help" or "--version" first (what follows is not read); or "scenario" followed by
+//     options, each of --seed with a whole number 0..2^64-1 written in decimal digits, --count with
+//     a decimal whole number 0..2^63-1 (a minus sign allowed before zero), --format with json or
+//     text, read from left to right until a --help or -h;
 //   - status 0 writes nothing on the error stream;
 //   - status 2 writes nothing on the output stream and, unless there were no arguments at
 //     all (then the usage text), exactly one line on the error stream: "kalvoren-tool: "
@@ -90,7 +90,7 @@ bool Accepted(const std::vector<std::string>& arguments) {
         return false;
     }
     const std::string& command = arguments[0];
-    if (command == "--help" || command == "-h" || command == "help") {
+    if (command == "--help" || command == "-h" || command == "help" || command == "--version") {
         return true;
     }
     if (command != "scenario") {
@@ -161,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return GenerateScenario(s, expected, random);
     };
-    environment.verify = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
-    environment.sheet = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
-    environment.sheetHelp = "  sheet      (not part of this target)\n";
+    const auto other = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
+    environment.subcommands = {{"verify", other, "  verify     (not part of this target)\n"},
+                               {"sheet", other, "  sheet      (not part of this target)\n"}};
     int status = -1;
     try {
         status = RunTool(static_cast<int>(argv.size() - 1), argv.data(), environment);

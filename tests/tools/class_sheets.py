@@ -5,7 +5,8 @@
   class_sheets.py xlsx OUT     a class list as Excel writes it (openpyxl)
   class_sheets.py ods OUT      the same list as an OpenDocument spreadsheet (zipfile)
   class_sheets.py read OUT     an .xlsx report as JSON: cells with their types, frozen
-                               pane, column widths
+                               pane, column widths; the values of the second sheet, and
+                               the series of each chart as its XML says them
 
 Both lists hold, on their first sheet, a title row, a header row and two students, with a
 number column before them, the Neptun code before the name and an empty row between; a
@@ -99,8 +100,20 @@ def read_xlsx(path):
         rows.append([{"value": cell.value, "type": type(cell.value).__name__,
                       "bold": bool(cell.font and cell.font.b)} for cell in row])
     widths = {key: dim.width for key, dim in sheet.column_dimensions.items()}
+    second = []
+    if len(book.worksheets) > 1:
+        second = [[cell.value for cell in row] for row in book.worksheets[1].iter_rows()]
+    # openpyxl does not load charts: their parts, read as XML.
+    import re
+    charts = []
+    with zipfile.ZipFile(path) as archive:
+        for name in sorted(n for n in archive.namelist() if n.startswith("xl/charts/chart")):
+            xml = archive.read(name).decode("utf-8")
+            charts.append({"type": re.findall(r"<c:(\w+Chart)>", xml),
+                           "refs": re.findall(r"<c:f>([^<]*)</c:f>", xml)})
     json.dump({"sheets": book.sheetnames, "freeze": sheet.freeze_panes, "rows": rows,
-               "widths": widths}, sys.stdout, ensure_ascii=False)
+               "widths": widths, "second": second, "charts": charts}, sys.stdout,
+              ensure_ascii=False)
 
 
 if __name__ == "__main__":

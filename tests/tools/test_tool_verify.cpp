@@ -8,14 +8,22 @@
 #include "completion_code/completion_code.h"
 #include "tests/tools/in_process.h"
 #include "tools/kalvoren-tool/verify.h"
+#include "tools/kalvoren-tool/verify_texts.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringEncoder>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +140,7 @@ private:
     }
 
 private slots:
+    void initTestCase();
     void badArguments_data();
     void badArguments();
     void help();
@@ -144,9 +153,18 @@ private slots:
     void codesFileLinesAtTheLineLimit();
     void inputThatMustNotBringItDown_data();
     void inputThatMustNotBringItDown();
+    void inputsThatAreNoLists_data();
+    void inputsThatAreNoLists();
+    void codesAsFormsAndNotepadSaveThem();
+    void aMiscopiedCodeOnItsStudentsRow();
 
     void classLists_data();
     void classLists();
+    void classListsAsDepartmentsHaveThem_data();
+    void classListsAsDepartmentsHaveThem();
+    void listLinesThatAreNoStudents_data();
+    void listLinesThatAreNoStudents();
+    void theGivenNameFirst();
     void duplicatesAndUntypableNames();
     void rosterLinesThatCannotBeRead();
     void warningsQuoteNamesAsWritten();
@@ -155,11 +173,23 @@ private slots:
     void statusesAndExit_data();
     void statusesAndExit();
 
+    void theReportNeverOverwritesAnInput_data();
+    void theReportNeverOverwritesAnInput();
+    void everyTextInBothLanguages();
+    void aHungarianReport();
     void tableFormat();
     void csvFormat();
-    void excelCsv();
+    void spreadsheetsKeepTheCodesAsWritten();
     void xlsxOutput();
 };
+
+void TestToolVerify::initTestCase() {
+    // The report's language follows the locale: these tests read the English one unless
+    // they ask for another.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        qunsetenv(name);
+    }
+}
 
 void TestToolVerify::badArguments_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -173,7 +203,9 @@ void TestToolVerify::badArguments_data() {
     QTest::newRow("missing codes file") << QStringList{"--codes", "/nonexistent/codes.txt"};
     QTest::newRow("missing roster") << QStringList{kExample, "--roster", "/nonexistent/r.csv"};
     QTest::newRow("codes file is a folder") << QStringList{"--codes", "."};
-    QTest::newRow("--excel without csv") << QStringList{kExample, "--excel"};
+    // The CSV for spreadsheets is gone: they turned codes of digits into numbers.
+    QTest::newRow("--excel") << QStringList{kExample, "--format", "csv", "--excel"};
+    QTest::newRow("unknown language") << QStringList{kExample, "--language", "de"};
     QTest::newRow("output not .xlsx") << QStringList{kExample, "--output", "report.pdf"};
     QTest::newRow("output and format")
         << QStringList{kExample, "--output", "r.xlsx", "--format", "csv"};
@@ -198,7 +230,7 @@ void TestToolVerify::help() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     for (const char* word :
-         {"--codes", "--roster", "--format", "--excel", "--output", "Exit status"}) {
+         {"--codes", "--roster", "--format", "--output", "--language", "Exit status"}) {
         QVERIFY2(run.out.contains(word), word);
     }
     // What follows --help is not read, not even the missing codes.
@@ -218,7 +250,7 @@ void TestToolVerify::theProcessGivesWhatTheSubcommandGives() {
     const QByteArray input = (CodeOf("Kovács Anna", "ABC123") + u'\n').toUtf8();
     const QList<QStringList> cases{
         {"--codes", "-", "--codes", codes, "--roster", roster},
-        {"--codes", "-", "--roster", roster, "--format", "csv", "--excel"},
+        {"--codes", "-", "--roster", roster, "--format", "csv"},
         {"--codes", codes, "--roster", "-", "--format", "json"},
         {"--codes", "-", kExample, "41062104526600580310"},
     };
@@ -260,10 +292,17 @@ void TestToolVerify::codes_data() {
     QTest::newRow("kind 3 above 5") << QStringList{"410621045266005803106"} << 1
                                     << QStringList{"task 9 shows 6 mistakes; an exercise of "
                                                    "kind 3 allows at most 5"};
-    QTest::newRow("a code after --") << QStringList{"--", "-410621045266005803103"} << 1
-                                     << QStringList{"has 22 characters, a completion code has "
-                                                    "21; character 1 ('-') is not a "
-                                                    "hexadecimal digit"};
+    QTest::newRow("a code after --") << QStringList{"--", "-Z10621045266005803103"} << 1
+                                     << QStringList{"character 1 ('Z') is not a hexadecimal "
+                                                    "digit"};
+    // As people copy them: in groups, with blanks, dashes, dots or underscores.
+    QTest::newRow("in groups with blanks")
+        << QStringList{"4106210 4526600 5803103", "41 06 21 04 52 66 00 58 03 10 3"} << 0
+        << QStringList{"", ""};
+    QTest::newRow("with dashes, dots and underscores")
+        << QStringList{"4106210-4526600-5803103", "410.621.045.266.005.803.103",
+                       "4106_2104_5266_0058_0310_3", "4106210\u20134526600"}
+        << 1 << QStringList{"", "", "", "has 14 characters, a completion code has 21"};
 }
 
 void TestToolVerify::codes() {
@@ -283,7 +322,8 @@ void TestToolVerify::codes() {
         QCOMPARE(row["valid"].toBool(), reasons[i].isEmpty());
         if (row["valid"].toBool()) {
             // Shown as the finish window shows it.
-            QCOMPARE(row["code"].toString(), codes[i].trimmed().toUpper());
+            QCOMPARE(row["code"].toString(),
+                     codes[i].toUpper().remove(QRegularExpression("[ ._-]")));
             QCOMPARE(row["mistakes"].toArray().size(), 9);
         }
     }
@@ -369,11 +409,6 @@ void TestToolVerify::codesFileLinesAtTheLineLimit() {
 
 void TestToolVerify::inputThatMustNotBringItDown_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QByteArray binary;
-    for (int i = 0; i < 20000; ++i) {
-        binary += char((i * 7919 + 13) % 256);
-    }
-    QTest::newRow("binary") << binary;
     QTest::newRow("one very long line") << QByteArray(1 << 20, 'A');
     QTest::newRow("NUL bytes") << QByteArray("4106210452660058031\0\0\n", 22);
     QTest::newRow("terminal escapes") << QByteArray("\x1b[2J\x1b]0;owned\x07\x7f\n");
@@ -427,6 +462,8 @@ void TestToolVerify::classLists_data() {
         << "";
     QTest::newRow("UTF-16 big-endian with its mark, ';'")
         << "d.csv" << Utf16(list, false) << both << "";
+    QTest::newRow("UTF-16 little-endian without a mark")
+        << "d2.txt" << Utf16(list, true).mid(2) << both << "";
     QTest::newRow("code page 1250, ';', as a Hungarian spreadsheet saves CSV")
         << "e.csv" << CodePage1250(list) << both
         << "is not UTF-8 text; read as code page 1250 (Windows Central European)";
@@ -465,8 +502,10 @@ void TestToolVerify::classLists_data() {
         << QByteArray("Kov\xC3\xA1"
                       "cs Anna\0ABC123\n",
                       19)
-        << QStringList{"|||no student", "|||no student"}
-        << "line 1: no Neptun code (6 letters or digits); skipped";
+        << QStringList{"1|Kovács Anna?ABC123||unreadable list line", "|||no student",
+                       "|||no student"}
+        << "line 1: no Neptun code (6 letters or digits); in the report as an unreadable list "
+           "line";
     QTest::newRow("old Mac line ends (CR only)")
         << "m.csv" << QByteArray("Név;Neptun\rKovács Anna;ABC123\rÉrsek Ödön;EO1234\r") << both
         << "";
@@ -605,8 +644,13 @@ void TestToolVerify::classLists() {
     } else {
         QVERIFY2(run.err.contains(err.toUtf8()), run.err.constData());
     }
-    // What the row gives of the code.
-    const QJsonObject first = JsonLines(run.out).front();
+    // What the row gives of the code: the first row with one.
+    QJsonObject first;
+    for (const QJsonObject& row : JsonLines(run.out)) {
+        if (row.contains("mistakes") && first.isEmpty()) {
+            first = row;
+        }
+    }
     QCOMPARE(first["mistakes"].toArray(), (QJsonArray{1, 0, 0, 2, 0, 0, 0, 0, 3}));
     QCOMPARE(first["blockTotals"].toArray(), (QJsonArray{1, 2, 3}));
 }
@@ -677,15 +721,21 @@ void TestToolVerify::rosterLinesThatCannotBeRead() {
     const QString at = QStringLiteral("kalvoren-tool: roster ") + roster + QStringLiteral(" line ");
     QCOMPARE(errors,
              (QStringList{at + "7: a quote that is never closed; read as a plain character",
-                          at + "3: no Neptun code; skipped",
-                          at + "4: 'VE12' is not a Neptun code (6 letters or digits); skipped",
-                          at + "5: the name is empty; skipped",
+                          at + "3: no Neptun code; in the report as an unreadable list line",
+                          at + "4: 'VE12' is not a Neptun code (6 letters or digits); in the "
+                               "report as an unreadable list line",
+                          at + "5: the name is empty; in the report as an unreadable list line",
                           at + "7: the sign-in cannot take the name '\"Nagy Éva' as written "
                                "(the character '\"', which no key of the name field "
                                "gives); matched as typed 'Nagy Éva'; still used"}));
-    QCOMPARE(RosterRows(run.out),
-             (QStringList{"2|Kovács Anna|ABC123|no code", "6|Kiss Anna|KA0001|ok",
-                          "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
+    QCOMPARE(
+        RosterRows(run.out),
+        (QStringList{"2|Kovács Anna|ABC123|no code", "3|Papp Ilona ABC999||unreadable list line",
+                     "4|Vég Elek|VE12|unreadable list line", "5||NN0000|unreadable list line",
+                     "6|Kiss Anna|KA0001|ok", "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
+    // The reason is the row's note.
+    QCOMPARE(JsonLines(run.out)[2]["note"].toString(),
+             QStringLiteral("'VE12' is not a Neptun code (6 letters or digits)"));
     // An invalid code that matches nobody says what it carries and why it is invalid.
     const QJsonObject last = JsonLines(run.out).back();
     QCOMPARE(last["codes"].toArray()[0].toObject()["valid"].toBool(), false);
@@ -837,35 +887,49 @@ void TestToolVerify::tableFormat() {
     const Run run =
         Tool({kExample, "41062104526600580310", CodeOf("Kiss Anna", "KA0001"), "--roster", roster});
     QCOMPARE(run.exitCode, 1);
-    const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 6);
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
     for (const char* heading :
          {"Line", "Name", "Neptun", "Status", "Code", "Source", "Blocks", "Note"}) {
         QVERIFY2(lines[0].contains(QLatin1String(heading)), heading);
     }
+    // No line is wider than 120 columns: a note that does not fit goes below its row.
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() <= 120, qPrintable(line));
+    }
     QVERIFY(lines[1].startsWith("1     Abcd Efgh  X1Y2Z3  ok"));
     QVERIFY(lines[1].contains(QStringLiteral("0 1 0  2 0 0  0 0 3")));
     QVERIFY(lines[2].contains(QStringLiteral("shared")));
-    QVERIFY(lines[2].endsWith(
-        QStringLiteral("the code's six characters are also those of Kiss Andi (KA0002)")));
-    QVERIFY(lines[4].startsWith("4     Vég Elek   VE0001  no code"));
-    QVERIFY(lines[5].contains(QStringLiteral("no student")));
-    QVERIFY(
-        lines[5].endsWith(QStringLiteral("invalid: has 20 characters, a completion code has 21")));
+    QCOMPARE(lines[3],
+             QStringLiteral("    the code's six characters are also those of Kiss Andi (KA0002)"));
+    QVERIFY(lines[6].startsWith("4     Vég Elek   VE0001  no code"));
+    QVERIFY(lines[7].contains(QStringLiteral("no student")));
+    QCOMPARE(lines[8], QStringLiteral("    invalid: has 20 characters, a completion code has 21"));
     // The columns line up: every code starts where the heading "Code" does.
     const qsizetype column = lines[0].indexOf(QStringLiteral("Code"));
     QCOMPARE(lines[1].mid(column, 21), kExample);
-    QCOMPARE(lines[5].mid(column, 21), QStringLiteral("41062104526600580310 "));
+    QCOMPARE(lines[7].mid(column, 21), QStringLiteral("41062104526600580310 "));
+    // The class's figures end the table: the statuses, then the mean and the distribution
+    // of each task's mistakes over the students whose status is ok.
+    const qsizetype figures = lines.indexOf(QStringLiteral(""));
+    QVERIFY(figures > 0);
+    QCOMPARE(lines[figures + 1],
+             QStringLiteral("The class: 4 students: 1 ok, 1 no code, 0 invalid code, 0 several "
+                            "codes, 2 shared, 0 unreadable list lines"));
+    QCOMPARE(lines[figures + 4].split(u' ', Qt::SkipEmptyParts).mid(2),
+             (QStringList{"0.00", "1.00", "0.00", "2.00", "0.00", "0.00", "0.00", "0.00", "3.00"}));
+    QCOMPARE(lines[figures + 5].split(u' ', Qt::SkipEmptyParts).mid(3),
+             (QStringList{"1", "0", "1", "0", "1", "1", "1", "1", "0"}));
 
     // Without a class list: one row a code.
     const Run codes = Tool({kExample, "41062104526600580310"});
     const QStringList codeLines = QString::fromUtf8(codes.out).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(codeLines.size(), 3);
+    QCOMPARE(codeLines.size(), 4);
     QVERIFY(codeLines[0].startsWith("Source"));
     QVERIFY(codeLines[1].contains(QStringLiteral("\"Ab\"  \"Ef\"")));
     QVERIFY(codeLines[1].endsWith(QStringLiteral("valid")));
-    QVERIFY(codeLines[2].endsWith(
-        QStringLiteral("INVALID: has 20 characters, a completion code has 21")));
+    QCOMPARE(codeLines[2], QStringLiteral("arg 2   41062104526600580310"));
+    QCOMPARE(codeLines[3],
+             QStringLiteral("    INVALID: has 20 characters, a completion code has 21"));
 }
 
 void TestToolVerify::csvFormat() {
@@ -885,19 +949,39 @@ void TestToolVerify::csvFormat() {
     QVERIFY(lines[3].startsWith(QStringLiteral("arg 3,'=1+2,no,")));
 }
 
-void TestToolVerify::excelCsv() {
-    const QString roster = Write("x.csv", "Név;Neptun\nKovács Anna;ABC123\nSzabó; Béla;SB0001\n");
-    const Run run = Tool({"--format", "csv", "--excel", "--roster", roster,
-                          CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3})});
-    // A UTF-8 mark first, ";" between cells, Windows line ends.
-    QVERIFY(run.out.startsWith("\xEF\xBB\xBF"
-                               "line;name;neptun;status;code;source;task1;"));
-    const QStringList lines =
-        QString::fromUtf8(run.out.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[1], QStringLiteral("2;Kovács Anna;ABC123;ok;") +
-                           CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3}) +
-                           QStringLiteral(";arg 1;0;1;0;2;0;0;0;0;3;1;2;3;"));
+void TestToolVerify::spreadsheetsKeepTheCodesAsWritten() {
+    // Codes of digits with at most one "E", which a spreadsheet with Hungarian defaults once
+    // read from CSV as numbers (502E10145064105014520 became 1.79769313486232E+308), and
+    // Neptun codes of digits with a leading zero: the report for spreadsheets is the .xlsx,
+    // and LibreOffice reads every one back as written.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        QFAIL("LibreOffice (libreoffice-calc-nogui, in scripts/deps) is needed");
+    }
+    const QStringList codes{"502E10145064105014520", CodeOf("Erdős Éva", "012345"),
+                            CodeOf("Pál Péter", "000E12"), "4106210452660058031E3"};
+    const QString roster = Write("digits.csv", "Név;Neptun\nErdős Éva;012345\nPál Péter;000E12\n");
+    const QString path = m_dir.filePath("digits.xlsx");
+    const Run run = Tool(QStringList{"--roster", roster, "--output", path} + codes);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QTemporaryDir profile;
+    QProcess office;
+    office.setWorkingDirectory(m_dir.path());
+    office.start(soffice,
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
+                  "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76",
+                  "--outdir", m_dir.filePath("back"), path});
+    QVERIFY2(office.waitForFinished(180000), "LibreOffice converts the report within 3 minutes");
+    QCOMPARE(office.exitCode(), 0);
+    QFile back(m_dir.filePath("back/digits.csv"));
+    QVERIFY2(back.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardError()));
+    const QString text = QString::fromUtf8(back.readAll());
+    for (const QString& code : codes) {
+        QVERIFY2(text.contains(u';' + code + u';'), qPrintable(code + "\n" + text));
+    }
+    for (const char* neptun : {";012345;", ";000E12;"}) {
+        QVERIFY2(text.contains(QLatin1String(neptun)), qPrintable(text));
+    }
 }
 
 void TestToolVerify::xlsxOutput() {
@@ -947,6 +1031,22 @@ void TestToolVerify::xlsxOutput() {
     QVERIFY(widths["E"].toDouble() >= 21);
     QVERIFY(widths["B"].toDouble() >= 11 && widths["B"].toDouble() < 20);
 
+    // The class's figures on a second sheet, with a bar chart of the mean mistakes of the
+    // nine tasks.
+    QCOMPARE(book["sheets"].toArray(), (QJsonArray{"Report", "Class"}));
+    const QJsonArray second = book["second"].toArray();
+    QCOMPARE(second[0].toArray()[0].toString(),
+             QStringLiteral("The class: 3 students: 2 ok, 1 no code, 0 invalid code, 0 several "
+                            "codes, 0 shared, 0 unreadable list lines"));
+    QCOMPARE(second[3].toArray()[0].toString(), QStringLiteral("Task"));
+    QCOMPARE(second[4].toArray()[0].toString(), QStringLiteral("Mean mistakes"));
+    QCOMPARE(second[4].toArray()[2].toDouble(), 0.5);
+    QCOMPARE(second[4].toArray()[9].toDouble(), 1.5);
+    const QJsonArray charts = book["charts"].toArray();
+    QCOMPARE(charts.size(), 1);
+    QCOMPARE(charts[0]["type"].toArray(), QJsonArray{"barChart"});
+    QCOMPARE(charts[0]["refs"].toArray(), (QJsonArray{"Class!$B$4:$J$4", "Class!$B$5:$J$5"}));
+
     // Without a class list, one row a code.
     const QString codes = m_dir.filePath("codes.xlsx");
     QCOMPARE(Tool({"--output", codes, anna}).exitCode, 0);
@@ -954,6 +1054,342 @@ void TestToolVerify::xlsxOutput() {
         QJsonDocument::fromJson(Sheets({"read", codes})).object()["rows"].toArray();
     QCOMPARE(codeRows.size(), 2);
     QCOMPARE(codeRows[1].toArray()[1].toObject()["value"].toString(), anna);
+}
+
+void TestToolVerify::inputsThatAreNoLists_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QByteArray binary;
+    for (int i = 0; i < 20000; ++i) {
+        binary += char((i * 7919 + 13) % 256);
+    }
+    QTest::newRow("PDF") << QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n")
+                         << "a PDF document";
+    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20)
+                         << "a PNG picture";
+    QTest::newRow("a program") << QByteArray("\x7F"
+                                             "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                                             16)
+                               << "a program (ELF)";
+    QTest::newRow("binary data") << binary << "binary data";
+}
+
+void TestToolVerify::inputsThatAreNoLists() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const QString path = Write("input.bin", bytes);
+    const QString roster = Write("class.csv", "Kovács Anna;ABC123\n");
+    for (const QStringList& arguments :
+         {QStringList{"--codes", path}, QStringList{kExample, "--roster", path},
+          QStringList{"--codes", path, "--roster", roster}}) {
+        const Run run = Tool(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.contains(said.toUtf8() + ", neither a spreadsheet (.xlsx, .ods) nor text"),
+                 run.err.constData());
+    }
+}
+
+void TestToolVerify::codesAsFormsAndNotepadSaveThem() {
+    const QString anna = CodeOf("Kovács Anna", "ABC123", {0, 1, 0, 2, 0, 0, 0, 0, 3});
+    const QString odon = CodeOf("Érsek Ödön", "EO1234");
+    const QString roster = Write("c.csv", "Név;Neptun\nKovács Anna;ABC123\nÉrsek Ödön;EO1234\n");
+    // Notepad's "Unicode": UTF-16 with its mark, CR LF; a code copied in groups.
+    const QString utf16 = Write(
+        "codes16.txt", Utf16(anna + "\r\n" + odon.left(7) + " " + odon.mid(7) + "\r\n", true));
+    // A form's export: a header row, a time and a name column, the codes in the third.
+    const QString form = m_dir.filePath("form.xlsx");
+    QProcess python;
+    python.start(PYTHON3, {"-c",
+                           "import openpyxl,sys\n"
+                           "b=openpyxl.Workbook();s=b.active\n"
+                           "s.append(['Időbélyeg','Név','Befejezési kód'])\n"
+                           "s.append(['2027.01.02 10:00','Kovács Anna',sys.argv[2]])\n"
+                           "s.append(['2027.01.02 10:01','Érsek Ödön',sys.argv[3]])\n"
+                           "b.save(sys.argv[1])\n",
+                           form, anna.toLower(), odon});
+    QVERIFY(python.waitForFinished() && python.exitCode() == 0);
+    for (const QString& codes : {utf16, form}) {
+        const Run run = Tool({"--format", "json", "--codes", codes, "--roster", roster});
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QCOMPARE(RosterRows(run.out),
+                 (QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok"}));
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject first = JsonLines(run.out).front();
+        QCOMPARE(first["codes"].toArray()[0].toObject()["source"].toString(),
+                 codes + (codes == form ? ":2" : ":1"));
+        QCOMPARE(first["codes"].toArray()[0].toObject()["code"].toString(), anna);
+    }
+}
+
+void TestToolVerify::aMiscopiedCodeOnItsStudentsRow() {
+    const QString roster = Write("m.csv", "Név;Neptun\nKovács Anna;ABC123\nPál Béla;PB0001\n"
+                                          "Vál Béla;PB0002\n");
+    // "O" for "0": in a mistake count, and in the piece of a name's letter.
+    QString anna = CodeOf("Kovács Anna", "ABC123");
+    anna[2] = u'O';
+    QString pal = CodeOf("Pál Béla", "PB0001");
+    QCOMPARE(pal.left(2), QStringLiteral("50"));
+    pal[1] = u'O';
+    const Run run = Tool({"--format", "json", "--roster", roster, anna, pal});
+    QCOMPARE(run.exitCode, 1);
+    // Anna's pieces all read: hers. Pál's first letter does not, and the rest fit both
+    // Pál Béla and Vál Béla: the code stays apart, naming them.
+    QCOMPARE(RosterRows(run.out),
+             (QStringList{"2|Kovács Anna|ABC123|invalid code", "3|Pál Béla|PB0001|no code",
+                          "4|Vál Béla|PB0002|no code", "|||no student"}));
+    const QList<QJsonObject> rows = JsonLines(run.out);
+    QCOMPARE(rows[0]["codes"].toArray()[0].toObject()["code"].toString(), anna);
+    QVERIFY2(rows[0]["note"].toString().startsWith(
+                 "invalid: character 3 ('O') is not a hexadecimal digit"),
+             qPrintable(rows[0]["note"].toString()));
+    QVERIFY2(rows[3]["note"].toString().endsWith(
+                 "could be the code of Pál Béla (PB0001), Vál Béla (PB0002)"),
+             qPrintable(rows[3]["note"].toString()));
+
+    // With one student whose pieces fit, the code is on that student's row.
+    const Run one = Tool(
+        {"--format", "json", "--roster", Write("one.csv", "Név;Neptun\nPál Béla;PB0001\n"), pal});
+    QCOMPARE(RosterRows(one.out), QStringList{"2|Pál Béla|PB0001|invalid code"});
+}
+
+void TestToolVerify::classListsAsDepartmentsHaveThem_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("err");
+    const QStringList both{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok"};
+    QTest::newRow("family and given name columns")
+        << "fg.csv"
+        << QByteArray("Neptun-kód;Vezetéknév;Keresztnév\nABC123;Kovács;Anna\nEO1234;Érsek;Ödön\n")
+        << both << "";
+    QTest::newRow("English family and given name headers, given first")
+        << "fg.txt"
+        << QByteArray("First name\tLast name\tNeptun\nAnna\tKovács\tABC123\nÖdön\tÉrsek\tEO1234\n")
+        << both << "";
+    QTest::newRow("a course code in every row before the Neptun column, no header")
+        << "cc.csv" << QByteArray("KOZL01;ABC123;Kovács Anna\nKOZL01;EO1234;Érsek Ödön\n")
+        << QStringList{"1|Kovács Anna|ABC123|ok", "2|Érsek Ödön|EO1234|ok"} << "";
+    QTest::newRow("title rows above the header")
+        << "tr.csv"
+        << QByteArray("Közlekedéstan, 2026/27 őszi félév;;\nGyakorlati csoport: 3A\n\n"
+                      "Név;Neptun kód;Szak\nKovács Anna;ABC123;BSc\nÉrsek Ödön;EO1234;BSc\n")
+        << QStringList{"5|Kovács Anna|ABC123|ok", "6|Érsek Ödön|EO1234|ok"} << "";
+}
+
+void TestToolVerify::classListsAsDepartmentsHaveThem() {
+    classLists();
+}
+
+void TestToolVerify::listLinesThatAreNoStudents_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("neptun");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a typo in the Neptun code")
+        << QByteArray("Tóth Béla;TB12345") << "TB12345"
+        << "'TB12345' is not a Neptun code (6 letters or digits)";
+    QTest::newRow("leading zeros lost") << QByteArray("Tóth Béla;12345") << "12345"
+                                        << "'12345' is a number, not a Neptun code: a "
+                                           "spreadsheet may have dropped its leading zeros "
+                                           "(012345?)";
+    QTest::newRow("an exponent form") << QByteArray("Tóth Béla;1E+123") << "1E+123"
+                                      << "'1E+123' is a number in exponent form, not a Neptun "
+                                         "code";
+    QTest::newRow("an exponent form with decimals")
+        << QByteArray("Tóth Béla;1,00E+123") << "1,00E+123"
+        << "in exponent form";
+    QTest::newRow("no Neptun code") << QByteArray("Tóth Béla;") << ""
+                                    << "no Neptun code";
+}
+
+void TestToolVerify::listLinesThatAreNoStudents() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, neptun);
+    QFETCH(QString, reason);
+    const QString anna = CodeOf("Kovács Anna", "ABC123");
+    for (const char* name : {"l.csv", "l.xlsx"}) {
+        QString path;
+        if (QByteArray(name).endsWith(".xlsx")) {
+            // The same list as a spreadsheet with numbers where the codes were.
+            path = m_dir.filePath(name);
+            const QList<QByteArray> cells = line.split(';');
+            QProcess python;
+            python.start(PYTHON3,
+                         {"-c",
+                          "import openpyxl,sys\n"
+                          "b=openpyxl.Workbook();s=b.active\n"
+                          "v=sys.argv[3]\n"
+                          "v=int(v) if v.isdigit() else v\n"
+                          "s.append(['Név','Neptun'])\n"
+                          "s.append(['Kovács Anna','ABC123'])\n"
+                          "s.append([sys.argv[2],v])\n"
+                          "b.save(sys.argv[1])\n",
+                          path, QString::fromUtf8(cells[0]), QString::fromUtf8(cells.value(1))});
+            QVERIFY(python.waitForFinished() && python.exitCode() == 0);
+        } else {
+            path = Write(name, "Név;Neptun\nKovács Anna;ABC123\n" + line + "\n");
+        }
+        const Run run = Tool({"--format", "json", "--roster", path, anna});
+        // The line is a row of the report, with its reason, and no report is clean.
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(RosterRows(run.out),
+                 (QStringList{"2|Kovács Anna|ABC123|ok",
+                              "3|Tóth Béla|" + neptun + "|unreadable list line"}));
+        QVERIFY2(JsonLines(run.out)[1]["note"].toString().contains(reason),
+                 qPrintable(JsonLines(run.out)[1]["note"].toString()));
+        QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    }
+}
+
+void TestToolVerify::theGivenNameFirst() {
+    const QString roster = Write("g.csv", "Név;Neptun\nNowak Łukasz;NL0001\nKiss Anna;KA0001\n");
+    const Run run = Tool({"--format", "json", "--roster", roster, CodeOf("Lukasz Nowak", "NL0001"),
+                          CodeOf("anna kiss", "KA0001")});
+    QCOMPARE(RosterRows(run.out),
+             (QStringList{"2|Nowak Łukasz|NL0001|ok", "3|Kiss Anna|KA0001|ok"}));
+    const QList<QJsonObject> rows = JsonLines(run.out);
+    QVERIFY2(rows[0]["note"].toString().startsWith(
+                 "matched with the given name first, as typed 'Lukasz Nowak'"),
+             qPrintable(rows[0]["note"].toString()));
+    QVERIFY(rows[1]["note"].toString().contains("the given name first, as typed 'Anna Kiss'"));
+    QVERIFY(rows[1]["note"].toString().contains("letter case differs"));
+    // The order as written is tried first: a code whose six characters are one student's
+    // as written and another's with the given name first is the first one's.
+    const Run both = Tool({"--format", "json", "--roster",
+                           Write("b.csv", "Név;Neptun\nAnna Kiss;KA0001\nKiss Anna;KA0002\n"),
+                           CodeOf("Kiss Anna", "KA0001")});
+    QCOMPARE(RosterRows(both.out),
+             (QStringList{"2|Anna Kiss|KA0001|no code", "3|Kiss Anna|KA0002|ok"}));
+}
+
+void TestToolVerify::theReportNeverOverwritesAnInput_data() {
+    QTest::addColumn<QString>("onto"); // roster, codes, or a link to either
+    QTest::newRow("the class list") << "roster";
+    QTest::newRow("the codes file") << "codes";
+    QTest::newRow("a symbolic link to the class list") << "link";
+    QTest::newRow("a hard link to the codes file") << "hard";
+}
+
+void TestToolVerify::theReportNeverOverwritesAnInput() {
+    QFETCH(QString, onto);
+    QTemporaryDir dir;
+    const QByteArray list = "Név;Neptun\nKovács Anna;ABC123\n";
+    const QByteArray codes = (CodeOf("Kovács Anna", "ABC123") + "\n").toUtf8();
+    const QString roster = dir.filePath("class.xlsx"); // named as a report would be
+    const QString codesFile = dir.filePath("codes.xlsx");
+    for (const auto& [path, bytes] : {std::pair{roster, list}, std::pair{codesFile, codes}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    QString output = onto == "roster" ? roster : codesFile;
+    if (onto == "link") {
+        output = dir.filePath("report.xlsx");
+        QVERIFY(QFile::link(roster, output));
+    } else if (onto == "hard") {
+        output = dir.filePath("report.xlsx");
+        QCOMPARE(
+            ::link(QFile::encodeName(codesFile).constData(), QFile::encodeName(output).constData()),
+            0);
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::System);
+    const Run run = Tool({"--codes", codesFile, "--roster", roster, "--output", output});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("; nothing was written"), run.err.constData());
+    for (const auto& [path, bytes] : {std::pair{roster, list}, std::pair{codesFile, codes}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), before);
+
+    // A report into the same folder is written whole, under its name, and nothing else is
+    // left there.
+    const QString report = dir.filePath("new.xlsx");
+    QCOMPARE(Tool({"--codes", codesFile, "--roster", roster, "--output", report}).exitCode, 0);
+    QStringList after = QStringList(before) << "new.xlsx";
+    after.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), after);
+    // With the mode of a new file of the user's, not that of a temporary one.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(static_cast<mode_t>(QFileInfo(report).permissions() &
+                                 (QFileDevice::ReadOther | QFileDevice::ReadGroup)) != 0,
+             (mask & 044) != 044);
+}
+
+void TestToolVerify::everyTextInBothLanguages() {
+    static const QRegularExpression placeholder(QStringLiteral("%[0-9]+"));
+    auto placeholders = [](const QString& text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+            found << it.next().captured();
+        }
+        found.sort();
+        return found;
+    };
+    const QList<VerifyTexts::Entry>& table = VerifyTexts::Table();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const VerifyTexts::Entry& entry = table[i];
+        // In the order of the list of texts, which the look-up relies on.
+        QCOMPARE(static_cast<qsizetype>(entry.id), i);
+        const QString english = QString::fromUtf16(entry.english);
+        const QString hungarian = QString::fromUtf16(entry.hungarian);
+        QVERIFY2(!english.isEmpty() && !hungarian.isEmpty(), qPrintable(english));
+        QVERIFY2(english != hungarian || english.size() < 8 || english.startsWith(u'-') ||
+                     english == QLatin1String("Neptun"),
+                 qPrintable(english));
+        QCOMPARE(placeholders(hungarian), placeholders(english));
+        // Every placeholder from %1 up, none left out.
+        const QStringList used = placeholders(english);
+        for (qsizetype k = 0; k < used.size(); ++k) {
+            QVERIFY2(used.contains(QStringLiteral("%%1").arg(k + 1)), qPrintable(english));
+        }
+    }
+}
+
+void TestToolVerify::aHungarianReport() {
+    const QString roster =
+        Write("hu.csv", "Név;Neptun\nKovács Anna;ABC123\nTóth Béla;TB12345\nKiss Pál;KP0001\n");
+    const QStringList codes{CodeOf("Kovács Anna", "ABC123"), "41062104526600580310"};
+    // By the option, and by the locale as an instructor's machine sets it.
+    QProcessEnvironment hungarian = QProcessEnvironment::systemEnvironment();
+    hungarian.insert("LC_ALL", "hu_HU.UTF-8");
+    QProcess process;
+    process.setProcessEnvironment(hungarian);
+    process.start(QStringLiteral(KALVOREN_TOOL),
+                  QStringList{"verify", "--format", "json", "--roster", roster} + codes);
+    QVERIFY2(process.waitForFinished(60000), "kalvoren-tool verify ends within a minute");
+    const Run byOption =
+        Tool(QStringList{"--language", "hu", "--format", "json", "--roster", roster} + codes);
+    QCOMPARE(process.readAllStandardOutput(), byOption.out);
+    QCOMPARE(process.exitCode(), 1);
+    // The keys stay, the texts are Hungarian.
+    QCOMPARE(RosterRows(byOption.out),
+             (QStringList{"2|Kovács Anna|ABC123|rendben", "3|Tóth Béla|TB12345|olvashatatlan sor",
+                          "4|Kiss Pál|KP0001|nincs kód", "|||nincs hallgató"}));
+    const QList<QJsonObject> rows = JsonLines(byOption.out);
+    QCOMPARE(rows[1]["note"].toString(),
+             QStringLiteral("'TB12345' nem Neptun-kód (6 betű vagy számjegy)"));
+    QCOMPARE(rows[3]["codes"].toArray()[0].toObject()["reason"].toString(),
+             QStringLiteral("20 karakterből áll, a befejezési kód 21 karakteres"));
+    QVERIFY2(byOption.err.startsWith("kalvoren-tool: névsor " + roster.toUtf8() + " 3. sor: "),
+             byOption.err.constData());
+    // The table, with its headings, and the figures.
+    const Run table = Tool(QStringList{"--language", "hu", "--roster", roster} + codes);
+    const QStringList lines = QString::fromUtf8(table.out).split(u'\n');
+    // The note's heading goes below the others when the line would be wider than 120.
+    QVERIFY2(lines[0].startsWith("Sor  Név") && lines[0].contains("Állapot"), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("    Megjegyzés"));
+    QVERIFY(table.out.contains("Az osztály: 3 hallgató: 1 rendben, 1 kód nélkül"));
+    for (const QString& line : lines) {
+        QVERIFY2(line.size() <= 120, qPrintable(line));
+    }
+    // A refusal too.
+    const Run refused = Tool({"--language", "hu", kExample, "--format", "xml"});
+    QCOMPARE(refused.err, QByteArray("kalvoren-tool: a --format értéke table, csv vagy json, nem "
+                                     "'xml'\n"));
 }
 
 QTEST_GUILESS_MAIN(TestToolVerify)

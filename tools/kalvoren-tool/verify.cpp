@@ -3,48 +3,61 @@
 // classroom run, checks that the program can have built them, and matches them to the
 // class list.
 //
-//   codes (arguments, files, stdin) --> DecodeCompletionCode --> one row a code
+//   codes (arguments; files read like class lists) --> CodeOf --> one row a code
 //   class list --> students, each with the six characters of the names they can have typed
-//       --> one row a student, in the list's order (ok, no code, several codes, invalid
-//           code, shared), then the codes that match nobody
-//   rows --> table | csv | json on standard output, or an .xlsx file
+//       --> one row a line of the list, in its order (ok, no code, several codes, invalid
+//           code, shared, unreadable list line), then the codes that match nobody
+//   rows --> table | csv | json on standard output (verify_output.cpp), or an .xlsx file
+//            (verify_xlsx.cpp), written beside it under another name and renamed
+//
+// This file reads the command line and the files and writes the report where it goes; the
+// matching is verify_report.cpp's.
 
 #include "verify.h"
+
 #include "verify_input.h"
+#include "verify_output.h"
+#include "verify_report.h"
+#include "verify_texts.h"
+#include "verify_xlsx.h"
 
-#include "completion_code/completion_code.h"
-
-#include <xlsxwriter.h>
-
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+const char* const VerifyHelpText =
+    "\n"
+    "Checking completion codes:\n"
+    "  verify     Decode and check students' completion codes, match them to a class list\n"
+    "             (kalvoren-tool verify --help).\n";
 
 namespace {
 
 using VerifyInput::ClassList;
-using VerifyInput::KeyOf;
-using VerifyInput::kLinesLimit;
-using VerifyInput::Line;
-using VerifyInput::Lines;
-using VerifyInput::LinesError;
+using VerifyInput::Record;
+using VerifyInput::Records;
 using VerifyInput::Shown;
 using VerifyInput::Student;
+using VerifyReport::Code;
+using VerifyReport::Report;
+using VerifyTexts::Text;
+using VerifyTexts::Tr;
 
 constexpr int AllValid = 0;
 constexpr int SomeInvalid = 1;
@@ -52,35 +65,44 @@ constexpr int UsageError = 2;
 
 const char* const VerifyHelp =
     "Usage: kalvoren-tool verify [CODE...] [--codes FILE] [--roster FILE]\n"
-    "                            [--format table|csv|json] [--excel] [--output FILE.xlsx]\n"
+    "                            [--format table|csv|json] [--output FILE.xlsx]\n"
+    "                            [--language hu|en]\n"
     "\n"
     "Decodes the completion codes that students show at the end of a classroom run: the\n"
     "first two characters of the name, the two after the name's first blank, the first two\n"
     "of the Neptun code, the mistakes of the nine tasks and the mistakes of each block.\n"
     "\n"
-    "  CODE           a code, 21 hexadecimal digits (lower case is fine)\n"
-    "  --codes FILE   codes one a line; \"-\" reads standard input. Blank lines and lines\n"
-    "                 starting with \"#\" are skipped, blanks around a code ignored. May be\n"
-    "                 given more than once, and together with codes on the command line.\n"
+    "  CODE           a code, 21 hexadecimal digits; lower case is fine, and blanks,\n"
+    "                 dashes, dots and underscores inside are dropped (\"DC06711 C927610\")\n"
+    "  --codes FILE   the codes, read like a class list: text one code a line (UTF-8,\n"
+    "                 UTF-16, code page 1250), or a spreadsheet (.xlsx, .ods) whose code\n"
+    "                 column is found by its content; \"-\" reads standard input. Blank lines\n"
+    "                 and lines starting with \"#\" are skipped. May be given more than once,\n"
+    "                 and together with codes on the command line.\n"
     "  --roster FILE  the class list: a spreadsheet (.xlsx, .ods; its first sheet) or text\n"
     "                 (UTF-8, UTF-16 with its mark, or code page 1250) with cells separated\n"
-    "                 by a tab, \";\" or \",\". The Neptun column is found by its content, the\n"
-    "                 name column by its header (\"Név\", \"Name\", \"Hallgató\") or content;\n"
-    "                 further columns are ignored. The report then has one row per student\n"
-    "                 in the list's order, with a status: ok, no code, several codes,\n"
-    "                 invalid code, or shared (the code's six characters are also another\n"
-    "                 student's); the codes that match nobody follow. A student who typed\n"
-    "                 the name in other letter case is still found, and so is one whose\n"
-    "                 name the sign-in cannot take as written (a hyphen typed as a blank or\n"
-    "                 left out, an apostrophe left out, a foreign letter as its base\n"
-    "                 letter); the row says so. Lines of the list that cannot be used,\n"
-    "                 duplicate students and such names are reported on standard error.\n"
-    "  --format F     table (default), csv (a header line, then one line a row; fields a\n"
-    "                 spreadsheet would take for a formula get a leading apostrophe) or json\n"
-    "                 (one JSON object a line)\n"
-    "  --excel        with --format csv: the CSV a spreadsheet set to Hungarian opens right\n"
-    "                 (UTF-8 with a byte-order mark, cells separated by \";\")\n"
-    "  --output FILE  write the report as a spreadsheet (.xlsx) instead of standard output\n"
+    "                 by a tab, \";\" or \",\". The Neptun column is found by its content (a\n"
+    "                 column that holds one code in every row is none), the name by its\n"
+    "                 header (\"Név\", \"Name\", \"Hallgató\"; \"Vezetéknév\" and \"Keresztnév\"\n"
+    "                 are joined) or content; title rows above the header are skipped. The\n"
+    "                 report then has one row per line of the list in its order, with a\n"
+    "                 status: ok, no code, several codes, invalid code, shared (the code's\n"
+    "                 six characters are also another student's) or unreadable list line\n"
+    "                 (the reason says why, and names a Neptun code a spreadsheet turned\n"
+    "                 into a number); the codes that match nobody follow, and the class's\n"
+    "                 figures. A student who typed the name in other letter case, the given\n"
+    "                 name first, or a name the sign-in cannot take as written (a hyphen\n"
+    "                 as a blank or left out, an apostrophe left out, a foreign letter as\n"
+    "                 its base letter) is still found; the row says so. An invalid code\n"
+    "                 whose readable pieces fit one student goes on that student's row.\n"
+    "  --format F     table (default, 120 columns), csv (a header line, then one line a\n"
+    "                 row; fields a spreadsheet would take for a formula get a leading\n"
+    "                 apostrophe) or json (one JSON object a line)\n"
+    "  --output FILE  write the report as a spreadsheet (.xlsx) instead of standard output,\n"
+    "                 with the class's figures and their chart on a second sheet. Open the\n"
+    "                 report in a spreadsheet this way, not as CSV: a spreadsheet reads a\n"
+    "                 code of digits as a number and changes it.\n"
+    "  --language L   hu or en; without it the locale's (LC_ALL, LC_MESSAGES, LANG)\n"
     "  --help         show this text\n"
     "\n"
     "A code is invalid when it is not 21 hexadecimal digits, when a task shows more\n"
@@ -90,9 +112,10 @@ const char* const VerifyHelp =
     "Neptun pieces: \"0\"-\"9\" and \"A\"-\"Z\"). Its row says why; the other codes are still\n"
     "decoded.\n"
     "\n"
-    "Exit status: 0 when every code is valid and, with a class list, every code matches\n"
-    "exactly one student and every student has exactly one code; 1 otherwise; 2 for bad\n"
-    "arguments or a file that cannot be read or written.\n";
+    "Exit status: 0 when every code is valid and, with a class list, every line of it is a\n"
+    "student with exactly one code and every code matches exactly one student; 1\n"
+    "otherwise; 2 for bad arguments, an input that is no list, or a file that cannot be\n"
+    "read or written (nothing is written then).\n";
 
 // Bad arguments, or a file that cannot be read or written: the command stops with the
 // message, and RunVerify returns UsageError.
@@ -109,6 +132,14 @@ void Say(std::FILE* err, const QString& message) {
     std::fprintf(err, "kalvoren-tool: %s\n", message.toLocal8Bit().constData());
 }
 
+QString FromLocal(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLocal(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
 enum class Format { Table, Csv, Json };
 
 struct Options {
@@ -116,703 +147,314 @@ struct Options {
     QStringList codeFiles; // --codes, in order
     std::optional<QString> roster;
     Format format = Format::Table;
-    bool excel = false;
     std::optional<QString> output;
-    bool help = false; // --help or -h: the options after it are not read
+    bool help = false;
 };
 
+std::string CheckFormat(std::string_view value) {
+    if (value == "table" || value == "csv" || value == "json") {
+        return {};
+    }
+    return ToLocal(Tr(Text::FormatValues).arg(Shown(FromLocal(std::string(value)))));
+}
+
+std::string CheckOutput(std::string_view value) {
+    const QString name = FromLocal(std::string(value));
+    if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+        return {};
+    }
+    return ToLocal(Tr(Text::OutputXlsx).arg(Shown(name)));
+}
+
+std::string CheckLanguage(std::string_view value) {
+    if (value == "hu" || value == "en") {
+        // The rest of the command line is read in the language asked for.
+        VerifyTexts::SetLanguage(value == "hu" ? VerifyTexts::Language::Hungarian
+                                               : VerifyTexts::Language::English);
+        return {};
+    }
+    return ToLocal(Tr(Text::LanguageValues).arg(Shown(FromLocal(std::string(value)))));
+}
+
+std::string CheckExcel(std::string_view) {
+    return ToLocal(Tr(Text::ExcelGone));
+}
+
+// The options of verify; the codes are its arguments.
+constexpr ToolOptions::Option VerifyOptions[] = {
+    {.name = "--codes", .value = true},
+    {.name = "--roster", .value = true, .once = true},
+    {.name = "--format", .value = true, .check = CheckFormat},
+    {.name = "--output", .value = true, .once = true, .check = CheckOutput},
+    {.name = "--language", .value = true, .check = CheckLanguage},
+    // The CSV for spreadsheets is gone: they changed codes of digits into numbers.
+    {.name = "--excel", .value = false, .check = CheckExcel},
+};
+
+// The language asked for anywhere on the command line, so that every message is in it.
+void SetLanguageOf(int argc, char** argv) {
+    VerifyTexts::SetLanguage(VerifyTexts::LocaleLanguage());
+    for (int i = 2; i + 1 < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            break;
+        }
+        if (arg == "--language") {
+            const std::string_view value = argv[i + 1];
+            if (value == "hu" || value == "en") {
+                VerifyTexts::SetLanguage(value == "hu" ? VerifyTexts::Language::Hungarian
+                                                       : VerifyTexts::Language::English);
+            }
+        }
+    }
+}
+
 Options ParseOptions(int argc, char** argv) {
+    SetLanguageOf(argc, argv);
+    const ToolOptions::Read read = ToolOptions::ReadOptions(argc, argv, VerifyOptions, true);
+    if (read.problem) {
+        const ToolOptions::Problem& problem = *read.problem;
+        const QString argument = Shown(FromLocal(problem.argument));
+        switch (problem.kind) {
+        case ToolOptions::Problem::Kind::UnknownOption:
+            Fail(Tr(Text::UnknownOption).arg(argument));
+        case ToolOptions::Problem::Kind::MissingValue:
+            Fail(Tr(Text::MissingValue).arg(argument));
+        case ToolOptions::Problem::Kind::GivenTwice:
+            Fail(Tr(Text::GivenTwice).arg(argument));
+        case ToolOptions::Problem::Kind::UnexpectedArgument:
+            Fail(Tr(Text::UnexpectedArgument).arg(argument));
+        case ToolOptions::Problem::Kind::BadValue:
+            Fail(FromLocal(problem.message));
+        }
+    }
     Options options;
-    bool onlyCodes = false; // after "--"
-    bool formatGiven = false;
-    for (int i = 2; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (onlyCodes || !arg.startsWith(u'-')) {
-            options.codes.append(arg);
-            continue;
-        }
-        auto value = [&]() -> QString {
-            if (i + 1 >= argc) {
-                Fail(QStringLiteral("option %1 needs a value").arg(arg));
-            }
-            return QString::fromLocal8Bit(argv[++i]);
-        };
-        if (arg == QLatin1String("--")) {
-            onlyCodes = true;
-        } else if (arg == QLatin1String("--codes")) {
-            options.codeFiles.append(value());
-        } else if (arg == QLatin1String("--roster")) {
-            if (options.roster) {
-                Fail(QStringLiteral("--roster may be given once"));
-            }
-            options.roster = value();
-        } else if (arg == QLatin1String("--format")) {
-            const QString text = value();
-            formatGiven = true;
-            if (text == QLatin1String("table")) {
-                options.format = Format::Table;
-            } else if (text == QLatin1String("csv")) {
-                options.format = Format::Csv;
-            } else if (text == QLatin1String("json")) {
-                options.format = Format::Json;
-            } else {
-                Fail(QStringLiteral("--format is table, csv or json, not '%1'").arg(Shown(text)));
-            }
-        } else if (arg == QLatin1String("--excel")) {
-            options.excel = true;
-        } else if (arg == QLatin1String("--output")) {
-            if (options.output) {
-                Fail(QStringLiteral("--output may be given once"));
-            }
-            options.output = value();
-            if (!options.output->endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
-                Fail(QStringLiteral("--output writes a spreadsheet: its name ends in .xlsx, not "
-                                    "'%1'")
-                         .arg(Shown(*options.output)));
-            }
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-            return options;
-        } else {
-            Fail(QStringLiteral("unknown option '%1' (see kalvoren-tool verify --help)")
-                     .arg(Shown(arg)));
-        }
+    options.help = read.help;
+    if (read.help) {
+        return options;
+    }
+    for (const std::string& code : read.arguments) {
+        options.codes.append(FromLocal(code));
+    }
+    for (const std::string& path : read.All("--codes")) {
+        options.codeFiles.append(FromLocal(path));
+    }
+    if (const auto roster = read.Last("--roster")) {
+        options.roster = FromLocal(*roster);
+    }
+    if (const auto format = read.Last("--format")) {
+        options.format = *format == "csv"    ? Format::Csv
+                         : *format == "json" ? Format::Json
+                                             : Format::Table;
+    }
+    if (const auto output = read.Last("--output")) {
+        options.output = FromLocal(*output);
     }
     if (options.codes.isEmpty() && options.codeFiles.isEmpty()) {
-        Fail(QStringLiteral("no codes given: name them, or read them with --codes FILE "
-                            "(see kalvoren-tool verify --help)"));
+        Fail(Tr(Text::NoCodes));
     }
-    if (options.excel && options.format != Format::Csv) {
-        Fail(QStringLiteral("--excel goes with --format csv"));
-    }
-    if (options.output && formatGiven) {
-        Fail(QStringLiteral("--output writes an .xlsx file; --format is for standard output"));
+    if (options.output && read.Has("--format")) {
+        Fail(Tr(Text::OutputWithFormat));
     }
     return options;
 }
 
 QString FileLabel(const QString& path) {
-    return path == QLatin1String("-") ? QStringLiteral("standard input") : path;
+    return path == QLatin1String("-") ? Tr(Text::StandardInput) : path;
 }
 
-// Opens a file ("-" for the input stream) or fails the command.
-void Open(QFile& file, const QString& path, std::FILE* in) {
+// The bytes of a file ("-" for the input stream), within the limit of a class list, or
+// the command fails.
+QByteArray ReadAll(const QString& path, std::FILE* in) {
+    QFile file;
     bool opened = false;
     if (path == QLatin1String("-")) {
         opened = file.open(in, QIODevice::ReadOnly);
     } else {
         if (QFileInfo(path).isDir()) {
-            Fail(QStringLiteral("cannot read %1: it is a folder").arg(path));
+            Fail(Tr(Text::CannotRead).arg(path, Tr(Text::ItIsAFolder)));
         }
         file.setFileName(path);
         opened = file.open(QIODevice::ReadOnly);
     }
     if (!opened) {
-        Fail(QStringLiteral("cannot read %1: %2").arg(FileLabel(path), file.errorString()));
+        Fail(Tr(Text::CannotRead).arg(FileLabel(path), file.errorString()));
     }
-}
-
-// The lines of a file. Fails for a file that cannot be read or holds more lines than any
-// list of codes.
-QList<Line> ReadLines(const QString& path, std::FILE* in) {
-    QFile file;
-    Open(file, path, in);
-    Lines read = VerifyInput::ReadLines(file);
-    switch (read.error) {
-    case LinesError::None:
-        break;
-    case LinesError::TooManyLines:
-        Fail(QStringLiteral("%1 has more than %2 lines; is it a list of codes?")
-                 .arg(FileLabel(path))
-                 .arg(kLinesLimit));
-    case LinesError::ReadFailed:
-        Fail(QStringLiteral("cannot read %1: %2").arg(FileLabel(path), file.errorString()));
-    }
-    return std::move(read.lines);
-}
-
-// ---- the class list ----
-
-// The students of the class list; its warnings go to err.
-QList<Student> ReadRoster(const QString& path, const ToolStreams& streams) {
-    QFile file;
-    Open(file, path, streams.in);
     QByteArray bytes;
     char chunk[65536];
     for (;;) {
         const qint64 got = file.read(chunk, sizeof chunk);
         if (got < 0) {
-            Fail(QStringLiteral("cannot read %1: %2").arg(FileLabel(path), file.errorString()));
+            Fail(Tr(Text::CannotRead).arg(FileLabel(path), file.errorString()));
         }
         if (got == 0) {
             break;
         }
         if (bytes.size() + got > VerifyInput::kClassListBytesLimit) {
-            Fail(QStringLiteral("%1 is larger than %2 MiB; is it a class list?")
-                     .arg(FileLabel(path))
-                     .arg(VerifyInput::kClassListMiB));
+            Fail(Tr(Text::TooLarge)
+                     .arg(FileLabel(path), QString::number(VerifyInput::kClassListMiB)));
         }
         bytes.append(chunk, got);
     }
+    return bytes;
+}
+
+// The records of a list file: a spreadsheet's rows or a text's lines; a file that is
+// neither fails the command.
+Records ReadListRecords(const QString& path, const QByteArray& bytes) {
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        Fail(Tr(Text::CannotRead).arg(FileLabel(path), Tr(Text::OldExcel)));
+    }
+    const bool zip = bytes.startsWith("PK\x03\x04");
+    if (!zip) {
+        if (const QString kind = VerifyInput::NotTextKind(bytes); !kind.isEmpty()) {
+            Fail(Tr(Text::CannotRead).arg(FileLabel(path), Tr(Text::NotText).arg(kind)));
+        }
+    }
+    Records records =
+        zip ? VerifyInput::ReadSheetRecords(bytes) : VerifyInput::ReadTextRecords(bytes);
+    if (!records.error.isEmpty()) {
+        Fail(Tr(Text::CannotRead).arg(FileLabel(path), records.error));
+    }
+    return records;
+}
+
+// How much a cell looks like a completion code: 21 characters without separators, most
+// of them hexadecimal digits.
+bool LooksLikeACode(const QString& cell) {
+    const QString plain = VerifyReport::WithoutSeparators(cell);
+    if (plain.size() < 18 || plain.size() > 24) {
+        return false;
+    }
+    qsizetype hex = 0;
+    for (const QChar c : plain) {
+        hex += c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F') ? 1 : 0;
+    }
+    return hex * 4 >= plain.size() * 3;
+}
+
+// The codes of a file: each line's, or the cells of the column that holds codes (a form's
+// export), a header above them skipped.
+QList<Code> ReadCodes(const QString& path, std::FILE* in) {
+    const Records records = ReadListRecords(path, ReadAll(path, in));
+    const QString label = path == QLatin1String("-") ? QStringLiteral("stdin") : path;
+    QList<const Record*> filled;
+    qsizetype columns = 0;
+    for (const Record& record : records.records) {
+        bool any = false;
+        for (const QString& cell : record.cells) {
+            any = any || !cell.isEmpty();
+        }
+        if (any && !record.cells.front().trimmed().startsWith(u'#')) {
+            filled.append(&record);
+            columns = std::max(columns, record.cells.size());
+        }
+    }
+    // The column with the most cells that look like codes; the first when none has any.
+    qsizetype column = 0;
+    if (columns > 1) {
+        QList<int> looks(std::min<qsizetype>(columns, 1024), 0);
+        for (const Record* record : filled) {
+            for (qsizetype c = 0; c < std::min(looks.size(), record->cells.size()); ++c) {
+                looks[c] += LooksLikeACode(record->cells.at(c)) ? 1 : 0;
+            }
+        }
+        column = std::max_element(looks.cbegin(), looks.cend()) - looks.cbegin();
+    }
+    bool anyCode = false;
+    for (qsizetype r = 1; r < filled.size() && !anyCode; ++r) {
+        anyCode = LooksLikeACode(filled[r]->cells.value(column));
+    }
+    const bool sheet = records.rows || columns > 1;
+    // At once: a list that grows holds its old and its new copy for a while.
+    QList<Code> codes;
+    codes.reserve(filled.size());
+    for (qsizetype r = 0; r < filled.size(); ++r) {
+        const Record& record = *filled[r];
+        const QString cell = record.cells.value(column);
+        // The header of a column of codes, and a form's row without an answer there, hold
+        // no code.
+        if (sheet && !LooksLikeACode(cell) && ((r == 0 && anyCode) || cell.isEmpty())) {
+            continue;
+        }
+        codes.append(VerifyReport::CodeOf(label + u':' + QString::number(record.number), cell));
+    }
+    return codes;
+}
+
+// The students of the class list; its warnings go to err.
+QList<Student> ReadRoster(const QString& path, const ToolStreams& streams) {
+    const QByteArray bytes = ReadAll(path, streams.in);
     const ClassList list = VerifyInput::ReadClassList(bytes, FileLabel(path));
     for (const QString& warning : list.warnings) {
         Say(streams.err, warning);
     }
     if (!list.error.isEmpty()) {
-        Fail(QStringLiteral("cannot read the class list %1: %2").arg(FileLabel(path), list.error));
+        Fail(Tr(Text::CannotReadClassList).arg(FileLabel(path), list.error));
     }
     return list.students;
 }
 
-// ---- the codes ----
+// ---- the report file ----
 
-struct Code {
-    QString source;
-    QString text; // upper case when valid, else the text as given, made safe to show
-    Completion::DecodedCode decoded;
-    // With a class list: the students whose six characters the code carries, and for each
-    // the typed name that gave them.
-    QList<qsizetype> students;
-    QList<qsizetype> variants;
-    bool caseDiffers = false;
-};
-
-Code MakeCode(const QString& source, const QString& text, bool tooLong, qint64 length) {
-    Code code;
-    code.source = source;
-    if (tooLong) {
-        code.text = Shown(text);
-        code.decoded.reason = QStringLiteral("the line has %1 bytes; a completion code has %2 "
-                                             "characters")
-                                  .arg(length)
-                                  .arg(Completion::CodeLength);
-        return code;
+// Refuses an output that is one of the inputs, by device and inode (through symbolic
+// links, and for hard links too), before anything is read or written.
+void RefuseOutputOntoInput(const QString& output, const QStringList& inputs) {
+#ifndef _WIN32
+    struct stat target {};
+    if (::stat(QFile::encodeName(output).constData(), &target) != 0) {
+        return; // a new file is no input
     }
-    code.decoded = Completion::DecodeCompletionCode(text);
-    code.text = code.decoded.valid ? text.toUpper() : Shown(text);
-    return code;
+    for (const QString& input : inputs) {
+        struct stat source {};
+        if (input != QLatin1String("-") &&
+            ::stat(QFile::encodeName(input).constData(), &source) == 0 &&
+            source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+            Fail(Tr(Text::OutputIsInput).arg(output, input));
+        }
+    }
+#else
+    const QString target = QFileInfo(output).canonicalFilePath();
+    for (const QString& input : inputs) {
+        if (!target.isEmpty() && QFileInfo(input).canonicalFilePath() == target) {
+            Fail(Tr(Text::OutputIsInput).arg(output, input));
+        }
+    }
+#endif
 }
 
-// Every code given to matched students: exactly the six characters of a name a student
-// can have typed, else the same but for letter case.
-void Match(QList<Code>& codes, const QList<Student>& students) {
-    struct Hit {
-        qsizetype student;
-        qsizetype variant;
-    };
-    QHash<QString, QList<Hit>> exact;
-    QHash<QString, QList<Hit>> folded;
-    for (qsizetype s = 0; s < students.size(); ++s) {
-        const QStringList& keys = students[s].keys;
-        for (qsizetype v = 0; v < keys.size(); ++v) {
-            QList<Hit>& e = exact[keys[v]];
-            if (e.isEmpty() || e.back().student != s) {
-                e.append({s, v});
-            }
-            QList<Hit>& f = folded[keys[v].toCaseFolded()];
-            if (f.isEmpty() || f.back().student != s) {
-                f.append({s, v});
-            }
-        }
-    }
-    for (Code& code : codes) {
-        if (!code.decoded.readable) {
-            continue;
-        }
-        const QString key = KeyOf(code.decoded.identity);
-        const QList<Hit>* hits = nullptr;
-        if (const auto found = exact.constFind(key); found != exact.cend()) {
-            hits = &*found;
-        } else if (const auto near = folded.constFind(key.toCaseFolded()); near != folded.cend()) {
-            hits = &*near;
-            code.caseDiffers = true;
-        } else {
-            continue;
-        }
-        for (const Hit& hit : *hits) {
-            code.students.append(hit.student);
-            code.variants.append(hit.variant);
-        }
-    }
-}
-
-// ---- the report ----
-
-// One cell of a report: empty, text or a whole number.
-using Cell = std::variant<std::monostate, QString, int>;
-
-struct Report {
-    QStringList keys;   // CSV headings
-    QStringList titles; // spreadsheet headings
-    QList<QList<Cell>> rows;
-    QList<QList<qsizetype>> rowCodes; // the codes of each row
-    qsizetype statusColumn = -1;      // a column whose value "ok" marks a good row
-};
-
-QString CellText(const Cell& cell) {
-    if (const auto* text = std::get_if<QString>(&cell)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<int>(&cell)) {
-        return QString::number(*number);
-    }
-    return {};
-}
-
-void AppendMistakes(QList<Cell>& row, const Completion::DecodedCode* d) {
-    for (int i = 0; i < 9 + 3; ++i) {
-        if (d == nullptr || !d->readable) {
-            row.append(std::monostate{});
-        } else {
-            row.append(i < 9 ? d->mistakes[static_cast<std::size_t>(i)]
-                             : d->blockTotals[static_cast<std::size_t>(i - 9)]);
-        }
-    }
-}
-
-void AppendMistakeHeadings(Report& report) {
-    for (int task = 1; task <= 9; ++task) {
-        report.keys.append(QStringLiteral("task%1").arg(task));
-        report.titles.append(QStringLiteral("Task %1").arg(task));
-    }
-    for (int block = 1; block <= 3; ++block) {
-        report.keys.append(QStringLiteral("block%1").arg(block));
-        report.titles.append(QStringLiteral("Block %1").arg(block));
-    }
-}
-
-QString Quoted(const QString& characters) {
-    return u'"' + characters + u'"';
-}
-
-// What a code carries, for a row that shows no student: "Ab" "Ef" "X1".
-QString Carries(const Completion::DecodedCode& d) {
-    return QStringLiteral("%1 %2 %3")
-        .arg(Quoted(d.nameStart), Quoted(d.secondWord), Quoted(d.neptunStart));
-}
-
-// One row a code, as without a class list.
-Report CodeReport(const QList<Code>& codes) {
-    Report report;
-    report.keys = QStringList{"source", "code", "valid", "reason", "name", "after_blank", "neptun"};
-    report.titles =
-        QStringList{"Source", "Code", "Valid", "Reason", "Name", "After blank", "Neptun"};
-    AppendMistakeHeadings(report);
-    for (const Code& code : codes) {
-        const Completion::DecodedCode& d = code.decoded;
-        QList<Cell> row{code.source, code.text,
-                        d.valid ? QStringLiteral("yes") : QStringLiteral("no"), d.reason};
-        if (d.readable) {
-            row << d.nameStart << d.secondWord << d.neptunStart;
-        } else {
-            row << std::monostate{} << std::monostate{} << std::monostate{};
-        }
-        AppendMistakes(row, &d);
-        report.rows.append(row);
-    }
-    return report;
-}
-
-struct StudentStatus {
-    QString status;
-    QList<qsizetype> codes; // distinct code texts, the first of each
-    QString note;
-};
-
-QString StudentText(const Student& s) {
-    return QStringLiteral("%1 (%2)").arg(s.name, s.neptun);
-}
-
-// The student's status and what the row says besides.
-StudentStatus StatusOf(qsizetype index, const QList<Student>& students, const QList<Code>& codes,
-                       const QList<QList<qsizetype>>& codesOf) {
-    const Student& student = students[index];
-    StudentStatus result;
-    QStringList notes;
-    QHash<QString, int> given;
-    for (const qsizetype c : codesOf[index]) {
-        if (given[codes[c].text]++ == 0) {
-            result.codes.append(c);
-        }
-    }
-    for (const qsizetype c : result.codes) {
-        if (given[codes[c].text] > 1) {
-            notes
-                << QStringLiteral("%1 given %2 times").arg(codes[c].text).arg(given[codes[c].text]);
-        }
-    }
-    if (result.codes.isEmpty()) {
-        result.status = QStringLiteral("no code");
-    } else if (result.codes.size() > 1) {
-        result.status = QStringLiteral("several codes");
-    } else {
-        const Code& code = codes[result.codes.front()];
-        if (code.students.size() > 1) {
-            result.status = QStringLiteral("shared");
-            QStringList others;
-            for (const qsizetype s : code.students) {
-                if (s != index) {
-                    others << StudentText(students[s]);
-                }
-            }
-            notes << QStringLiteral("the code's six characters are also those of %1")
-                         .arg(others.join(QStringLiteral(", ")));
-        } else if (!code.decoded.valid) {
-            result.status = QStringLiteral("invalid code");
-        } else {
-            result.status = QStringLiteral("ok");
-        }
-    }
-    for (const qsizetype c : result.codes) {
-        const Code& code = codes[c];
-        if (!code.decoded.valid) {
-            notes << (result.codes.size() > 1 ? code.text + QStringLiteral(": ") : QString()) +
-                         QStringLiteral("invalid: ") + code.decoded.reason;
-        }
-        if (code.caseDiffers) {
-            notes << QStringLiteral("letter case differs from the list");
-        }
-        const qsizetype at = code.students.indexOf(index);
-        if (!student.untypable.isEmpty() && at >= 0 &&
-            student.typed[code.variants[at]] != student.name) {
-            notes << QStringLiteral("matched as typed '%1'").arg(student.typed[code.variants[at]]);
-        }
-    }
-    if (!student.untypable.isEmpty()) {
-        notes << QStringLiteral("the sign-in cannot take the name as written: ") +
-                     student.untypable;
-    }
-    notes.removeDuplicates();
-    result.note = notes.join(QStringLiteral("; "));
-    return result;
-}
-
-// One row a student in the list's order, then one row a code that matches nobody.
-Report RosterReport(const QList<Code>& codes, const QList<Student>& students, bool& allOk) {
-    Report report;
-    report.keys = QStringList{"line", "name", "neptun", "status", "code", "source"};
-    report.titles = QStringList{"Line", "Name", "Neptun code", "Status", "Code", "Source"};
-    AppendMistakeHeadings(report);
-    report.keys.append(QStringLiteral("note"));
-    report.titles.append(QStringLiteral("Note"));
-    report.statusColumn = 3;
-
-    QList<QList<qsizetype>> codesOf(students.size());
-    for (qsizetype c = 0; c < codes.size(); ++c) {
-        for (const qsizetype s : codes[c].students) {
-            codesOf[s].append(c);
-        }
-    }
-    allOk = true;
-    for (qsizetype s = 0; s < students.size(); ++s) {
-        const Student& student = students[s];
-        const StudentStatus status = StatusOf(s, students, codes, codesOf);
-        allOk = allOk && status.status == QLatin1String("ok");
-        QStringList texts;
-        QStringList sources;
-        for (const qsizetype c : status.codes) {
-            texts << codes[c].text;
-        }
-        for (const qsizetype c : codesOf[s]) {
-            sources << codes[c].source;
-        }
-        QList<Cell> row{student.line,  student.name,     student.neptun,
-                        status.status, texts.join(u' '), sources.join(QStringLiteral(", "))};
-        AppendMistakes(row,
-                       status.codes.size() == 1 ? &codes[status.codes.front()].decoded : nullptr);
-        row.append(status.note);
-        report.rows.append(row);
-        report.rowCodes.append(status.codes);
-    }
-    for (qsizetype c = 0; c < codes.size(); ++c) {
-        const Code& code = codes[c];
-        if (!code.students.isEmpty()) {
-            continue;
-        }
-        allOk = false;
-        const Completion::DecodedCode& d = code.decoded;
-        QString note = d.readable ? QStringLiteral("carries ") + Carries(d) : QString();
-        if (!d.valid) {
-            note += (note.isEmpty() ? QString() : QStringLiteral("; ")) +
-                    QStringLiteral("invalid: ") + d.reason;
-        }
-        QList<Cell> row{std::monostate{}, std::monostate{},
-                        std::monostate{}, QStringLiteral("no student"),
-                        code.text,        code.source};
-        AppendMistakes(row, &d);
-        row.append(note);
-        report.rows.append(row);
-        report.rowCodes.append(QList<qsizetype>{c});
-    }
-    return report;
-}
-
-// ---- output ----
-
-QString MistakesText(const Completion::DecodedCode& d) {
-    QStringList blocks;
-    for (std::size_t b = 0; b < 3; ++b) {
-        QStringList counts;
-        for (std::size_t k = 0; k < 3; ++k) {
-            counts.append(QString::number(d.mistakes[b * 3 + k]));
-        }
-        blocks.append(counts.join(u' '));
-    }
-    return blocks.join(QStringLiteral("  "));
-}
-
-QString BlocksText(const Completion::DecodedCode& d) {
-    return QStringLiteral("%1 %2 %3")
-        .arg(d.blockTotals[0])
-        .arg(d.blockTotals[1])
-        .arg(d.blockTotals[2]);
-}
-
-// Columns padded to their widest cell; trailing blanks dropped.
-QString Aligned(const QList<QStringList>& cells) {
-    QList<qsizetype> widths;
-    for (const QStringList& line : cells) {
-        widths.resize(std::max(widths.size(), line.size()), 0);
-        for (qsizetype c = 0; c < line.size(); ++c) {
-            widths[c] = std::max(widths[c], line[c].size());
-        }
-    }
-    QString text;
-    for (const QStringList& line : cells) {
-        QString out;
-        for (qsizetype c = 0; c < line.size(); ++c) {
-            const bool last = c + 1 == line.size();
-            out += last ? line[c] : line[c].leftJustified(widths[c] + 2);
-        }
-        while (out.endsWith(u' ')) {
-            out.chop(1);
-        }
-        text += out + u'\n';
-    }
-    return text;
-}
-
-QByteArray CodeTable(const QList<Code>& codes) {
-    QList<QStringList> cells;
-    cells.append(QStringList{"Source", "Code", "Name", "After blank", "Neptun",
-                             "Mistakes of tasks 1-9", "Blocks", "Check"});
-    for (const Code& code : codes) {
-        QStringList line{code.source, code.text};
-        const Completion::DecodedCode& d = code.decoded;
-        if (d.readable) {
-            line << Quoted(d.nameStart) << Quoted(d.secondWord) << Quoted(d.neptunStart)
-                 << MistakesText(d) << BlocksText(d);
-        } else {
-            line << QString() << QString() << QString() << QString() << QString();
-        }
-        line << (d.valid ? QStringLiteral("valid") : QStringLiteral("INVALID: ") + d.reason);
-        cells.append(line);
-    }
-    return Aligned(cells).toUtf8();
-}
-
-// Text for a terminal: control characters replaced.
-QString Safe(const QString& text) {
-    QString safe = text;
-    for (QChar& c : safe) {
-        if (!c.isPrint() && c != u' ') {
-            c = u'?';
-        }
-    }
-    return safe;
-}
-
-QByteArray RosterTable(const Report& report) {
-    QList<QStringList> cells;
-    cells.append(QStringList{"Line", "Name", "Neptun", "Status", "Code", "Source",
-                             "Mistakes of tasks 1-9", "Blocks", "Note"});
-    for (const QList<Cell>& row : report.rows) {
-        QStringList line;
-        for (int c = 0; c < 6; ++c) {
-            line << Safe(CellText(row[c]));
-        }
-        if (std::holds_alternative<int>(row[6])) {
-            QStringList blocks;
-            for (int b = 0; b < 3; ++b) {
-                QStringList counts;
-                for (int k = 0; k < 3; ++k) {
-                    counts << CellText(row[6 + b * 3 + k]);
-                }
-                blocks << counts.join(u' ');
-            }
-            line << blocks.join(QStringLiteral("  "))
-                 << QStringLiteral("%1 %2 %3")
-                        .arg(CellText(row[15]), CellText(row[16]), CellText(row[17]));
-        } else {
-            line << QString() << QString();
-        }
-        line << Safe(CellText(row[18]));
-        cells.append(line);
-    }
-    return Aligned(cells).toUtf8();
-}
-
-// A CSV field: quoted where it holds the separator, a quote, a line end or blanks at its
-// edges; a field a spreadsheet would take for a formula gets a leading apostrophe.
-QString CsvField(QString field, QChar separator) {
-    if (!field.isEmpty() && QStringLiteral("=+-@").contains(field.front())) {
-        field.prepend(u'\'');
-    }
-    const bool quote = field.contains(separator) || field.contains(u'"') || field.contains(u'\n') ||
-                       field.contains(u'\r') || field.startsWith(u' ') || field.endsWith(u' ');
-    if (!quote) {
-        return field;
-    }
-    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + field + u'"';
-}
-
-QByteArray Csv(const Report& report, bool excel) {
-    const QChar separator = excel ? u';' : u',';
-    const QString end = excel ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text = report.keys.join(separator) + end;
-    for (const QList<Cell>& row : report.rows) {
-        QStringList fields;
-        for (const Cell& cell : row) {
-            fields.append(CsvField(CellText(cell), separator));
-        }
-        text += fields.join(separator) + end;
-    }
-    QByteArray bytes = text.toUtf8();
-    if (excel) {
-        bytes.prepend("\xEF\xBB\xBF");
-    }
-    return bytes;
-}
-
-QByteArray CodeJson(const QList<Code>& codes) {
-    QString text;
-    for (const Code& code : codes) {
-        const Completion::DecodedCode& d = code.decoded;
-        QJsonObject o;
-        o.insert(QStringLiteral("source"), code.source);
-        o.insert(QStringLiteral("code"), code.text);
-        o.insert(QStringLiteral("valid"), d.valid);
-        o.insert(QStringLiteral("reason"), d.reason);
-        if (d.readable) {
-            o.insert(QStringLiteral("name"), d.nameStart);
-            o.insert(QStringLiteral("afterBlank"), d.secondWord);
-            o.insert(QStringLiteral("neptun"), d.neptunStart);
-            QJsonArray mistakes;
-            for (const int count : d.mistakes) {
-                mistakes.append(count);
-            }
-            QJsonArray totals;
-            for (const int total : d.blockTotals) {
-                totals.append(total);
-            }
-            o.insert(QStringLiteral("mistakes"), mistakes);
-            o.insert(QStringLiteral("blockTotals"), totals);
-        }
-        text += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    }
-    return text.toUtf8();
-}
-
-QByteArray RosterJson(const Report& report, const QList<Code>& given) {
-    QString text;
-    for (qsizetype r = 0; r < report.rows.size(); ++r) {
-        const QList<Cell>& row = report.rows[r];
-        QJsonObject o;
-        if (std::holds_alternative<int>(row[0])) {
-            o.insert(QStringLiteral("line"), std::get<int>(row[0]));
-            o.insert(QStringLiteral("name"), CellText(row[1]));
-            o.insert(QStringLiteral("neptun"), CellText(row[2]));
-        }
-        o.insert(QStringLiteral("status"), CellText(row[3]));
-        QJsonArray codes;
-        for (const qsizetype c : report.rowCodes[r]) {
-            const Code& code = given[c];
-            codes.append(QJsonObject{{QStringLiteral("code"), code.text},
-                                     {QStringLiteral("source"), code.source},
-                                     {QStringLiteral("valid"), code.decoded.valid},
-                                     {QStringLiteral("reason"), code.decoded.reason}});
-        }
-        o.insert(QStringLiteral("codes"), codes);
-        if (std::holds_alternative<int>(row[6])) {
-            QJsonArray mistakes;
-            QJsonArray totals;
-            for (int i = 0; i < 9; ++i) {
-                mistakes.append(std::get<int>(row[6 + i]));
-            }
-            for (int i = 0; i < 3; ++i) {
-                totals.append(std::get<int>(row[15 + i]));
-            }
-            o.insert(QStringLiteral("mistakes"), mistakes);
-            o.insert(QStringLiteral("blockTotals"), totals);
-        }
-        o.insert(QStringLiteral("note"), CellText(row[18]));
-        text += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    }
-    return text.toUtf8();
-}
-
-// The report as a spreadsheet: a bold, frozen header row with a filter, numbers as
-// numbers, rows whose status is not "ok" in red, columns as wide as their widest cell.
-void WriteXlsx(const Report& report, const QString& path) {
+// The report written under another name in the same folder, then renamed over the output:
+// a failed run leaves no half file, and a reader never sees one.
+void WriteReportFile(const Report& report, const std::optional<VerifyReport::Figures>& figures,
+                     const QString& path) {
     const QFileInfo info(path);
-    if (!info.absoluteDir().exists() || info.isDir()) {
-        Fail(QStringLiteral("cannot write %1: %2")
-                 .arg(path, info.isDir() ? QStringLiteral("it is a folder")
-                                         : QStringLiteral("no such folder")));
+    if (info.isDir()) {
+        Fail(Tr(Text::CannotWrite).arg(path, Tr(Text::ItIsAFolder)));
     }
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new(file.constData());
-    if (workbook == nullptr) {
-        Fail(QStringLiteral("cannot write %1").arg(path));
+    if (!info.absoluteDir().exists()) {
+        Fail(Tr(Text::CannotWrite).arg(path, Tr(Text::NoSuchFolder)));
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Report");
-    lxw_format* heading = workbook_add_format(workbook);
-    format_set_bold(heading);
-    format_set_bottom(heading, LXW_BORDER_THIN);
-    lxw_format* flagged = workbook_add_format(workbook);
-    format_set_font_color(flagged, LXW_COLOR_RED);
-
-    QList<qsizetype> widths;
-    for (const QString& title : report.titles) {
-        widths.append(title.size());
+    QTemporaryFile temporary(info.absoluteDir().filePath(
+        QStringLiteral(".%1.XXXXXX.xlsx").arg(info.completeBaseName())));
+    if (!temporary.open()) {
+        Fail(Tr(Text::CannotWrite).arg(path, temporary.errorString()));
     }
-    for (qsizetype c = 0; c < report.titles.size(); ++c) {
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
-                               report.titles[c].toUtf8().constData(), heading);
+    const QString written = temporary.fileName();
+    temporary.close();
+    if (const QString why = VerifyXlsx::Write(report, figures, written); !why.isEmpty()) {
+        Fail(Tr(Text::CannotWrite).arg(path, why));
     }
-    for (qsizetype r = 0; r < report.rows.size(); ++r) {
-        const QList<Cell>& row = report.rows[r];
-        const auto at = static_cast<lxw_row_t>(r + 1);
-        lxw_format* format = nullptr;
-        if (report.statusColumn >= 0 && CellText(row[report.statusColumn]) != QLatin1String("ok")) {
-            format = flagged;
-        }
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const auto column = static_cast<lxw_col_t>(c);
-            const Cell& cell = row[c];
-            if (const auto* number = std::get_if<int>(&cell)) {
-                worksheet_write_number(sheet, at, column, *number, format);
-            } else if (const auto* text = std::get_if<QString>(&cell);
-                       text != nullptr && !text->isEmpty()) {
-                worksheet_write_string(sheet, at, column, text->toUtf8().constData(), format);
-            }
-            widths[c] = std::max(widths[c], CellText(cell).size());
-        }
+#ifndef _WIN32
+    // The mode a new file of the user's gets, not the temporary file's 0600.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(written).constData(), 0666 & ~mask);
+#endif
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        Fail(Tr(Text::CannotWrite).arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    for (qsizetype c = 0; c < widths.size(); ++c) {
-        const double width = static_cast<double>(std::min<qsizetype>(widths[c], 80)) + 2;
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
-                             nullptr);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(report.rows.size()),
-                         static_cast<lxw_col_t>(report.titles.size() - 1));
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR) {
-        Fail(QStringLiteral("cannot write %1: %2")
-                 .arg(path, QString::fromUtf8(lxw_strerror(error))));
-    }
+    temporary.setAutoRemove(false); // renamed: nothing is left to remove
 }
 
 int Verify(int argc, char** argv, const ToolStreams& streams) {
@@ -821,22 +463,25 @@ int Verify(int argc, char** argv, const ToolStreams& streams) {
         std::fputs(VerifyHelp, streams.out);
         return 0;
     }
+    if (options.output) {
+        QStringList inputs = options.codeFiles;
+        if (options.roster) {
+            inputs.append(*options.roster);
+        }
+        RefuseOutputOntoInput(*options.output, inputs);
+    }
     // Every file is read before anything is written: a file that cannot be read fails the
     // command as a whole.
     QList<Code> codes;
     for (qsizetype i = 0; i < options.codes.size(); ++i) {
-        const QString text = options.codes[i].trimmed();
-        codes.append(MakeCode(QStringLiteral("arg %1").arg(i + 1), text, false, text.size()));
+        codes.append(VerifyReport::CodeOf(Tr(Text::Arg).arg(QString::number(i + 1)),
+                                          options.codes[i].trimmed()));
     }
     for (const QString& path : options.codeFiles) {
-        const QString label = path == QLatin1String("-") ? QStringLiteral("stdin") : path;
-        for (const Line& line : ReadLines(path, streams.in)) {
-            const QString text = QString::fromUtf8(line.bytes).trimmed();
-            if (!line.TooLong() && (text.isEmpty() || text.startsWith(u'#'))) {
-                continue;
-            }
-            codes.append(MakeCode(QStringLiteral("%1:%2").arg(label).arg(line.number), text,
-                                  line.TooLong(), line.length));
+        if (codes.isEmpty()) {
+            codes = ReadCodes(path, streams.in);
+        } else {
+            codes.append(ReadCodes(path, streams.in));
         }
     }
     bool allValid = true;
@@ -846,27 +491,31 @@ int Verify(int argc, char** argv, const ToolStreams& streams) {
 
     bool allMatched = true;
     Report report;
+    std::optional<VerifyReport::Figures> figures;
     if (options.roster) {
         const QList<Student> students = ReadRoster(*options.roster, streams);
-        Match(codes, students);
-        report = RosterReport(codes, students, allMatched);
+        VerifyReport::Match(codes, students);
+        report = VerifyReport::RosterReport(codes, students, allMatched);
+        figures = VerifyReport::ClassFigures(report, codes);
     } else {
-        report = CodeReport(codes);
+        report = VerifyReport::CodeReport(codes);
     }
 
     if (options.output) {
-        WriteXlsx(report, *options.output);
+        WriteReportFile(report, figures, *options.output);
     } else {
         QByteArray text;
         switch (options.format) {
         case Format::Table:
-            text = options.roster ? RosterTable(report) : CodeTable(codes);
+            text = options.roster ? VerifyOutput::RosterTable(report, figures)
+                                  : VerifyOutput::CodeTable(codes);
             break;
         case Format::Csv:
-            text = Csv(report, options.excel);
+            text = VerifyOutput::Csv(report);
             break;
         case Format::Json:
-            text = options.roster ? RosterJson(report, codes) : CodeJson(codes);
+            text = options.roster ? VerifyOutput::RosterJson(report, codes)
+                                  : VerifyOutput::CodeJson(codes);
             break;
         }
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), streams.out);
@@ -884,10 +533,9 @@ int RunVerify(int argc, char** argv, const ToolStreams& streams) {
     } catch (const Refusal& refusal) {
         Say(streams.err, refusal.message);
     } catch (const std::exception& error) {
-        Say(streams.err,
-            QStringLiteral("verify failed: %1").arg(QString::fromLocal8Bit(error.what())));
+        Say(streams.err, Tr(Text::VerifyFailed).arg(QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        Say(streams.err, QStringLiteral("verify failed"));
+        Say(streams.err, Tr(Text::VerifyFailed).arg(QString()));
     }
     return UsageError;
 }

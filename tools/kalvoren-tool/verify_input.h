@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The text files kalvoren-tool verify reads: a list of codes or a class list, cut into
-// lines within fixed limits, and the class list read into students. Nothing here writes or
-// ends the program; what goes wrong comes back as data for the caller to report.
+// The files kalvoren-tool verify reads: a list of codes or a class list, as text records
+// (verify_text_records.cpp) or a spreadsheet's rows (verify_sheet.cpp); the names a student
+// can type beside the sign-in's character rules (verify_typed_names.cpp); the class list
+// read into students (verify_class_list.cpp). Nothing here writes or ends the program; what
+// goes wrong comes back as data for the caller to report.
 
 #include "completion_code/completion_code.h"
 
@@ -93,6 +95,13 @@ struct Student {
     QStringList keys;
     // Why the name field cannot take the name as written; empty when it can.
     QString untypable;
+    // The typed names with the given name first (the first word moved to the end), and
+    // their keys: a student who typed "Łukasz Nowak" for "Nowak Łukasz".
+    QStringList swapped;
+    QStringList swappedKeys;
+    // Why the line cannot be read as a student; empty when it can. Such a line is still a
+    // row of the report: name and neptun hold what its cells hold, and it has no keys.
+    QString unreadable;
 };
 
 // The six characters a code carries, as text: a null character where one is missing.
@@ -111,13 +120,18 @@ QStringList TypedNames(const QString& name, QString* problem);
 struct ClassList {
     QList<Student> students;
     // One message a problem, without the program's name, each starting "roster <label>":
-    // the encoding when it was a guess, lines skipped ("line N: ...; skipped"), lines used
-    // with a remark ("line N: ...; still used" or "; counted once"), and last "holds no
-    // students" when none was read.
+    // the encoding when it was a guess, lines that cannot be read as students ("line N:
+    // ...; in the report as an unreadable list line"), lines used with a remark ("line N:
+    // ...; still used" or "; counted once"), and last "holds no students" when none was
+    // read. The texts are in the language of VerifyTexts.
     QStringList warnings;
     bool rows = false; // a spreadsheet's rows, not lines
     QString error;     // the file cannot be read as a class list: why
 };
+
+// Empty when the bytes can be text of a list, else what they are ("a PDF document",
+// "binary data"): a known file type's mark, or control characters that no text has.
+QString NotTextKind(const QByteArray& bytes);
 
 // The students of a class list file's bytes: text or a spreadsheet (.xlsx, .ods) by its
 // content. The Neptun column is found by content (six letters or digits), the name column

@@ -12,6 +12,7 @@
 
 #include "verify_input.h"
 
+#include "verify_texts.h"
 #include "zip_memory.h"
 
 #include <unzip.h>
@@ -25,6 +26,10 @@
 #include <utility>
 
 namespace VerifyInput {
+
+using VerifyTexts::Text;
+using VerifyTexts::Tr;
+
 namespace {
 
 // Cells a row may hold; a sheet's trailing empty cells, often repeated to the last column,
@@ -66,7 +71,7 @@ Entry ReadEntry(Archive& archive, const QString& name) {
         return entry;
     }
     if (unzOpenCurrentFile(archive.zip) != UNZ_OK) {
-        entry.error = QStringLiteral("its part %1 cannot be unpacked").arg(name);
+        entry.error = Tr(Text::SheetCannotUnpack).arg(name);
         return entry;
     }
     QByteArray data;
@@ -75,7 +80,7 @@ Entry ReadEntry(Archive& archive, const QString& name) {
         const int got = unzReadCurrentFile(archive.zip, chunk, sizeof chunk);
         if (got < 0) {
             unzCloseCurrentFile(archive.zip);
-            entry.error = QStringLiteral("its part %1 cannot be unpacked").arg(name);
+            entry.error = Tr(Text::SheetCannotUnpack).arg(name);
             return entry;
         }
         if (got == 0) {
@@ -83,8 +88,7 @@ Entry ReadEntry(Archive& archive, const QString& name) {
         }
         if (got > archive.budget) {
             unzCloseCurrentFile(archive.zip);
-            entry.error = QStringLiteral("it unpacks to more than %1 MiB; is it a class list?")
-                              .arg(kClassListMiB);
+            entry.error = Tr(Text::SheetUnpacksTooLarge).arg(QString::number(kClassListMiB));
             return entry;
         }
         archive.budget -= got;
@@ -92,7 +96,7 @@ Entry ReadEntry(Archive& archive, const QString& name) {
     }
     // The checksum is checked on closing.
     if (unzCloseCurrentFile(archive.zip) != UNZ_OK) {
-        entry.error = QStringLiteral("its part %1 is damaged").arg(name);
+        entry.error = Tr(Text::SheetPartDamaged).arg(name);
         return entry;
     }
     entry.bytes = std::move(data);
@@ -100,10 +104,8 @@ Entry ReadEntry(Archive& archive, const QString& name) {
 }
 
 QString XmlError(const QString& part, const QXmlStreamReader& xml) {
-    return QStringLiteral("its part %1 is not well-formed XML (line %2: %3)")
-        .arg(part)
-        .arg(xml.lineNumber())
-        .arg(Shown(xml.errorString()));
+    return Tr(Text::SheetNotXml)
+        .arg(part, QString::number(xml.lineNumber()), Shown(xml.errorString()));
 }
 
 // A cell's text as a class list reads it: trimmed, NFC.
@@ -262,8 +264,7 @@ void ReadXlsx(Archive& archive, Records& out) {
     }
     const Entry sheet = ReadEntry(archive, path);
     if (!sheet.error.isEmpty() || !sheet.bytes) {
-        out.error =
-            sheet.bytes ? sheet.error : QStringLiteral("its first sheet (%1) is missing").arg(path);
+        out.error = sheet.bytes ? sheet.error : Tr(Text::SheetMissing).arg(path);
         return;
     }
     QXmlStreamReader xml(*sheet.bytes);
@@ -283,8 +284,7 @@ void ReadXlsx(Archive& archive, Records& out) {
             const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
             rowNumber = ok && r > rowNumber && r <= 1048576 ? r : rowNumber + 1;
             if (out.records.size() >= kLinesLimit) {
-                out.error = QStringLiteral("it has more than %1 rows; is it a class list?")
-                                .arg(kLinesLimit);
+                out.error = Tr(Text::SheetTooManyRows).arg(QString::number(kLinesLimit));
                 return;
             }
             out.records.append(Record{rowNumber, {}});
@@ -385,7 +385,7 @@ QString OdsCellText(QXmlStreamReader& xml) {
 void ReadOds(Archive& archive, Records& out) {
     const Entry content = ReadEntry(archive, QStringLiteral("content.xml"));
     if (!content.error.isEmpty() || !content.bytes) {
-        out.error = content.bytes ? content.error : QStringLiteral("its content.xml is missing");
+        out.error = content.bytes ? content.error : Tr(Text::ContentMissing);
         return;
     }
     QXmlStreamReader xml(*content.bytes);
@@ -450,8 +450,7 @@ void ReadOds(Archive& archive, Records& out) {
         }
         for (qint64 k = 0; k < rowRepeats; ++k) {
             if (out.records.size() >= kLinesLimit || rowNumber >= 1048576) {
-                out.error = QStringLiteral("it has more than %1 rows; is it a class list?")
-                                .arg(kLinesLimit);
+                out.error = Tr(Text::SheetTooManyRows).arg(QString::number(kLinesLimit));
                 return;
             }
             record.number = static_cast<int>(++rowNumber);
@@ -470,7 +469,7 @@ Records ReadSheetRecords(const QByteArray& bytes) {
     out.rows = true;
     Archive archive(bytes);
     if (archive.zip == nullptr) {
-        out.error = QStringLiteral("it is a damaged zip archive, no readable .xlsx or .ods file");
+        out.error = Tr(Text::DamagedZip);
         return out;
     }
     const Entry mimetype = ReadEntry(archive, QStringLiteral("mimetype"));
@@ -480,10 +479,7 @@ Records ReadSheetRecords(const QByteArray& bytes) {
     } else if (archive.Has(QStringLiteral("xl/workbook.xml"))) {
         ReadXlsx(archive, out);
     } else {
-        out.error = mimetype.error.isEmpty()
-                        ? QStringLiteral("it is a zip archive, but neither an .xlsx nor an .ods "
-                                         "spreadsheet")
-                        : mimetype.error;
+        out.error = mimetype.error.isEmpty() ? Tr(Text::ZipNoSheet) : mimetype.error;
     }
     return out;
 }
