@@ -182,15 +182,3 @@ QString SolutionLinkText(const Diagnosis& diagnosis, int tag, SlipLanguage langu
     return SlipText(language, QStringLiteral("link"))
         .arg(SlipText(language, QStringLiteral("step.") + SolutionStepKey(diagnosis, tag)));
 }
-
-QString MarkWord(AnswerOutcome outcome, SlipLanguage language) {
-    switch (outcome) {
-    case AnswerOutcome::Correct:
-        return SlipText(language, QStringLiteral("mark.correct"));
-    case AnswerOutcome::Borderline:
-        return SlipText(language, QStringLiteral("mark.borderline"));
-    case AnswerOutcome::Wrong:
-        break;
-    }
-    return SlipText(language, QStringLiteral("mark.wrong"));
-}

@@ -36,6 +36,3 @@ QString MistakesLeftSentence(int left, SlipLanguage language);
 QString SolutionStepKey(const Diagnosis& diagnosis, int tag);
 // The link's words: "Worked solution: step 6, waiting time and queue length".
 QString SolutionLinkText(const Diagnosis& diagnosis, int tag, SlipLanguage language);
-
-// The mark's word: correct, borderline, wrong.
-QString MarkWord(AnswerOutcome outcome, SlipLanguage language);

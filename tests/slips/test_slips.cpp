@@ -272,8 +272,7 @@ void TestSlips::wordsInBothLanguages() {
         for (const char* key :
              {"fault.not-a-number", "fault.half-down", "fault.other-field", "fault.fewer-decimals",
               "fault.rounded-down", "fault.factor-100", "fault.tenth-off", "fault.hundredth-off",
-              "fault.unknown", "left.one", "left.many", "mark.correct", "mark.borderline",
-              "mark.wrong"}) {
+              "fault.unknown", "left.one", "left.many"}) {
             QVERIFY2(!SlipText(language, QLatin1String(key)).isEmpty(), key);
         }
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, SlipText(language, QStringLiteral("nokey")));
