@@ -326,8 +326,16 @@ void DrawGapAcceptance(QPainter& p, const QRectF& a, const Working& w, const Dia
             p.setPen(QPen(Ink::MinorRoad, 1.3));
             p.drawLine(QPointF(xa + 2.6, y), QPointF(xs, y));
             const QString wait = QStringLiteral("w = ") + Seconds(v.wait, texts.separator);
-            if (Formula(wait, LabelSize).Width() + 4 < xs - xa) {
+            // Above the line when it is long enough, else on the row before the arrival or
+            // after the entry's bar, where nothing else of the row is drawn: every wait is
+            // labelled.
+            const double width = Formula(wait, LabelSize).Width();
+            if (width + 4 < xs - xa) {
                 MathAt(p, (xa + xs) / 2, y - 3.4, wait, LabelSize, 0, MinorText);
+            } else if (xa - 5 - width > s.left + 2) {
+                MathAt(p, xa - 5, y + 2.4, wait, LabelSize, +1, MinorText);
+            } else {
+                MathAt(p, xd + 4, y + 2.4, wait, LabelSize, -1, MinorText);
             }
         }
         p.setPen(QPen(Ink::MinorRoad, 0.9));
