@@ -272,7 +272,7 @@ void TestTool::check_data() {
         << base + QStringList{"--field", "11", "--value", "4,63"}
         << "wrong\n"
            "„4,63” az érkezések négy különbségének átlaga, (t₅ − t₁) / 4, a tankönyvi becslés; "
-           "ez a feladat 0 s-tól számol: t₅ / 5.\n"
+           "ez a feladat 0 s‑tól számol: t₅ / 5.\n"
            "Még 9 hiba ebben a feladatban, és a blokk elölről kezdődik.\n"
            "Kidolgozott megoldás: a mellékirány\n";
     QTest::newRow("rounded main mean, last mistake but one")
@@ -329,7 +329,7 @@ void TestTool::check_data() {
     QTest::newRow("saturation without 100, hu")
         << base + QStringList{"--field", "42", "--value", "1,42"}
         << "wrong\n"
-           "„1,42” a 100-zal való szorzás nélküli telítettség; százalékban kell megadni: x = q / "
+           "„1,42” a 100‑zal való szorzás nélküli telítettség; százalékban kell megadni: x = q / "
            "C · 100.\n"
            "Még 5 hiba ebben a feladatban, és a blokk elölről kezdődik.\n"
            "Kidolgozott megoldás: a telítettség\n";
