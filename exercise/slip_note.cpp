@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int NoteWidth = 300; // at most
@@ -63,7 +64,8 @@ TSlipNote::TSlipNote(QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-void TSlipNote::ShowBeside(const SlipNote& note, const QWidget& field) {
+void TSlipNote::ShowBeside(const SlipNote& note, const QWidget& field,
+                           const std::vector<QRect>& avoid) {
     const QString html = QStringLiteral("%1<br/>%2<br/><a href=\"solution\">%3</a>")
                              .arg(RichText(note.message), note.mistakesLeft.toHtmlEscaped(),
                                   note.solutionStep.toHtmlEscaped());
@@ -73,24 +75,57 @@ void TSlipNote::ShowBeside(const SlipNote& note, const QWidget& field) {
         note.message + QLatin1Char(' ') + note.mistakesLeft + QLatin1Char(' ') + note.solutionStep;
     setAccessibleName(note.message);
     setAccessibleDescription(plain);
-    // To the right of the field where the window leaves room for a note at least
-    // NarrowestNote wide (the field's own label is on its left), else to its left.
+    // Beside the field: to its right, below it, to its left or above it, the first place
+    // that covers no other answer field (a student may be about to click one), else the one
+    // that covers least of them; never over the field itself, always inside the window.
     const QWidget* area = parentWidget();
     const QRect f = field.geometry();
-    const int right = area->width() - Margin - (f.right() + 1 + Gap);
-    const int left = f.left() - Gap - Margin;
-    const bool onTheRight = right >= NarrowestNote || right >= left;
-    const int width = std::clamp(onTheRight ? right : left, NarrowestNote, NoteWidth);
-    // The wrapped label's own size hint is not to be trusted with rich text: its height
-    // for the width it gets, and the frame around it.
     const QMargins margins = layout()->contentsMargins();
-    const int textWidth = width - margins.left() - margins.right();
-    m_label->setFixedSize(textWidth, m_label->heightForWidth(textWidth));
-    setFixedSize(width, m_label->height() + margins.top() + margins.bottom());
-    int x = onTheRight ? f.right() + 1 + Gap : f.left() - Gap - this->width();
-    x = std::clamp(x, Margin, std::max(Margin, area->width() - Margin - this->width()));
-    int y = f.top() - 2;
-    y = std::clamp(y, Margin, std::max(Margin, area->height() - Margin - height()));
+    auto sized = [&](int width) {
+        width = std::clamp(width, NarrowestNote, NoteWidth);
+        const int textWidth = width - margins.left() - margins.right();
+        return QSize(width, m_label->heightForWidth(textWidth) + margins.top() + margins.bottom());
+    };
+    auto inside = [&](QRect r) {
+        r.moveLeft(
+            std::clamp(r.left(), Margin, std::max(Margin, area->width() - Margin - r.width())));
+        r.moveTop(
+            std::clamp(r.top(), Margin, std::max(Margin, area->height() - Margin - r.height())));
+        return r;
+    };
+    const int rightRoom = area->width() - Margin - (f.right() + 1 + Gap);
+    const int leftRoom = f.left() - Gap - Margin;
+    const QSize toTheRight = sized(rightRoom);
+    const QSize toTheLeft = sized(leftRoom);
+    const QSize wide = sized(NoteWidth);
+    const QRect places[] = {
+        inside(QRect(QPoint(f.right() + 1 + Gap, f.top() - 2), toTheRight)),
+        inside(QRect(QPoint(f.left(), f.bottom() + 1 + Gap), wide)),
+        inside(QRect(QPoint(f.left() - Gap - toTheLeft.width(), f.top() - 2), toTheLeft)),
+        inside(QRect(QPoint(f.left(), f.top() - Gap - wide.height()), wide)),
+    };
+    auto covered = [&](const QRect& r) {
+        if (r.intersects(f)) {
+            return std::numeric_limits<long long>::max();
+        }
+        long long overlap = 0;
+        for (const QRect& other : avoid) {
+            const QRect common = r.intersected(other);
+            overlap += static_cast<long long>(common.width()) * common.height();
+        }
+        return overlap;
+    };
+    const QRect* best = &places[0];
+    for (const QRect& place : places) {
+        if (covered(place) < covered(*best)) {
+            best = &place;
+        }
+    }
+    const int textWidth = best->width() - margins.left() - margins.right();
+    m_label->setFixedSize(textWidth, best->height() - margins.top() - margins.bottom());
+    setFixedSize(best->size());
+    const int x = best->left();
+    const int y = best->top();
     move(x, y);
     raise();
     show();
@@ -115,5 +150,11 @@ void TMainForm::ShowSlipNote() {
         SlipNoteBox->Clear();
         return;
     }
-    SlipNoteBox->ShowBeside(note, *field);
+    std::vector<QRect> others;
+    for (const TEditBox* other : m_answerFields) {
+        if (other != field && other->isVisibleTo(this)) {
+            others.push_back(other->geometry());
+        }
+    }
+    SlipNoteBox->ShowBeside(note, *field, others);
 }

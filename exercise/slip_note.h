@@ -10,6 +10,9 @@
 //   link clicked -> solutionRequested -> the worked solution of the task
 
 #include <QFrame>
+#include <QRect>
+
+#include <vector>
 
 class QLabel;
 struct SlipNote;
@@ -20,9 +23,9 @@ class TSlipNote : public QFrame {
 public:
     explicit TSlipNote(QWidget* parent);
 
-    // Shows the note beside the field (a child of the same parent): to its right, or to its
-    // left where the window ends, and within the window.
-    void ShowBeside(const SlipNote& note, const QWidget& field);
+    // Shows the note beside the field (a child of the same parent), within the window, over
+    // as little of the places to avoid (the other answer fields) as it can.
+    void ShowBeside(const SlipNote& note, const QWidget& field, const std::vector<QRect>& avoid);
     // Hidden, without any text.
     void Clear();
     // The words shown, for tests and readers: empty while hidden.
