@@ -19,7 +19,6 @@ void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, const 
         },
         [&about, &main] { about.ShowLocking(&main); }, [] { return THelpForm::SolutionMenuText(); },
         [&help, &run](int kind) {
-            help.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind,
-                              LocaleDecimalSeparator());
+            help.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind);
         }});
 }

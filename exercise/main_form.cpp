@@ -11,6 +11,7 @@
 #include "exercise/countdown.h"
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
+#include "exercise/slip_note.h"
 #include "access_code/access_code.h"
 #include "exercise/string_grid.h"
 #include "run/exercise_run.h"
@@ -682,6 +683,10 @@ void TMainForm::WireRun() {
     connect(&m_run, &ExerciseRun::countdownLookChanged, this, &TMainForm::ShowCountdownLook);
     connect(&m_run, &ExerciseRun::countdownLookChanged, this, &TMainForm::ShowAccessibleCountdown);
     connect(&m_run, &ExerciseRun::greetingChanged, HyLabel, &QLabel::setText);
+    // The practice-mode message floats over the window, beside its field.
+    SlipNoteBox = new TSlipNote(centralWidget());
+    connect(&m_run, &ExerciseRun::slipNoteChanged, this, &TMainForm::ShowSlipNote);
+    connect(SlipNoteBox, &TSlipNote::solutionRequested, this, &TMainForm::SolutionItemClick);
     // A classroom run ends in the finish window, which takes this window's place.
     connect(&m_run, &ExerciseRun::runEnded, this, [this](const RunEnding& ending) {
         if (!ending.practice) {

@@ -16,6 +16,7 @@
 //   accessible_texts.cpp what a screen reader says of the controls
 //   help_request.cpp     HelpButtonClick: the help button and the help menu; the worked
 //                        solution of practice mode
+//   slip_note.cpp        the practice-mode message beside a wrong or gold answer
 //
 // A key in an answer field goes: ValueTyped -> ExerciseRun::Enter (or KeyTyped) -> the
 // run's signals -> ShowField, ShowMistakes, ShowTask... -> and back here the focus move.
@@ -41,6 +42,7 @@ class QPushButton;
 class QToolButton;
 class ExerciseRun;
 class TEditBox;
+class TSlipNote;
 class TStringGrid;
 struct GridRect;
 enum class GridLines;
@@ -234,9 +236,13 @@ private:
     void ShowAccessibleCountdown();
     // The keyboard focus to the open answer field with the lowest tag.
     void FocusFirstOpenField();
+    // The run's practice-mode message beside its field, or none.
+    void ShowSlipNote();
 
     ExerciseRun& m_run;
     HelpWindows m_helpWindows;
+    // The practice-mode message; hidden and empty in a classroom run.
+    TSlipNote* SlipNoteBox = nullptr;
 
     std::vector<TEditBox*> m_answerFields;
     std::vector<TStringGrid*> m_grids;

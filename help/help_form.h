@@ -46,9 +46,9 @@ public:
     // the solution has no texts in it.
     static QString SolutionMenuText();
     // The worked solution of exercise kind 1..3 for the situation (nothing when the
-    // solution has no texts in the catalogue's language).
-    void ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected, int kind,
-                      char separator);
+    // solution has no texts in the catalogue's language), its numbers written as the help
+    // of that language writes them.
+    void ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected, int kind);
 
 protected:
     void showEvent(QShowEvent* event) override;

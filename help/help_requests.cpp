@@ -50,7 +50,7 @@ QString THelpForm::SolutionMenuText() {
 }
 
 void THelpForm::ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected,
-                             int kind, char separator) {
+                             int kind) {
     const std::optional<HelpArt::Language> language = SolutionLanguage();
     if (!language) {
         return;
@@ -62,7 +62,9 @@ void THelpForm::ShowSolution(const Scenario& scenario, const ExpectedAnswerTable
     request.kind = kind;
     request.language = *language;
     request.captions = &Captions;
-    request.separator = separator;
+    // The decimal comma of the Hungarian help, the point of the English one, whatever the
+    // grids of this machine's locale show: the solution teaches what the help teaches.
+    request.separator = HelpArt::DecimalSeparator(*language);
     const QByteArray pdf = HelpArt::SolutionPdf(request);
 
     QString caption = HelpArt::SolutionTexts(*language).at(QStringLiteral("caption"));

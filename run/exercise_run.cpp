@@ -8,6 +8,8 @@
 #include "completion_code/completion_code.h"
 #include "completion_code/time_text.h"
 #include "sim/generation.h"
+#include "slips/slip_check.h"
+#include "slips/slip_message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +80,7 @@ QString ExerciseRun::CountdownDisplay() const {
 void ExerciseRun::NewScenario() {
     // A new scenario starts the block's mistake counting afresh, before anything is drawn.
     ResetBlockMistakes();
+    ClearSlipNote(); // it speaks of the situation that goes
     GenerateScenario(m_scenario, m_expected, ScenarioRandom());
     emit scenarioChanged();
 }
@@ -93,6 +96,7 @@ void ExerciseRun::ResetBlockMistakes() {
 }
 
 void ExerciseRun::LoadExc(int k) {
+    ClearSlipNote();
     m_loadedKind = k;
     // A field of another kind keeps its state until its kind is loaded again.
     for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
@@ -110,20 +114,33 @@ AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
     // counters stay as they were.
     const AnswerOutcome outcome = CheckTypedAnswer(tag, text, m_expected[tag]);
     AnswerFieldState& field = FieldAt(tag);
+    // Enter is the next key after the last message.
+    ClearSlipNote();
 
-    switch (outcome) {
-    case AnswerOutcome::Wrong:
-        field.mark = AnswerMark::Wrong;
-        emit fieldChanged(tag);
-        emit answerRejected(tag);
-        // A restart may reset the field: nothing touches it after this.
-        return {outcome, Mistake()};
-    case AnswerOutcome::Borderline:
-        field.mark = AnswerMark::Borderline;
-        emit fieldChanged(tag);
-        return {outcome, Mistake()};
-    case AnswerOutcome::Correct:
-        break;
+    if (outcome != AnswerOutcome::Correct) {
+        // Read before the text is erased; the message counts nothing of its own.
+        SlipNote note = NoteOf(tag, text);
+        if (outcome == AnswerOutcome::Wrong) {
+            field.mark = AnswerMark::Wrong;
+            emit fieldChanged(tag);
+            emit answerRejected(tag);
+        } else {
+            field.mark = AnswerMark::Borderline;
+            emit fieldChanged(tag);
+        }
+        // A restart may reset the field: nothing touches it after this, and its restart
+        // notice says all there is to say.
+        const bool restarted = Mistake();
+        if (!restarted && note.tag != 0) {
+            const int task = m_session.TaskNumber;
+            const int left = MistakeLimits[static_cast<std::size_t>(ExerciseKind(task))] -
+                             m_session.MistakeCounts[task];
+            const auto language = SlipLanguageOfSuffix(Captions.Line(2));
+            note.mistakesLeft = MistakesLeftSentence(left, *language);
+            m_slipNote = note;
+            emit slipNoteChanged();
+        }
+        return {outcome, restarted};
     }
 
     field.mark = AnswerMark::Correct;
@@ -142,12 +159,39 @@ AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
     return {outcome, false};
 }
 
+void ExerciseRun::ClearSlipNote() {
+    if (m_slipNote.tag != 0) {
+        m_slipNote = SlipNote{};
+        emit slipNoteChanged();
+    }
+}
+
+SlipNote ExerciseRun::NoteOf(int tag, std::string_view text) const {
+    // A classroom run shows and keeps no message: it marks and counts as it always did.
+    if (!m_session.IsPractice) {
+        return {};
+    }
+    const auto language = SlipLanguageOfSuffix(Captions.Line(2));
+    if (!language) {
+        return {}; // a catalogue in a language the slips have no words in
+    }
+    const Diagnosis diagnosis = Diagnose(tag, text, m_scenario, m_expected);
+    SlipNote note;
+    note.tag = tag;
+    note.message = SlipSentences(
+        diagnosis, tag, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+        *language);
+    note.solutionStep = SolutionLinkText(diagnosis, tag, *language);
+    return note;
+}
+
 void ExerciseRun::SetEEnb(int tag) {
     FieldAt(tag).open = true;
     emit fieldOpened(tag);
 }
 
 void ExerciseRun::KeyTyped(int tag) {
+    ClearSlipNote();
     AnswerFieldState& field = FieldAt(tag);
     field.mark = AnswerMark::None;
     emit fieldChanged(tag);

@@ -10,9 +10,10 @@
 // A typed answer goes: Enter(tag, text) -> (sim) CheckTypedAnswer -> the field's mark
 // (fieldChanged), and either the fields it opens and the Next rule, or Mistake() -> at the
 // kind's limit the restart notice, task 1 of the block (taskLoaded), the block caption and
-// a new scenario (scenarioChanged). NextButtonClick() announces a new block, restarts the
-// countdown and generates a scenario at tasks 4 and 7, loads the next task, or after the
-// last task ends the run (runEnded).
+// a new scenario (scenarioChanged). In a practice run a wrong or gold answer also leaves
+// its message (slips/: the slip named, slipNoteChanged), which goes at the next key.
+// NextButtonClick() announces a new block, restarts the countdown and generates a scenario at tasks
+// 4 and 7, loads the next task, or after the last task ends the run (runEnded).
 //
 // The run writes its record into a SessionState that the program's start-up gives it (the
 // sign-in fills the student's name and code there as they are typed). Every rule that
@@ -54,6 +55,17 @@ struct AnswerFieldState {
 struct AnswerResult {
     AnswerOutcome outcome = AnswerOutcome::Wrong;
     bool restarted = false; // the mistake reached its limit: the block begins again
+};
+
+// The message beside an answer field that a practice run marked wrong or gold: what the
+// typed value is (the slip it comes from, or the kind of value it is not), how many more
+// mistakes in the task restart the block, and the step of the worked solution to read. A
+// classroom run never has one.
+struct SlipNote {
+    int tag = 0; // the field; 0 when there is no message
+    QString message;
+    QString mistakesLeft;
+    QString solutionStep; // the words of the link to the worked solution
 };
 
 // The end of a run, as the finish window and the practice ending show it.
@@ -107,6 +119,8 @@ public:
     // The display is shown in a classroom run only.
     bool CountdownShown() const { return m_countdownShown; }
     const Scenario& CurrentScenario() const { return m_scenario; }
+    // The practice-mode message of the last answer; its tag is 0 when there is none.
+    const SlipNote& CurrentSlipNote() const { return m_slipNote; }
     const ExpectedAnswerTable& ExpectedAnswers() const { return m_expected; }
     // Tests give a field a reference value of their own.
     ExpectedAnswerTable& ExpectedAnswersForTest() { return m_expected; }
@@ -118,9 +132,11 @@ public:
     // Loads exercise kind k (LoadExc): its fields open as the table says, unanswered;
     // Next is off.
     void LoadExc(int k);
-    // Enter in the answer field with the tag, with its text.
+    // Enter in the answer field with the tag, with its text. In a practice run a wrong or
+    // gold answer that does not restart the block leaves its message (CurrentSlipNote).
     AnswerResult Enter(int tag, std::string_view text);
-    // Any other key in the field: back to the highlight colour; text and lock stay.
+    // Any other key in the field: back to the highlight colour; text and lock stay; the
+    // message of the last answer goes.
     void KeyTyped(int tag);
     // One mistake in the current task; the one that reaches the limit restarts the block.
     // True when it did.
@@ -158,6 +174,8 @@ signals:
     // An accepted sign-in, just before task 1 begins: the main window shows.
     void started();
     void runEnded(const RunEnding& ending);
+    // The practice-mode message came or went.
+    void slipNoteChanged();
 
 private:
     AnswerFieldState& FieldAt(int tag);
@@ -169,6 +187,9 @@ private:
     void RestartCountdown();
     void SetCountdownColour(CountdownColour colour);
     void Begin();
+    void ClearSlipNote();
+    // The message of a wrong or gold answer in a practice run, before it is counted.
+    SlipNote NoteOf(int tag, std::string_view text) const;
 
     SessionState& m_session;
     Prompts m_prompts;
@@ -183,4 +204,5 @@ private:
     QString m_greeting;
     CountdownColour m_countdownColour = CountdownColour::None;
     bool m_countdownShown = false;
+    SlipNote m_slipNote;
 };

@@ -162,13 +162,13 @@ void TSignInForm::BuildControls() {
     OraigyakorlatLabel = MakeLabel(GroupBox1, QStringLiteral("Tantermi gyakorlat"), Verdana(11));
     OraigyakorlatLabel->move(208, 32);
 
-    KerjukLabel = MakeLabel(SignInPanel, QStringLiteral("Kérjük, adja meg nevét és Neptun kódját!"),
+    KerjukLabel = MakeLabel(SignInPanel, QStringLiteral("Kérjük, adja meg nevét és Neptun-kódját!"),
                             Verdana(11));
     KerjukLabel->move(0, 98);
     KerjukLabel->hide();
     Nev1Label = MakeLabel(SignInPanel, QStringLiteral("Név:"), Verdana(11));
     Nev1Label->move(0, 130);
-    NeptunKodLabel = MakeLabel(SignInPanel, QStringLiteral("Neptun kód:"), Verdana(11));
+    NeptunKodLabel = MakeLabel(SignInPanel, QStringLiteral("Neptun-kód:"), Verdana(11));
     NeptunKodLabel->move(0, 161);
     // The design texts sit where the catalogue texts would.
     for (QLabel* label : {QuilLabel1, QuilLabel2, TitleLabel1, Label1, Label2, KerjukLabel}) {

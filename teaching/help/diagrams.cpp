@@ -34,6 +34,11 @@ constexpr double Gutter = 66;      // row captions on the left
 constexpr double RightGutter = 42; // queue lengths on the right
 constexpr double LabelSize = SmallestLabelPoints;
 constexpr double CaptionSize = SmallestLabelPoints + 0.6; // the roads' names
+// The levels of the time labels above a lane, and the room they take: every headway is at
+// least 2 s, so that with three levels and a small nudge every arrival has its label.
+constexpr int LabelLevels = 3;
+constexpr double LabelLevel = 8.5;
+constexpr double ExtraLevel = LabelLevel; // the third level's room above a lane
 
 // The share of the gap a vehicle needs, as a bar with its symbol: a light tint of the
 // gap's colour, so that the symbol reads dark on it.
@@ -128,22 +133,38 @@ void DrawMainVehicle(QPainter& p, double x, double y, bool faint = false) {
     p.restore();
 }
 
-// Numbers above the vehicles, moved up a level where they would run into the previous one.
+// Numbers above the vehicles, moved up a level where they would run into the previous one,
+// and where every level is taken, nudged to the right on the level that ends first, by at
+// most a quarter of their width, so that each still stands over its vehicle.
 class LabelRows {
 public:
     explicit LabelRows(int levels) : m_right(static_cast<std::size_t>(levels), -1e9) {}
-    // The level for a label spanning left..right, or -1 when there is no room.
-    int Place(double left, double right) {
+    struct Place {
+        int level = -1; // -1: no room
+        double shift = 0;
+    };
+    // The level for a label spanning left..right and how far to move it right.
+    Place Find(double left, double right) {
+        std::size_t first = 0;
         for (std::size_t level = 0; level < m_right.size(); ++level) {
-            if (left > m_right[level] + 1.2) {
+            if (left > m_right[level] + Air) {
                 m_right[level] = right;
-                return static_cast<int>(level);
+                return {static_cast<int>(level), 0};
+            }
+            if (m_right[level] < m_right[first]) {
+                first = level;
             }
         }
-        return -1;
+        const double shift = m_right[first] + Air - left + 0.01;
+        if (shift > (right - left) / 4) {
+            return {};
+        }
+        m_right[first] = right + shift;
+        return {static_cast<int>(first), shift};
     }
 
 private:
+    static constexpr double Air = 1.2;
     std::vector<double> m_right;
 };
 
@@ -154,15 +175,15 @@ void DrawMainLane(QPainter& p, const Scale& s, double y, const Working& w,
     p.setPen(QPen(Ink::MainRoad, 0.9));
     p.drawLine(QPointF(s.left, y), QPointF(s.right, y));
     TextAt(p, s.left - 8, y + 2.6, texts.mainRoad, CaptionSize, +1, MainText, true);
-    LabelRows times(2);
+    LabelRows times(LabelLevels);
     for (int i = 1; i <= 16 && w.main[i] <= s.end; ++i) {
         const double x = s.X(w.main[i]);
         DrawMainVehicle(p, x, y, i > lastSolid);
         const QString time = Seconds(w.main[i], texts.separator);
         const double half = TextWidth(time, LabelSize) / 2;
-        const int level = times.Place(x - half, x + half);
-        if (level >= 0) {
-            TextAt(p, x, y - 7.5 - level * 8.5, time, LabelSize, 0,
+        const LabelRows::Place place = times.Find(x - half, x + half);
+        if (place.level >= 0) {
+            TextAt(p, x + place.shift, y - 7.5 - place.level * LabelLevel, time, LabelSize, 0,
                    i > lastSolid ? Faint : MainText);
         }
         if (gapLabels) {
@@ -240,9 +261,9 @@ void DrawJunction(QPainter& p, const QRectF& a) {
 void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramTexts& texts) {
     const Tenths end = RoundUp(std::max(w.main[16], w.minor[5]) + 20, 100);
     const Scale s{a.left() + Gutter, a.right() - 14, end};
-    const double mainY = a.top() + 24;
-    const double minorY = a.top() + 84;
-    const double axisY = a.top() + 118;
+    const double mainY = a.top() + 24 + ExtraLevel;
+    const double minorY = a.top() + 84 + 2 * ExtraLevel;
+    const double axisY = a.top() + 118 + 2 * ExtraLevel;
     VerticalGuides(p, s, mainY + 5, axisY, w);
     DrawMainLane(p, s, mainY, w, texts, true);
 
@@ -257,7 +278,7 @@ void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramT
     p.setPen(QPen(Ink::MinorRoad, 0.9));
     p.drawLine(QPointF(s.left, minorY), QPointF(s.right, minorY));
     TextAt(p, s.left - 8, minorY + 2.6, texts.minorRoad, CaptionSize, +1, MinorText, true);
-    LabelRows times(2);
+    LabelRows times(LabelLevels);
     for (int j = 1; j <= 5; ++j) {
         const double x = s.X(w.minor[j]);
         p.setPen(Qt::NoPen);
@@ -265,9 +286,10 @@ void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramT
         p.drawEllipse(QPointF(x, minorY), 2.6, 2.6);
         const QString time = Seconds(w.minor[j], texts.separator);
         const double half = TextWidth(time, LabelSize) / 2;
-        const int level = times.Place(x - half, x + half);
-        if (level >= 0) {
-            TextAt(p, x, minorY - 6 - level * 8.5, time, LabelSize, 0, MinorText);
+        const LabelRows::Place place = times.Find(x - half, x + half);
+        if (place.level >= 0) {
+            TextAt(p, x + place.shift, minorY - 6 - place.level * LabelLevel, time, LabelSize, 0,
+                   MinorText);
         }
     }
     const double lastMinor = s.X(w.minor[5]);
@@ -295,7 +317,7 @@ Tenths GapAcceptanceEnd(const Working& w) {
 void DrawGapAcceptance(QPainter& p, const QRectF& a, const Working& w, const DiagramTexts& texts) {
     const Tenths end = GapAcceptanceEnd(w);
     const Scale s{a.left() + Gutter, a.right() - RightGutter, end};
-    const double mainY = a.top() + 26;
+    const double mainY = a.top() + 26 + ExtraLevel;
     const double firstRow = mainY + 26;
     const double rowStep = 17;
     const double axisY = firstRow + 4 * rowStep + 16;
@@ -326,8 +348,16 @@ void DrawGapAcceptance(QPainter& p, const QRectF& a, const Working& w, const Dia
             p.setPen(QPen(Ink::MinorRoad, 1.3));
             p.drawLine(QPointF(xa + 2.6, y), QPointF(xs, y));
             const QString wait = QStringLiteral("w = ") + Seconds(v.wait, texts.separator);
-            if (Formula(wait, LabelSize).Width() + 4 < xs - xa) {
+            // Above the line when it is long enough, else on the row before the arrival or
+            // after the entry's bar, where nothing else of the row is drawn: every wait is
+            // labelled.
+            const double width = Formula(wait, LabelSize).Width();
+            if (width + 4 < xs - xa) {
                 MathAt(p, (xa + xs) / 2, y - 3.4, wait, LabelSize, 0, MinorText);
+            } else if (xa - 5 - width > s.left + 2) {
+                MathAt(p, xa - 5, y + 2.4, wait, LabelSize, +1, MinorText);
+            } else {
+                MathAt(p, xd + 4, y + 2.4, wait, LabelSize, -1, MinorText);
             }
         }
         p.setPen(QPen(Ink::MinorRoad, 0.9));
@@ -369,7 +399,7 @@ void DrawPossibleEntries(QPainter& p, const QRectF& a, const Working& w,
                          const DiagramTexts& texts) {
     const Tenths end = RoundUp(w.period + 25, 50);
     const Scale s{a.left() + Gutter, a.right() - 14, end};
-    const double mainY = a.top() + 22;
+    const double mainY = a.top() + 22 + ExtraLevel;
     const double blocksY = mainY + 14;
     const double axisY = blocksY + 74;
     // The gap of the vehicle after the period's last one is cut at the period's end.
@@ -428,11 +458,11 @@ double DiagramHeight(Diagram diagram, double) {
     case Diagram::Junction:
         return 122;
     case Diagram::Arrivals:
-        return 134;
+        return 134 + 2 * ExtraLevel;
     case Diagram::GapAcceptance:
-        return 26 + 26 + 4 * 17 + 16 + 30;
+        return 26 + ExtraLevel + 26 + 4 * 17 + 16 + 30;
     case Diagram::PossibleEntries:
-        return 22 + 14 + 74 + 16;
+        return 22 + ExtraLevel + 14 + 74 + 16;
     }
     return 100;
 }

@@ -363,14 +363,15 @@ void TestCaptionCatalogue::hungarianKeepsWindowTexts_data() {
         {12, QStringLiteral(" Válassza ki a feladat típusát! ")},
         {13, QStringLiteral("Gyakorlás")},
         {14, QStringLiteral("Tantermi gyakorlat")},
-        {15, QStringLiteral("Kérjük, adja meg nevét és Neptun kódját!")},
+        {15, QStringLiteral("Kérjük, adja meg nevét és Neptun-kódját!")},
         {16, QStringLiteral("Név:")},
-        {17, QStringLiteral("Neptun kód:")},
+        {17, QStringLiteral("Neptun-kód:")},
         {18, QStringLiteral("Összesített hibázások száma:")},
         {21, QStringLiteral("#. feladat")},
-        {58, QStringLiteral("Ebben a feladatban az átlagos követési időköz értékeket kerekítés "
+        {58, QStringLiteral("Ebben a feladatban az átlagos követési időköz-értékeket kerekítés "
                             "nélkül, minden tizedesjeggyel, a forgalomnagyságokat pedig – a "
-                            "továbbszámolt értékkel – 2 tizedesre kerekítve kell megadni.")},
+                            "kerekítetlen követési időközökből számolva – 2 tizedesre kerekítve "
+                            "kell megadni.")},
         {66, QStringLiteral("Első")},
         {73, QStringLiteral("A feladatról")},
         {76, QStringLiteral("Következő feladat")},

@@ -323,6 +323,75 @@ private slots:
               "%.2f : 1",
               zoom, runs, smallest, lowestContrast);
     }
+
+    // Every arrival of the task-1 diagram carries its time, however close the arrivals come:
+    // the main road's above its lane, the minor road's above its own, in situations of many
+    // spacings.
+    void everyArrivalIsLabelled() {
+        int situations = 0;
+        for (HelpArt::Language language : HelpArt::Languages()) {
+            const HelpArt::DiagramTexts texts = Texts(language);
+            const double width = HelpArt::PageFrame::BodyWidth - 2;
+            const double height = HelpArt::DiagramHeight(HelpArt::Diagram::Arrivals, width);
+            for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+                EngineRandomSource random(seed);
+                Scenario s;
+                ExpectedAnswerTable expected;
+                GenerateScenario(s, expected, random);
+                const HelpWork::Working w = HelpArt::WorkedSituation(s, expected).working;
+                RecordingDevice device(
+                    QSize(static_cast<int>(width) + 20, static_cast<int>(height) + 20));
+                {
+                    QPainter painter(&device);
+                    HelpArt::DrawDiagram(painter, QRectF(10, 10, width, height),
+                                         HelpArt::Diagram::Arrivals, w, texts);
+                }
+                const std::vector<Run>& runs = device.Engine().Runs();
+                auto caption = [&](const QString& name) -> const Run* {
+                    for (const Run& run : runs) {
+                        if (run.text == name) {
+                            return &run;
+                        }
+                    }
+                    return nullptr;
+                };
+                const Run* main = caption(texts.mainRoad);
+                const Run* minor = caption(texts.minorRoad);
+                QVERIFY(main != nullptr && minor != nullptr);
+                QStringList mainLabels, minorLabels, mainTimes, minorTimes;
+                for (const Run& run : runs) {
+                    if (run.ink == main->ink && run.box.bottom() < main->box.top() + 1) {
+                        mainLabels << run.text;
+                    }
+                    if (run.ink == minor->ink && run.box.bottom() < minor->box.top() + 1 &&
+                        run.box.top() > main->box.bottom()) {
+                        minorLabels << run.text;
+                    }
+                }
+                for (int i = 1; i <= 16; ++i) {
+                    mainTimes << QString::fromStdString(
+                        HelpWork::FormatTenths(w.main[i], texts.separator));
+                }
+                for (int j = 1; j <= 5; ++j) {
+                    minorTimes << QString::fromStdString(
+                        HelpWork::FormatTenths(w.minor[j], texts.separator));
+                }
+                mainLabels.sort();
+                minorLabels.sort();
+                mainTimes.sort();
+                minorTimes.sort();
+                const QString where = QStringLiteral("seed %1: ").arg(seed);
+                QVERIFY2(mainLabels == mainTimes,
+                         qPrintable(where + mainLabels.join(QLatin1Char(' ')) +
+                                    QStringLiteral(" / ") + mainTimes.join(QLatin1Char(' '))));
+                QVERIFY2(minorLabels == minorTimes,
+                         qPrintable(where + minorLabels.join(QLatin1Char(' ')) +
+                                    QStringLiteral(" / ") + minorTimes.join(QLatin1Char(' '))));
+                ++situations;
+            }
+        }
+        QCOMPARE(situations, 3000);
+    }
 };
 
 QTEST_MAIN(TestDiagramLabels)

@@ -76,7 +76,7 @@ for page in "$share"/man/man1/*.1.gz "$share"/man/hu/man1/*.1.gz; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | tail -1 | grep -q "Kalvoren $version" ||
         fail "manual page ${page#$root} does not name $version"
 done
-for subcommand in scenario sheet verify access-code; do
+for subcommand in scenario sheet check verify access-code; do
     LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/kalvoren-tool.1.gz" 2>/dev/null |
         grep -q "^   $subcommand\$" || fail "kalvoren-tool(1) has no section on $subcommand"
 done

@@ -363,6 +363,89 @@ private slots:
         }
     }
 
+    // A practice run leaves the message of a wrong or gold answer, in the catalogue's
+    // language, and takes it away at the next key; a classroom run marks and counts the
+    // same answers exactly alike and never has a message.
+    void slipNotes_data() {
+        QTest::addColumn<bool>("practice");
+        QTest::addColumn<QByteArray>("suffix");
+        QTest::newRow("practice, English") << true << QByteArray("_en");
+        QTest::newRow("practice, Hungarian") << true << QByteArray("_hu");
+        QTest::newRow("classroom, English") << false << QByteArray("_en");
+        QTest::newRow("classroom, Hungarian") << false << QByteArray("_hu");
+        QTest::newRow("practice, a catalogue of another language") << true << QByteArray("_de");
+    }
+    void slipNotes() {
+        QFETCH(bool, practice);
+        QFETCH(QByteArray, suffix);
+        QFile file(m_dir.filePath(QStringLiteral("captions-") + QString::fromLatin1(suffix)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int n = 0; n < 89; ++n) {
+            file.write((n == 2 ? suffix : "C" + QByteArray::number(n)) + "\r\n");
+        }
+        file.close();
+        QVERIFY(Captions.LoadFile(file.fileName()));
+        m_session.IsPractice = practice;
+        AtTask(1);
+        QSignalSpy notes(m_run.get(), &ExerciseRun::slipNoteChanged);
+        const bool shown = practice && suffix != "_de";
+        const bool english = suffix == "_en";
+
+        QCOMPARE(Run().Enter(11, "abc").outcome, AnswerOutcome::Wrong);
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(1));
+        const SlipNote& note = Run().CurrentSlipNote();
+        QCOMPARE(note.tag, shown ? 11 : 0);
+        if (shown) {
+            QVERIFY2(note.message.startsWith(english ? QStringLiteral("“abc” is not a number")
+                                                     : QStringLiteral("„abc” nem szám")),
+                     qPrintable(note.message));
+            QCOMPARE(note.mistakesLeft,
+                     english ? QStringLiteral("9 more mistakes in this task restart the block.")
+                             : QStringLiteral("Még 9 hiba ebben a feladatban, és a blokk elölről "
+                                              "kezdődik."));
+            QCOMPARE(note.solutionStep, english ? QStringLiteral("Worked solution: the minor road")
+                                                : QStringLiteral("Kidolgozott megoldás: a "
+                                                                 "mellékirány"));
+        } else {
+            QVERIFY(note.message.isEmpty() && note.mistakesLeft.isEmpty() &&
+                    note.solutionStep.isEmpty());
+        }
+        // The next key takes it away and counts nothing.
+        Run().KeyTyped(11);
+        QCOMPARE(Run().CurrentSlipNote().tag, 0);
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(1));
+        // A gold answer has its message too; Enter with a right one takes it away.
+        QCOMPARE(Run().Enter(11, "1.495").outcome, AnswerOutcome::Borderline);
+        QCOMPARE(Run().CurrentSlipNote().tag, shown ? 11 : 0);
+        if (shown) {
+            QVERIFY(Run().CurrentSlipNote().message.contains(
+                english ? QStringLiteral("half a unit below") : QStringLiteral("fél egységgel")));
+            QVERIFY(Run().CurrentSlipNote().mistakesLeft.contains(QLatin1Char('8')));
+        }
+        QCOMPARE(Run().Enter(11, "1.5").outcome, AnswerOutcome::Correct);
+        QCOMPARE(Run().CurrentSlipNote().tag, 0);
+        // The last mistake but one says one more restarts; the one that restarts the block
+        // leaves no message, its restart notice speaks.
+        for (int i = 3; i <= 9; ++i) {
+            Run().Enter(10, "9");
+        }
+        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(9));
+        if (shown) {
+            QCOMPARE(Run().CurrentSlipNote().tag, 10);
+            QCOMPARE(Run().CurrentSlipNote().mistakesLeft,
+                     english ? QStringLiteral("One more mistake in this task restarts the block.")
+                             : QStringLiteral("Még egy hiba ebben a feladatban, és a blokk "
+                                              "elölről kezdődik."));
+        }
+        QVERIFY(Run().Enter(10, "9").restarted);
+        QCOMPARE(Run().CurrentSlipNote().tag, 0);
+        QCOMPARE(m_notices, QStringList{Line(71)});
+        if (!shown) {
+            QCOMPARE(notes.count(), 0);
+        }
+        QVERIFY(Captions.LoadFile(m_dir.filePath(QStringLiteral("captions.txt"))));
+    }
+
     // Next: on to the next task of the block; after tasks 3 and 6 the next block is
     // announced and, once confirmed, its time and caption set; tasks 4 and 7 restart the
     // countdown and bring a new scenario; after task 9 the run ends where it stands.

@@ -55,6 +55,10 @@ private slots:
     void timesPrintAsTheirDecimals();
     void scenarioKIsTheKthOfARun();
     void textSheets();
+    void check_data();
+    void check();
+    void checkRefuses_data();
+    void checkRefuses();
 };
 
 void TestTool::badArguments_data() {
@@ -115,6 +119,7 @@ void TestTool::everySubcommandAnswersHelp_data() {
         {"scenario", "Usage: kalvoren-tool scenario "},
         {"sheet", "Usage: kalvoren-tool sheet "},
         {"verify", "Usage: kalvoren-tool verify "},
+        {"check", "Usage: kalvoren-tool check "},
         {"access-code", "Usage: kalvoren-tool access-code "},
     };
     for (const auto& [name, usage] : subcommands) {
@@ -248,6 +253,149 @@ void TestTool::textSheets() {
     QVERIFY(text.indexOf("WORKSHEET") < text.indexOf("SOLUTION"));
     const int entries = first[0]["possibleEntries"].toInt();
     QVERIFY(text.contains(QStringLiteral("possible entries %1;").arg(entries)));
+}
+
+// What check prints for answers typed in situation 1 of seed 42: the mark, then the
+// practice run's message (every slip that gives the value, or the kind of value it is not;
+// the mistakes left; the step of the worked solution). The situation: t16 = 106.6 s,
+// t1 = 10.8 s and t5 = 29.3 s on the minor road; queue lengths 0 0 1 2 3; T = 49.8 s.
+void TestTool::check_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+    const QStringList base{"check", "--seed", "42", "--scenario", "1"};
+    QTest::newRow("correct, comma")
+        << base + QStringList{"--field", "11", "--value", "5,86"} << "correct\n";
+    QTest::newRow("textbook mean, en")
+        << base + QStringList{"--field", "11", "--value", "4.63", "--language", "en"}
+        << "wrong\n"
+           "“4.63” is the mean of the four differences between the arrivals, (t₅ − t₁) / 4, the "
+           "textbook estimate; this exercise counts from 0 s: t₅ / 5.\n"
+           "9 more mistakes in this task restart the block.\n"
+           "Worked solution: the minor road\n";
+    QTest::newRow("textbook mean, hu")
+        << base + QStringList{"--field", "11", "--value", "4,63"}
+        << "wrong\n"
+           "„4,63” az érkezések négy különbségének átlaga, (t₅ − t₁) / 4, a tankönyvi becslés; "
+           "ez a feladat 0 s‑tól számol: t₅ / 5.\n"
+           "Még 9 hiba ebben a feladatban, és a blokk elölről kezdődik.\n"
+           "Kidolgozott megoldás: a mellékirány\n";
+    QTest::newRow("rounded main mean, last mistake but one")
+        << base + QStringList{"--field",    "10", "--value",    "6.66",
+                              "--language", "en", "--mistakes", "8"}
+        << "wrong\n"
+           "“6.66” is the main-road mean headway rounded to 2 decimals; this field asks for it "
+           "unrounded, with all its decimals: t₁₆ / 16.\n"
+           "One more mistake in this task restarts the block.\n"
+           "Worked solution: the main road\n";
+    QTest::newRow("the mistake that restarts the block")
+        << base + QStringList{"--field",    "10", "--value",    "6.66",
+                              "--language", "en", "--mistakes", "9"}
+        << "wrong\n"
+           "“6.66” is the main-road mean headway rounded to 2 decimals; this field asks for it "
+           "unrounded, with all its decimals: t₁₆ / 16.\n"
+           "Worked solution: the main road\n";
+    QTest::newRow("two slips give the value")
+        << base + QStringList{"--field", "40", "--value", "5", "--language", "en"}
+        << "wrong\n"
+           "“5” leaves out the rest X = T − t_J after the last main-road vehicle of the period: "
+           "it is a gap of the period too. “5” divides the gaps by the critical gap; the "
+           "vehicles after the first need only their follow-up gap: use the row τₙ = t_c + t_f2 "
+           "+ … + t_fn.\n"
+           "5 more mistakes in this task restart the block.\n"
+           "Worked solution: step 2, the gaps\n";
+    QTest::newRow("queue without itself")
+        << base + QStringList{"--field", "33", "--value", "1", "--language", "en"}
+        << "wrong\n"
+           "“1” leaves the vehicle out of its own queue: L counts the vehicles that have "
+           "arrived by its arrival t_a and enter later than t_a, itself included.\n"
+           "15 more mistakes in this task restart the block.\n"
+           "Worked solution: step 6, waiting time and queue length\n";
+    QTest::newRow("another field's value")
+        << base + QStringList{"--field", "13", "--value", "540.34", "--language", "en"}
+        << "wrong\n"
+           "“540.34” is the value of another field, the main road's flow.\n"
+           "9 more mistakes in this task restart the block.\n"
+           "Worked solution: the minor road\n";
+    QTest::newRow("not a number, empty")
+        << base + QStringList{"--field", "41", "--value", "", "--language", "en"}
+        << "wrong\n"
+           "“” is not a number: type digits with one decimal comma or point, without blanks or "
+           "units.\n"
+           "5 more mistakes in this task restart the block.\n"
+           "Worked solution: the capacity\n";
+    QTest::newRow("a hundredth off")
+        << base + QStringList{"--field", "41", "--value", "433.72", "--language", "en"}
+        << "wrong\n"
+           "“433.72” is a hundredth away from the right value: check the last digit and the "
+           "rounding.\n"
+           "5 more mistakes in this task restart the block.\n"
+           "Worked solution: the capacity\n";
+    QTest::newRow("saturation without 100, hu")
+        << base + QStringList{"--field", "42", "--value", "1,42"}
+        << "wrong\n"
+           "„1,42” a 100‑zal való szorzás nélküli telítettség; százalékban kell megadni: x = q / "
+           "C · 100.\n"
+           "Még 5 hiba ebben a feladatban, és a blokk elölről kezdődik.\n"
+           "Kidolgozott megoldás: a telítettség\n";
+    // Situation 401 of seed 42 has a capacity of exactly 703.125 veh/h.
+    QTest::newRow("borderline, hu")
+        << QStringList{"check",   "--seed", "42",      "--scenario", "401",
+                       "--field", "41",     "--value", "703,12"}
+        << "borderline\n"
+           "„703,12” pontosan fél egységgel kisebb a helyes értéknél: a felet felfelé kell "
+           "kerekíteni.\n"
+           "Még 5 hiba ebben a feladatban, és a blokk elölről kezdődik.\n"
+           "Kidolgozott megoldás: a kapacitás\n";
+    QTest::newRow("the half rounded up")
+        << QStringList{"check",   "--seed", "42",      "--scenario", "401",
+                       "--field", "41",     "--value", "703.13"}
+        << "correct\n";
+}
+
+void TestTool::check() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    const Run run = Tool(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(QString::fromUtf8(run.out), output);
+}
+
+void TestTool::checkRefuses_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QStringList base{"check", "--seed", "42", "--scenario", "1"};
+    QTest::newRow("no field") << base + QStringList{"--value", "1"} << 2 << "--field is required";
+    QTest::newRow("no value") << base + QStringList{"--field", "11"} << 2 << "--value is required";
+    QTest::newRow("no seed") << QStringList{"check", "--scenario", "1", "--field",
+                                            "11",    "--value",    "1"}
+                             << 2 << "--seed is required";
+    QTest::newRow("a tag of no field") << base + QStringList{"--field", "14", "--value", "1"} << 2
+                                       << "--field needs the tag of an answer field";
+    QTest::newRow("scenario 0") << QStringList{"check",   "--seed", "1",       "--scenario", "0",
+                                               "--field", "11",     "--value", "1"}
+                                << 2 << "--scenario needs a whole number from 1";
+    QTest::newRow("another language")
+        << base + QStringList{"--field", "11", "--value", "1", "--language", "de"} << 2
+        << "--language is hu or en";
+    QTest::newRow("mistakes at the limit")
+        << base + QStringList{"--field", "40", "--value", "1", "--mistakes", "6"} << 2
+        << "--mistakes must be below the task's limit of 6";
+    QTest::newRow("a number beyond a double")
+        << base + QStringList{"--field", "41", "--value", "1e400"} << 1 << "too large";
+}
+
+void TestTool::checkRefuses() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run run = Tool(arguments);
+    QCOMPARE(run.exitCode, status);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.startsWith("kalvoren-tool check: ") && run.err.contains(message.toUtf8()),
+             run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestTool)

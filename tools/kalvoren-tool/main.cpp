@@ -4,6 +4,7 @@
 //   kalvoren-tool scenario [--seed S] [--count N] [--format json|text]
 //   kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
 //   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
+//   kalvoren-tool check --seed S --scenario K --field TAG --value TEXT [--language hu|en]
 //   kalvoren-tool access-code [--print] [--file PATH]
 //
 // Scenario k is the k-th generation of a practice run started with `--seed S`, so an
@@ -11,6 +12,7 @@
 // its own). Every subcommand answers --help and -h with its usage.
 
 #include "access_code.h"
+#include "check.h"
 #include "command_line.h"
 #include "sheet.h"
 #include "verify.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     environment.subcommands = {
         {"verify", RunVerify, VerifyHelpText},
         {"sheet", RunSheet, SheetHelpText},
+        {"check", RunCheck, CheckHelpText},
         {"access-code",
          [](int count, char** words, const ToolStreams&) { return RunAccessCode(count, words); },
          AccessCodeHelpText()},

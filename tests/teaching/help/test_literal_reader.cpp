@@ -204,9 +204,10 @@ void Step5FollowableFrom(const Screen& s, Vehicle& v) {
 
 // Step 6, in the help's words:
 constexpr const char* Step6Words =
-    R"(<b>Waiting time and queue length.</b> $w$ = $t_{e}$ − $t_{a}$. If $w$ = 0, $L$ = 0. Otherwise $L$ is the number of minor-road vehicles, itself included, whose entry time is later than $t_{a}$.)";
-// The vehicles up to p have their entry times: the later ones have not arrived yet.
-void Step6WaitAndQueue(std::array<Vehicle, 6>& all, int p, Ties& ties) {
+    R"(<b>Waiting time and queue length.</b> $w$ = $t_{e}$ − $t_{a}$. If $w$ = 0, $L$ = 0. Otherwise $L$ is the number of minor-road vehicles that have arrived by $t_{a}$, itself included, whose entry time is later than $t_{a}$.)";
+// The vehicles that have arrived by t_a are those whose arrival on the screen is no later;
+// the reader has worked out their entry times already, the vehicle's own included.
+void Step6WaitAndQueue(const Screen& s, std::array<Vehicle, 6>& all, int p, Ties& ties) {
     Vehicle& v = all[static_cast<std::size_t>(p)];
     v.w = v.te - v.ta;
     if (v.w == 0) {
@@ -214,7 +215,13 @@ void Step6WaitAndQueue(std::array<Vehicle, 6>& all, int p, Ties& ties) {
         return;
     }
     v.L = 0;
-    for (int k = 1; k <= p; ++k) {
+    for (int k = 1; k <= 5; ++k) {
+        if (s.ta[k] > v.ta) {
+            continue; // not arrived by t_a
+        }
+        if (k > p) {
+            Stuck("step 6: a vehicle arrived by t_a has no entry time yet");
+        }
         ties.entryAtArrival += k < p && all[static_cast<std::size_t>(k)].te == v.ta;
         v.L += all[static_cast<std::size_t>(k)].te > v.ta;
     }
@@ -238,7 +245,7 @@ std::array<Vehicle, 6> TaskTwo(const Screen& s, Ties& ties) {
             Step4WaitingForAGap(s, v, waitFrom, ties);
         }
         Step5FollowableFrom(s, v);
-        Step6WaitAndQueue(all, p, ties);
+        Step6WaitAndQueue(s, all, p, ties);
     }
     return all;
 }
