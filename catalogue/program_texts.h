@@ -53,8 +53,12 @@ enum class ProgramText {
     AccessFolderUnsafe, // %1 the folder, %2 the owner's user id, %3 the mode in octal
     AccessFileMalformed,
     AccessFileUnchecked, // %1 path: a system where the owner cannot be checked
+    AccessFolderLink,    // %1 the folder of the file
+    AccessFolderNotFolder,
+    AccessFolderOwner,    // %1 the folder, %2 the owner's user id
+    AccessOtherNamespace, // %1 the first line of the process's user id map
 };
-inline constexpr int ProgramTextCount = static_cast<int>(ProgramText::AccessFileUnchecked) + 1;
+inline constexpr int ProgramTextCount = static_cast<int>(ProgramText::AccessOtherNamespace) + 1;
 
 // Every text, for tests that go through the whole table.
 const QList<ProgramText>& AllProgramTexts();

@@ -12,6 +12,7 @@
 #include "exercise/edit_box.h"
 #include "exercise/grid_painting.h"
 #include "access_code/access_code.h"
+#include "access_code/access_code_checker.h"
 #include "exercise/string_grid.h"
 #include "run/exercise_run.h"
 #include "sim/answer_fields.h"
@@ -280,7 +281,8 @@ TMainForm::TMainForm(ExerciseRun& run, QWidget* parent) : QMainWindow(parent), m
     WireRun();
     // The client area is the central widget; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    m_accessCodeDigest = AccessCode::SystemSetting().digest;
+    m_accessCheck = new AccessCode::Checker(AccessCode::SystemSetting().digest, this);
+    connect(m_accessCheck, &AccessCode::Checker::Matched, this, &TMainForm::AccessCodeMatched);
     Guarded([this] { FormCreate(); });
 }
 
