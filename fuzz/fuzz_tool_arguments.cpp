@@ -161,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return GenerateScenario(s, expected, random);
     };
-    environment.verify = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
-    environment.sheet = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
-    environment.sheetHelp = "  sheet      (not part of this target)\n";
+    const auto other = [](int, char**, const ToolStreams&) -> int { throw OtherSubcommand{}; };
+    environment.subcommands = {{"verify", other, "  verify     (not part of this target)\n"},
+                               {"sheet", other, "  sheet      (not part of this target)\n"}};
     int status = -1;
     try {
         status = RunTool(static_cast<int>(argv.size() - 1), argv.data(), environment);

@@ -69,6 +69,15 @@ void TestTool::badArguments_data() {
     QTest::newRow("line break in a value") << QStringList{"scenario", "--format", "js\non"};
     QTest::newRow("carriage return in an option") << QStringList{"scenario", "--seed\r", "1"};
     QTest::newRow("line break in the subcommand") << QStringList{"\nscenario"};
+    // Values are read from left to right: a bad one before --help refuses the line.
+    QTest::newRow("bad value before --help") << QStringList{"scenario", "--seed", "x1", "--help"};
+    QTest::newRow("argument where none is taken") << QStringList{"scenario", "4"};
+    QTest::newRow("end of options where none are taken") << QStringList{"scenario", "--"};
+    // verify reads its options with the same reader.
+    QTest::newRow("verify, option given twice")
+        << QStringList{"verify", "--roster", "a.csv", "--roster", "b.csv", "00"};
+    QTest::newRow("verify, value missing") << QStringList{"verify", "00", "--codes"};
+    QTest::newRow("verify, unknown option") << QStringList{"verify", "00", "--rooster", "a"};
 }
 
 void TestTool::badArguments() {

@@ -5,6 +5,7 @@
 
 #include "catalogue/program_texts.h"
 #include "access_code/access_code.h"
+#include "tools/kalvoren-tool/command_line.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -228,27 +229,29 @@ std::string Replace(const QString& path, const QByteArray& line) {
 int RunAccessCode(int argc, char** argv) {
     // The reasons that the program's own check gives are written in English here.
     SetRunLanguage(RunLanguage::English);
-    bool print = false;
-    QString path = AccessCode::SettingFile();
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs("Usage: kalvoren-tool access-code [--print] [--file PATH]\n", stdout);
-            std::fputs(AccessCodeHelpText(), stdout);
-            std::fputs("             --help, -h      show this text\n", stdout);
-            return 0;
-        }
-        if (arg == "--print") {
-            print = true;
-        } else if (arg == "--file") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                return Refuse("option --file needs a value");
-            }
-            path = QFile::decodeName(argv[++i]);
-        } else {
-            return Refuse("unknown option '" + std::string(arg) + "' (see kalvoren-tool --help)");
-        }
+    // The options of access-code.
+    static constexpr ToolOptions::Option Options[] = {
+        {.name = "--print"},
+        {.name = "--file",
+         .value = true,
+         .check =
+             [](std::string_view value) {
+                 return value.empty() ? std::string("option --file needs a value") : std::string();
+             }},
+    };
+    const ToolOptions::Read read = ToolOptions::ReadOptions(argc, argv, Options);
+    if (read.problem) {
+        return Refuse(read.problem->Message("kalvoren-tool"));
     }
+    if (read.help) {
+        std::fputs("Usage: kalvoren-tool access-code [--print] [--file PATH]\n", stdout);
+        std::fputs(AccessCodeHelpText(), stdout);
+        std::fputs("             --help, -h      show this text\n", stdout);
+        return 0;
+    }
+    const bool print = read.Has("--print");
+    const QString path = read.Last("--file") ? QFile::decodeName(read.Last("--file")->c_str())
+                                             : AccessCode::SettingFile();
 
 #ifdef _WIN32
     const bool terminal = false;

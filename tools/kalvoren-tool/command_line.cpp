@@ -31,8 +31,6 @@ const char* const HelpText =
     "             --format F      text: a worksheet and its solution sheet per scenario\n"
     "                             (default); json: one JSON object a line with every\n"
     "                             stored value and the expected answers by field tag\n"
-    "  verify     Decode and check students' completion codes, match them to a class list\n"
-    "             (kalvoren-tool verify --help).\n"
     "  --help     Show this text; every subcommand also answers --help (or -h).\n"
     "  --version  Show the version.\n"
     "\n"
@@ -87,67 +85,58 @@ std::string OneLine(const std::string& message) {
     return line;
 }
 
-template <class T> std::optional<T> ParseNumber(std::string_view text) {
-    T value{};
-    const auto* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc{} || result.ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
+using ToolOptions::WholeNumber;
 
 struct Options {
     std::optional<std::uint64_t> seed;
     long long count = 1;
     bool json = false;
-    bool help = false; // --help or -h: the options after it are not read
+    bool help = false;
+};
+
+std::string CheckSeed(std::string_view text) {
+    if (WholeNumber<std::uint64_t>(text)) {
+        return {};
+    }
+    return "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(text) +
+           "'";
+}
+
+std::string CheckCount(std::string_view text) {
+    const auto count = WholeNumber<long long>(text);
+    if (!count) {
+        return "--count needs a whole number, not '" + std::string(text) + "'";
+    }
+    return *count < 0 ? "--count must not be negative" : "";
+}
+
+std::string CheckFormat(std::string_view text) {
+    return text == "json" || text == "text"
+               ? ""
+               : "--format is json or text, not '" + std::string(text) + "'";
+}
+
+// The options of scenario.
+constexpr ToolOptions::Option ScenarioOptions[] = {
+    {.name = "--seed", .value = true, .check = CheckSeed},
+    {.name = "--count", .value = true, .check = CheckCount},
+    {.name = "--format", .value = true, .check = CheckFormat},
 };
 
 Options ParseScenarioOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&]() -> std::string_view {
-            if (i + 1 >= argc) {
-                Fail("option " + std::string(arg) + " needs a value");
-            }
-            return argv[++i];
-        };
-        if (arg == "--seed") {
-            const auto text = value();
-            const auto seed = ParseNumber<std::uint64_t>(text);
-            if (!seed) {
-                Fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
-                     std::string(text) + "'");
-            }
-            options.seed = seed;
-        } else if (arg == "--count") {
-            const auto text = value();
-            const auto count = ParseNumber<long long>(text);
-            if (!count) {
-                Fail("--count needs a whole number, not '" + std::string(text) + "'");
-            }
-            if (*count < 0) {
-                Fail("--count must not be negative");
-            }
-            options.count = *count;
-        } else if (arg == "--format") {
-            const auto text = value();
-            if (text == "json") {
-                options.json = true;
-            } else if (text == "text") {
-                options.json = false;
-            } else {
-                Fail("--format is json or text, not '" + std::string(text) + "'");
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return options;
-        } else {
-            Fail("unknown option '" + std::string(arg) + "' (see --help)");
-        }
+    const ToolOptions::Read read = ToolOptions::ReadOptions(argc, argv, ScenarioOptions);
+    if (read.problem) {
+        Fail(read.problem->Message("kalvoren-tool scenario"));
     }
+    Options options;
+    options.help = read.help;
+    if (const auto seed = read.Last("--seed")) {
+        options.seed = WholeNumber<std::uint64_t>(*seed);
+    }
+    if (const auto count = read.Last("--count")) {
+        options.count = *WholeNumber<long long>(*count);
+    }
+    options.json = read.Last("--format") == "json";
     return options;
 }
 
@@ -311,8 +300,9 @@ void WriteText(Output& out, long long index, const Scenario& s,
 
 void WriteHelp(std::FILE* file, const ToolEnvironment& environment) {
     std::fputs(HelpText, file);
-    std::fputs(environment.sheetHelp, file);
-    std::fputs(environment.accessCodeHelp, file);
+    for (const ToolSubcommand& subcommand : environment.subcommands) {
+        std::fputs(subcommand.help.c_str(), file);
+    }
 }
 
 int RunScenario(int argc, char** argv, const ToolEnvironment& environment) {
@@ -349,14 +339,10 @@ int Dispatch(int argc, char** argv, const ToolEnvironment& environment) {
     if (command == "scenario") {
         return RunScenario(argc, argv, environment);
     }
-    if (command == "verify" && environment.verify) {
-        return environment.verify(argc, argv, environment);
-    }
-    if (command == "sheet" && environment.sheet) {
-        return environment.sheet(argc, argv, environment);
-    }
-    if (command == "access-code" && environment.accessCode) {
-        return environment.accessCode(argc, argv);
+    for (const ToolSubcommand& subcommand : environment.subcommands) {
+        if (command == subcommand.name && subcommand.run) {
+            return subcommand.run(argc, argv, environment);
+        }
     }
     Fail("unknown subcommand '" + std::string(command) + "' (see --help)");
 }
@@ -375,3 +361,109 @@ int RunTool(int argc, char** argv, const ToolEnvironment& environment) {
         return UsageError;
     }
 }
+
+namespace ToolOptions {
+
+std::string Problem::Message(std::string_view subcommand) const {
+    const std::string see = " (see " + std::string(subcommand) + " --help)";
+    switch (kind) {
+    case Kind::UnknownOption:
+        return "unknown option '" + argument + "'" + see;
+    case Kind::MissingValue:
+        return "option " + argument + " needs a value";
+    case Kind::GivenTwice:
+        return argument + " may be given once";
+    case Kind::UnexpectedArgument:
+        return "unexpected argument '" + argument + "'" + see;
+    case Kind::BadValue:
+        return message;
+    }
+    return argument;
+}
+
+bool Read::Has(std::string_view name) const {
+    for (const auto& option : given) {
+        if (option.first == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> Read::Last(std::string_view name) const {
+    std::optional<std::string> last;
+    for (const auto& [option, value] : given) {
+        if (option == name) {
+            last = value;
+        }
+    }
+    return last;
+}
+
+std::vector<std::string> Read::All(std::string_view name) const {
+    std::vector<std::string> all;
+    for (const auto& [option, value] : given) {
+        if (option == name) {
+            all.push_back(value);
+        }
+    }
+    return all;
+}
+
+Read ReadOptions(int argc, char** argv, std::span<const Option> options, bool takesArguments) {
+    Read read;
+    auto refuse = [&read](Problem::Kind kind, std::string_view argument) {
+        read.problem = Problem{kind, std::string(argument), {}};
+        return read;
+    };
+    bool onlyArguments = false; // after "--"
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool option = !onlyArguments && arg.size() > 1 && arg.front() == '-';
+        if (!option) {
+            if (!takesArguments) {
+                return refuse(Problem::Kind::UnexpectedArgument, arg);
+            }
+            read.arguments.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            read.help = true;
+            return read;
+        }
+        if (arg == "--" && takesArguments) {
+            onlyArguments = true;
+            continue;
+        }
+        const Option* known = nullptr;
+        for (const Option& candidate : options) {
+            if (candidate.name == arg) {
+                known = &candidate;
+            }
+        }
+        if (known == nullptr) {
+            return refuse(Problem::Kind::UnknownOption, arg);
+        }
+        if (known->once && read.Has(known->name)) {
+            return refuse(Problem::Kind::GivenTwice, arg);
+        }
+        std::string value;
+        if (known->value) {
+            if (i + 1 >= argc) {
+                return refuse(Problem::Kind::MissingValue, arg);
+            }
+            value = argv[++i];
+            if (known->check != nullptr) {
+                if (std::string why = known->check(value); !why.empty()) {
+                    read.problem =
+                        Problem{Problem::Kind::BadValue, std::string(arg), std::move(why)};
+                    return read;
+                }
+            }
+        }
+        read.given.emplace_back(known->name, std::move(value));
+    }
+    return read;
+}
+
+} // namespace ToolOptions

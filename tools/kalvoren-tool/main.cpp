@@ -17,10 +17,13 @@
 
 int main(int argc, char** argv) {
     ToolEnvironment environment;
-    environment.verify = RunVerify;
-    environment.sheet = RunSheet;
-    environment.sheetHelp = SheetHelpText;
-    environment.accessCode = RunAccessCode;
-    environment.accessCodeHelp = AccessCodeHelpText();
+    // One row a subcommand beside scenario, in the order of the help text.
+    environment.subcommands = {
+        {"verify", RunVerify, VerifyHelpText},
+        {"sheet", RunSheet, SheetHelpText},
+        {"access-code",
+         [](int count, char** words, const ToolStreams&) { return RunAccessCode(count, words); },
+         AccessCodeHelpText()},
+    };
     return RunTool(argc, argv, environment);
 }

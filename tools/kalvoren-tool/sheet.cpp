@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -93,71 +92,73 @@ private:
     QtMessageHandler m_previous;
 };
 
-template <class T> std::optional<T> Number(std::string_view text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc{} || result.ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
+using ToolOptions::WholeNumber;
 
 struct SheetOptions {
     std::optional<std::uint64_t> seed;
     long long count = 1;
     std::string output;
     HelpArt::Language language = HelpArt::Language::Hungarian;
-    bool help = false; // --help or -h: the options after it are not read
+    bool help = false;
+};
+
+std::string CheckSeed(std::string_view value) {
+    return WholeNumber<std::uint64_t>(value)
+               ? ""
+               : "--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                     std::string(value) + "'";
+}
+
+std::string CheckCount(std::string_view value) {
+    const auto count = WholeNumber<long long>(value);
+    if (count && *count >= 1 && *count <= MaximumCount) {
+        return {};
+    }
+    return "--count needs a whole number from 1 to " + std::to_string(MaximumCount) + ", not '" +
+           std::string(value) + "'";
+}
+
+std::string CheckOutput(std::string_view value) {
+    return value.empty() ? "--output needs a file name" : "";
+}
+
+std::string CheckLanguage(std::string_view value) {
+    return value == "hu" || value == "en"
+               ? ""
+               : "--language is hu or en, not '" + std::string(value) + "'";
+}
+
+// The options of sheet.
+constexpr ToolOptions::Option Options[] = {
+    {.name = "--seed", .value = true, .check = CheckSeed},
+    {.name = "--count", .value = true, .check = CheckCount},
+    {.name = "--output", .value = true, .check = CheckOutput},
+    {.name = "--language", .value = true, .check = CheckLanguage},
 };
 
 // Empty message: the options are good (or --help was asked for).
 std::string Parse(int argc, char** argv, SheetOptions& options) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return {};
-        }
-        if (arg != "--seed" && arg != "--count" && arg != "--output" && arg != "--language") {
-            return "unknown option '" + std::string(arg) + "' (see kalvoren-tool sheet --help)";
-        }
-        if (i + 1 >= argc) {
-            return "option " + std::string(arg) + " needs a value";
-        }
-        const std::string_view value = argv[++i];
-        if (arg == "--seed") {
-            options.seed = Number<std::uint64_t>(value);
-            if (!options.seed) {
-                return "--seed needs a whole number from 0 to 18446744073709551615, not '" +
-                       std::string(value) + "'";
-            }
-        } else if (arg == "--count") {
-            const auto count = Number<long long>(value);
-            if (!count || *count < 1 || *count > MaximumCount) {
-                return "--count needs a whole number from 1 to " + std::to_string(MaximumCount) +
-                       ", not '" + std::string(value) + "'";
-            }
-            options.count = *count;
-        } else if (arg == "--output") {
-            if (value.empty()) {
-                return "--output needs a file name";
-            }
-            options.output = std::string(value);
-        } else {
-            if (value == "hu") {
-                options.language = HelpArt::Language::Hungarian;
-            } else if (value == "en") {
-                options.language = HelpArt::Language::English;
-            } else {
-                return "--language is hu or en, not '" + std::string(value) + "'";
-            }
-        }
+    const ToolOptions::Read read = ToolOptions::ReadOptions(argc, argv, Options);
+    if (read.problem) {
+        return read.problem->Message("kalvoren-tool sheet");
     }
-    if (!options.seed) {
+    options.help = read.help;
+    if (read.help) {
+        return {};
+    }
+    if (const auto seed = read.Last("--seed")) {
+        options.seed = WholeNumber<std::uint64_t>(*seed);
+    } else {
         return "--seed is required: the sheets show the situations of a practice run with that "
                "seed";
     }
+    if (const auto count = read.Last("--count")) {
+        options.count = *WholeNumber<long long>(*count);
+    }
+    if (read.Last("--language") == "en") {
+        options.language = HelpArt::Language::English;
+    }
+    options.output = read.Last("--output").value_or(std::string());
     if (options.output.empty()) {
         return "--output is required";
     }

@@ -50,6 +50,16 @@ constexpr int AllValid = 0;
 constexpr int SomeInvalid = 1;
 constexpr int UsageError = 2;
 
+} // namespace
+
+const char* const VerifyHelpText =
+    "\n"
+    "Checking completion codes:\n"
+    "  verify     Decode and check students' completion codes, match them to a class list\n"
+    "             (kalvoren-tool verify --help).\n";
+
+namespace {
+
 const char* const VerifyHelp =
     "Usage: kalvoren-tool verify [CODE...] [--codes FILE] [--roster FILE]\n"
     "                            [--format table|csv|json] [--excel] [--output FILE.xlsx]\n"
@@ -121,62 +131,69 @@ struct Options {
     bool help = false; // --help or -h: the options after it are not read
 };
 
+QString FromLocal(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string CheckFormat(std::string_view value) {
+    if (value == "table" || value == "csv" || value == "json") {
+        return {};
+    }
+    return QStringLiteral("--format is table, csv or json, not '%1'")
+        .arg(Shown(FromLocal(std::string(value))))
+        .toLocal8Bit()
+        .toStdString();
+}
+
+std::string CheckOutput(std::string_view value) {
+    const QString name = FromLocal(std::string(value));
+    if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+        return {};
+    }
+    return QStringLiteral("--output writes a spreadsheet: its name ends in .xlsx, not '%1'")
+        .arg(Shown(name))
+        .toLocal8Bit()
+        .toStdString();
+}
+
+// The options of verify; the codes are its arguments.
+constexpr ToolOptions::Option VerifyOptions[] = {
+    {.name = "--codes", .value = true},
+    {.name = "--roster", .value = true, .once = true},
+    {.name = "--format", .value = true, .check = CheckFormat},
+    {.name = "--excel"},
+    {.name = "--output", .value = true, .once = true, .check = CheckOutput},
+};
+
 Options ParseOptions(int argc, char** argv) {
+    ToolOptions::Read read = ToolOptions::ReadOptions(argc, argv, VerifyOptions, true);
+    if (read.problem) {
+        ToolOptions::Problem& problem = *read.problem;
+        problem.argument = Shown(FromLocal(problem.argument)).toLocal8Bit().toStdString();
+        Fail(FromLocal(problem.Message("kalvoren-tool verify")));
+    }
     Options options;
-    bool onlyCodes = false; // after "--"
-    bool formatGiven = false;
-    for (int i = 2; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (onlyCodes || !arg.startsWith(u'-')) {
-            options.codes.append(arg);
-            continue;
-        }
-        auto value = [&]() -> QString {
-            if (i + 1 >= argc) {
-                Fail(QStringLiteral("option %1 needs a value").arg(arg));
-            }
-            return QString::fromLocal8Bit(argv[++i]);
-        };
-        if (arg == QLatin1String("--")) {
-            onlyCodes = true;
-        } else if (arg == QLatin1String("--codes")) {
-            options.codeFiles.append(value());
-        } else if (arg == QLatin1String("--roster")) {
-            if (options.roster) {
-                Fail(QStringLiteral("--roster may be given once"));
-            }
-            options.roster = value();
-        } else if (arg == QLatin1String("--format")) {
-            const QString text = value();
-            formatGiven = true;
-            if (text == QLatin1String("table")) {
-                options.format = Format::Table;
-            } else if (text == QLatin1String("csv")) {
-                options.format = Format::Csv;
-            } else if (text == QLatin1String("json")) {
-                options.format = Format::Json;
-            } else {
-                Fail(QStringLiteral("--format is table, csv or json, not '%1'").arg(Shown(text)));
-            }
-        } else if (arg == QLatin1String("--excel")) {
-            options.excel = true;
-        } else if (arg == QLatin1String("--output")) {
-            if (options.output) {
-                Fail(QStringLiteral("--output may be given once"));
-            }
-            options.output = value();
-            if (!options.output->endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
-                Fail(QStringLiteral("--output writes a spreadsheet: its name ends in .xlsx, not "
-                                    "'%1'")
-                         .arg(Shown(*options.output)));
-            }
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-            return options;
-        } else {
-            Fail(QStringLiteral("unknown option '%1' (see kalvoren-tool verify --help)")
-                     .arg(Shown(arg)));
-        }
+    options.help = read.help;
+    if (read.help) {
+        return options;
+    }
+    for (const std::string& code : read.arguments) {
+        options.codes.append(FromLocal(code));
+    }
+    for (const std::string& path : read.All("--codes")) {
+        options.codeFiles.append(FromLocal(path));
+    }
+    if (const auto roster = read.Last("--roster")) {
+        options.roster = FromLocal(*roster);
+    }
+    if (const auto format = read.Last("--format")) {
+        options.format = *format == "csv"    ? Format::Csv
+                         : *format == "json" ? Format::Json
+                                             : Format::Table;
+    }
+    options.excel = read.Has("--excel");
+    if (const auto output = read.Last("--output")) {
+        options.output = FromLocal(*output);
     }
     if (options.codes.isEmpty() && options.codeFiles.isEmpty()) {
         Fail(QStringLiteral("no codes given: name them, or read them with --codes FILE "
@@ -185,7 +202,7 @@ Options ParseOptions(int argc, char** argv) {
     if (options.excel && options.format != Format::Csv) {
         Fail(QStringLiteral("--excel goes with --format csv"));
     }
-    if (options.output && formatGiven) {
+    if (options.output && read.Has("--format")) {
         Fail(QStringLiteral("--output writes an .xlsx file; --format is for standard output"));
     }
     return options;

@@ -9,4 +9,7 @@
 
 #include "tools/kalvoren-tool/command_line.h"
 
+// The subcommand's lines of the tool's help text.
+extern const char* const VerifyHelpText;
+
 int RunVerify(int argc, char** argv, const ToolStreams& streams);
