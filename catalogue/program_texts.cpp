@@ -108,6 +108,14 @@ const Entry kTexts[] = {
      u"rendszerében; ott a hozzáférésikód-fájl nem megbízható.",
      u"The program runs in a user namespace of its own (user id map %1), not in the "
      u"system's; no access code file can be trusted there."},
+    {ProgramText::HelpViewerUntrusted,
+     u"A(z) %1 nem a program sajátja: a root tulajdonának kell lennie, és senki más nem "
+     u"írhatja (tulajdonos: %2, jogai: %3).",
+     u"%1 is not the program's own: it must be owned by root and writable by nobody else "
+     u"(owner %2, mode %3)."},
+    {ProgramText::HelpViewerSymbolicLink,
+     u"A(z) %1 szimbolikus hivatkozás; csak valódi fájl tölthető be.",
+     u"%1 is a symbolic link; only a plain file is loaded."},
 };
 // clang-format on
 

@@ -57,8 +57,12 @@ enum class ProgramText {
     AccessFolderNotFolder,
     AccessFolderOwner,    // %1 the folder, %2 the owner's user id
     AccessOtherNamespace, // %1 the first line of the process's user id map
+    // The viewer module, or a folder above it, that is not the program's own: %1 its path,
+    // %2 the owner's user id, %3 the mode in octal.
+    HelpViewerUntrusted,
+    HelpViewerSymbolicLink, // %1 the module's path
 };
-inline constexpr int ProgramTextCount = static_cast<int>(ProgramText::AccessOtherNamespace) + 1;
+inline constexpr int ProgramTextCount = static_cast<int>(ProgramText::HelpViewerSymbolicLink) + 1;
 
 // Every text, for tests that go through the whole table.
 const QList<ProgramText>& AllProgramTexts();
