@@ -27,7 +27,9 @@ void TMainForm::InstrukcioMemoKeyDown(int key) {
         MistakeEdit->hide();
         CheckEdit->hide();
         m_accessCheck->Cancel();
-        CheckEdit->clear();
+        // setText, unlike clear(), also drops the box's undo history, which holds every
+        // character typed.
+        CheckEdit->setText(QString());
     }
 }
 
