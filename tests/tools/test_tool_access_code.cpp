@@ -425,8 +425,8 @@ private slots:
         QVERIFY2(!screen.contains("Secret"), screen.constData());
         const qsizetype line = screen.indexOf("$argon2id$");
         QVERIFY2(line >= 0, screen.constData());
-        const std::optional<QByteArray> digest = AccessCode::DigestOfLine(
-            screen.mid(line).replace('\r', QByteArray()));
+        const std::optional<QByteArray> digest =
+            AccessCode::DigestOfLine(screen.mid(line).replace('\r', QByteArray()));
         QVERIFY2(digest, screen.constData());
         QVERIFY(AccessCode::MatchesUtf8(code, *digest));
     }
