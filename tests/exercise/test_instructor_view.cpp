@@ -313,6 +313,40 @@ private slots:
         QCOMPARE(Control<TEditBox>(form, "CheckEdit")->echoMode(), QLineEdit::Password);
     }
 
+    // The checks run off the window's thread and answer later; each text typed is checked.
+    // The code followed at once by another key still opens the view (a check of every
+    // text, not only of the last), and Esc before the answer keeps the view closed.
+    void checksThatAnswerLater() {
+        if (!WriteTrustedCode(kTestCode)) {
+            QSKIP("the access code file must be root's: run as root");
+        }
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Esc();
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode + QStringLiteral("x"));
+        QVERIFY(form.AccessCheckPending());
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), kTestCode + QStringLiteral("x"));
+
+        Esc();
+        QCOMPARE(State(), QStringLiteral("Closed"));
+        Esc();
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode);
+        QVERIFY(form.AccessCheckPending());
+        Esc();
+        QCOMPARE(SettledState(), QStringLiteral("Closed"));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), kTestCode);
+        // Opened again, the box holds the code, and a key more (a text that is not the
+        // code) leaves the view closed until the whole code is there again.
+        Esc();
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
+        QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Backspace);
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode.right(1));
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
+    }
+
     // Only the exact text opens the view.
     void nearMisses_data() {
         QTest::addColumn<QString>("typed");
