@@ -39,7 +39,7 @@ enum class ProgramText {
     HelpProtected,
     HelpCannotOpen,
     // The help window when its viewer module cannot be loaded: the heading, the line before
-    // the files looked at, and the reason for a file that is not the module.
+    // the one place looked at, and the reason for a file that is not the module.
     HelpViewerMissing,
     HelpViewerLookedIn,
     HelpViewerNotModule,
