@@ -5,6 +5,7 @@
 //   kalvoren-tool sheet --seed S [--count N] --output FILE.pdf [--language hu|en]
 //   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
 //   kalvoren-tool access-code [--print] [--file PATH]
+//   kalvoren-tool access-code --check [--code] [--file PATH]
 //
 // Scenario k is the k-th generation of a practice run started with `--seed S`, so an
 // instructor can hand out the situations a practice run meets (a classroom sign-in draws
