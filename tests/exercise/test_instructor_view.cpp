@@ -378,6 +378,10 @@ private slots:
     // No file: the built-in code applies, and the environment sets nothing, whatever it
     // holds: a student's own digest there does not open the view.
     void withoutFileTheBuiltInCodeApplies() {
+        if (!RunningAsRoot()) {
+            // The file's folder in the build tree is this user's, which locks the view.
+            QSKIP("the access code file's folder must be root's: run as root");
+        }
         QVERIFY(!QFileInfo::exists(m_file->Path()));
         qputenv("KALVOREN_ACCESS_CODE_SHA256", Hex(kTestCode));
         StandardErrorCapture standardError;
