@@ -9,6 +9,7 @@
 #include "catalogue/program_texts.h"
 
 #include <cstdio>
+#include <utility>
 
 #ifndef KALVOREN_ACCESS_CODE_FILE
 #error "KALVOREN_ACCESS_CODE_FILE must name the access code file"
@@ -20,9 +21,19 @@ QString SettingFile() {
     return QString::fromUtf8(KALVOREN_ACCESS_CODE_FILE);
 }
 
+Setting QuietSystemSetting() {
+    Setting setting = ReadSetting(SettingFile());
+    // Whatever file is seen from another user namespace may be one mounted there by the
+    // user: the view stays locked.
+    if (QString why = OtherNamespace(); !why.isEmpty()) {
+        setting.digest.clear();
+        setting.problem = std::move(why);
+    }
+    return setting;
+}
+
 Setting SystemSetting() {
-    const QString path = SettingFile();
-    Setting setting = ReadSetting(path);
+    Setting setting = QuietSystemSetting();
     if (!setting.problem.isEmpty()) {
         const QByteArray line =
             "kalvoren: " + Text(ProgramText::AccessFileLocked).arg(setting.problem).toLocal8Bit() +

@@ -26,6 +26,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 TSignInForm* SignInForm = nullptr;
 TMainForm* MainForm = nullptr;
 TEMailForm* EMailForm = nullptr;
@@ -63,7 +67,17 @@ ExerciseRun& ProgramRun() {
     return *run;
 }
 
+void CloseProcessMemory() {
+#ifdef Q_OS_LINUX
+    // No other process of the same user may read this one's memory (/proc/PID/mem, a
+    // debugger attaching): it holds the reference results and what is typed into the
+    // access-code box. Nor does a crash leave a core file with them.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+}
+
 void StartUp(const QStringList& arguments) {
+    CloseProcessMemory();
     SetApplicationTitle(InitialApplicationTitle);
     InstallFontSubstitutes();
     // What the program says before the catalogue is loaded is in the run's language too.

@@ -33,9 +33,14 @@ SessionState& ProgramSession();
 // The program's one run, made on first use over the session record; the windows show it.
 ExerciseRun& ProgramRun();
 
-// The sign-in window is created (it loads the catalogue) and shown; the other five follow,
-// in their order, right after its first frame.
+// The process is made not dumpable (CloseProcessMemory), then the sign-in window is
+// created (it loads the catalogue) and shown; the other five follow, in their order, right
+// after its first frame.
 void StartUp(const QStringList& arguments);
+
+// Marks the process not dumpable: another process of the same user can then neither read
+// its memory nor attach to it, and a crash writes no core file.
+void CloseProcessMemory();
 
 // Creates MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this order, once;
 // later calls do nothing.

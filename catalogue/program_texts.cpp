@@ -55,8 +55,8 @@ const Entry kTexts[] = {
      u"A súgó megjelenítője nem tölthető be.",
      u"The help viewer cannot be loaded."},
     {ProgramText::HelpViewerLookedIn,
-     u"A program a megjelenítő modulját ezeken a helyeken kereste:",
-     u"The program looked for the viewer's module in these places:"},
+     u"A program a megjelenítő modulját csak itt keresi:",
+     u"The program looks for the viewer's module here only:"},
     {ProgramText::HelpViewerNotModule,
      u"A fájl nem a súgó megjelenítőjének modulja.",
      u"The file is not the module of the help viewer."},
@@ -84,13 +84,38 @@ const Entry kTexts[] = {
      u"The folder %1 that holds the access code file is not owned by root or can be "
      u"written by others (owner %2, mode %3)."},
     {ProgramText::AccessFileMalformed,
-     u"A(z) %1 hozzáférésikód-fájl első sora nem 64 hexadecimális jegyből álló SHA-256 "
+     u"A(z) %1 hozzáférésikód-fájl első sora sem érvényes Argon2id-kivonat "
+     u"($argon2id$v=19$m=…,t=…,p=1$só$kivonat), sem 64 hexadecimális jegyből álló SHA-256 "
      u"kivonat.",
-     u"The first line of the access code file %1 is not a SHA-256 digest of 64 "
-     u"hexadecimal digits."},
+     u"The first line of the access code file %1 is neither a valid Argon2id digest "
+     u"($argon2id$v=19$m=…,t=…,p=1$salt$hash) nor a SHA-256 digest of 64 hexadecimal "
+     u"digits."},
     {ProgramText::AccessFileUnchecked,
      u"A(z) %1 hozzáférésikód-fájl tulajdonosa ezen a rendszeren nem ellenőrizhető.",
      u"The owner of the access code file %1 cannot be checked on this system."},
+    {ProgramText::AccessFolderLink,
+     u"A hozzáférésikód-fájl %1 mappája szimbolikus hivatkozás; csak valódi mappa használható.",
+     u"The folder %1 of the access code file is a symbolic link; only a real folder is used."},
+    {ProgramText::AccessFolderNotFolder,
+     u"A hozzáférésikód-fájl %1 mappája nem mappa.",
+     u"The folder %1 of the access code file is not a folder."},
+    {ProgramText::AccessFolderOwner,
+     u"A hozzáférésikód-fájl %1 mappájának tulajdonosa a(z) %2 azonosítójú felhasználó, "
+     u"nem a root.",
+     u"The folder %1 of the access code file is owned by user %2, not by root."},
+    {ProgramText::AccessOtherNamespace,
+     u"A program saját felhasználói névtérben fut (felhasználóazonosító-leképezés: %1), nem a "
+     u"rendszerében; ott a hozzáférésikód-fájl nem megbízható.",
+     u"The program runs in a user namespace of its own (user id map %1), not in the "
+     u"system's; no access code file can be trusted there."},
+    {ProgramText::HelpViewerUntrusted,
+     u"A(z) %1 nem a program sajátja: a root tulajdonának kell lennie, és senki más nem "
+     u"írhatja (tulajdonos: %2, jogai: %3).",
+     u"%1 is not the program's own: it must be owned by root and writable by nobody else "
+     u"(owner %2, mode %3)."},
+    {ProgramText::HelpViewerSymbolicLink,
+     u"A(z) %1 szimbolikus hivatkozás; csak valódi fájl tölthető be.",
+     u"%1 is a symbolic link; only a plain file is loaded."},
 };
 // clang-format on
 

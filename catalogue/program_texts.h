@@ -39,7 +39,7 @@ enum class ProgramText {
     HelpProtected,
     HelpCannotOpen,
     // The help window when its viewer module cannot be loaded: the heading, the line before
-    // the files looked at, and the reason for a file that is not the module.
+    // the one place looked at, and the reason for a file that is not the module.
     HelpViewerMissing,
     HelpViewerLookedIn,
     HelpViewerNotModule,
@@ -53,8 +53,16 @@ enum class ProgramText {
     AccessFolderUnsafe, // %1 the folder, %2 the owner's user id, %3 the mode in octal
     AccessFileMalformed,
     AccessFileUnchecked, // %1 path: a system where the owner cannot be checked
+    AccessFolderLink,    // %1 the folder of the file
+    AccessFolderNotFolder,
+    AccessFolderOwner,    // %1 the folder, %2 the owner's user id
+    AccessOtherNamespace, // %1 the first line of the process's user id map
+    // The viewer module, or a folder above it, that is not the program's own: %1 its path,
+    // %2 the owner's user id, %3 the mode in octal.
+    HelpViewerUntrusted,
+    HelpViewerSymbolicLink, // %1 the module's path
 };
-inline constexpr int ProgramTextCount = static_cast<int>(ProgramText::AccessFileUnchecked) + 1;
+inline constexpr int ProgramTextCount = static_cast<int>(ProgramText::HelpViewerSymbolicLink) + 1;
 
 // Every text, for tests that go through the whole table.
 const QList<ProgramText>& AllProgramTexts();

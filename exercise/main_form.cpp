@@ -13,6 +13,7 @@
 #include "exercise/grid_painting.h"
 #include "exercise/slip_note.h"
 #include "access_code/access_code.h"
+#include "access_code/access_code_checker.h"
 #include "exercise/string_grid.h"
 #include "run/exercise_run.h"
 #include "sim/answer_fields.h"
@@ -281,7 +282,8 @@ TMainForm::TMainForm(ExerciseRun& run, QWidget* parent) : QMainWindow(parent), m
     WireRun();
     // The client area is the central widget; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    m_accessCodeDigest = AccessCode::SystemSetting().digest;
+    m_accessCheck = new AccessCode::Checker(AccessCode::SystemSetting().digest, this);
+    connect(m_accessCheck, &AccessCode::Checker::Matched, this, &TMainForm::AccessCodeMatched);
     Guarded([this] { FormCreate(); });
 }
 

@@ -61,6 +61,10 @@ struct HelpWindows {
     std::function<void(int kind)> showSolution;
 };
 
+namespace AccessCode {
+class Checker;
+}
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
@@ -83,6 +87,8 @@ public:
     void LoadExc(int k);
     // Text-changed handler of the access-code box.
     void CheckEditChange();
+    // A check of the box's text found the code: the grid and the mistake list show.
+    void AccessCodeMatched();
     void AlignCenter(TStringGrid& grid, int col, int row, const GridRect& rect);
     void AlignRight(TStringGrid& grid, int col, int row, const GridRect& rect);
     void EEnter(TEditBox* field);
@@ -91,10 +97,12 @@ public:
     // field either way.
     void ValueTyped(TEditBox* Sender, int Key);
 
-    // The SHA-256 digest the access code is compared with, read from the system's access
-    // code file when the window is created (see access_code.h); empty when that file
-    // locks the view.
-    const QByteArray& AccessCodeDigest() const { return m_accessCodeDigest; }
+    // The digest the access code is compared with, read from the system's access code file
+    // when the window is created (see access_code.h); empty when the view is locked.
+    const QByteArray& AccessCodeDigest() const;
+    // Whether a check of a text of the access-code box has not yet given its answer: the
+    // checks run off the window's thread, and the view opens when one finds the code.
+    bool AccessCheckPending() const;
     void SetHelpWindows(HelpWindows windows) { m_helpWindows = std::move(windows); }
     // The help button and the help menu's items: sender tells them apart.
     void HelpButtonClick(QObject* sender);
@@ -248,7 +256,7 @@ private:
     std::vector<TStringGrid*> m_grids;
     // The help item the sequencer checked; a click on another one puts the mark back.
     QAction* m_checkedHelpItem = nullptr;
-    QByteArray m_accessCodeDigest;
+    AccessCode::Checker* m_accessCheck = nullptr;
 };
 
 // Enter on the main keyboard or the keypad.

@@ -11,7 +11,7 @@
 #include <QWindow>
 
 THelpForm::THelpForm(PdfViewer* viewer, QWidget* parent)
-    : THelpForm(ViewerMaker([] { return LoadPdfViewer(PdfViewerModuleCandidates()); }), parent) {
+    : THelpForm(ViewerMaker([] { return LoadPdfViewer(PdfViewerModuleOfThisProgram()); }), parent) {
     if (viewer) {
         Adopt(viewer);
     }

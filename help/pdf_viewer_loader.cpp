@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPluginLoader>
@@ -14,6 +15,9 @@
 #include <QWidget>
 
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +29,7 @@ QString RunText(ProgramText text) {
 // the viewer's own message about a file it cannot open.
 class UnavailablePdfViewer final : public QWidget, public PdfViewer {
 public:
-    UnavailablePdfViewer(QStringList lookedIn, QString reason)
+    UnavailablePdfViewer(QString lookedIn, QString reason)
         : m_lookedIn(std::move(lookedIn)), m_reason(std::move(reason)) {
         setObjectName(QStringLiteral("AcroPDF1"));
         m_message = NewViewerMessage(this);
@@ -49,69 +53,88 @@ public:
 private:
     // Composed at every opening, in the run's language of that moment.
     void Say() {
-        QStringList places;
-        for (const QString& path : m_lookedIn) {
-            places << QDir::toNativeSeparators(path).toHtmlEscaped();
-        }
         m_message->setText(
             QStringLiteral("<p style=\"font-size:15pt\"><b>%1</b></p>"
                            "<p>%2<br>%3</p><p style=\"color:#555\">%4</p>")
                 .arg(Text(ProgramText::HelpViewerMissing).toHtmlEscaped(),
                      Text(ProgramText::HelpViewerLookedIn).toHtmlEscaped(),
-                     places.join(QStringLiteral("<br>")),
+                     QDir::toNativeSeparators(m_lookedIn).toHtmlEscaped(),
                      (m_reason.isEmpty() ? Text(ProgramText::HelpFileNotFound) : m_reason)
                          .toHtmlEscaped()));
     }
 
-    QStringList m_lookedIn;
-    // Empty when no candidate exists.
+    QString m_lookedIn;
+    // Empty when there is no module.
     QString m_reason;
     QLabel* m_message = nullptr;
 };
 
 } // namespace
 
-QStringList PdfViewerModuleCandidates(const QString& programDirectory,
-                                      const QString& workingDirectory) {
-    QStringList candidates;
-    for (const QString& folder : {programDirectory, workingDirectory}) {
-        if (folder.isEmpty()) {
-            continue;
-        }
-        const QString path =
-            QDir::cleanPath(folder + QLatin1Char('/') + QLatin1String(PdfViewerModuleFolder) +
-                            QLatin1Char('/') + QLatin1String(PdfViewerModuleFile));
-        if (!candidates.contains(path)) {
-            candidates << path;
-        }
-    }
-    return candidates;
+PdfViewerModulePlace PdfViewerModuleBeside(const QString& programFile) {
+    return {QDir::cleanPath(QFileInfo(programFile).absolutePath() + QLatin1Char('/') +
+                            QLatin1String(PdfViewerModuleFolder) + QLatin1Char('/') +
+                            QLatin1String(PdfViewerModuleFile)),
+            false};
 }
 
-QStringList PdfViewerModuleCandidates() {
-    return PdfViewerModuleCandidates(QCoreApplication::applicationDirPath(), QDir::currentPath());
+QString UntrustedModule(const PdfViewerModulePlace& place) {
+    const QByteArray file = QFile::encodeName(place.path);
+    struct stat state {};
+    if (::lstat(file.constData(), &state) != 0) {
+        return {};
+    }
+    if (S_ISLNK(state.st_mode)) {
+        return Text(ProgramText::HelpViewerSymbolicLink).arg(place.path);
+    }
+    const uid_t builder = place.buildTree ? ::geteuid() : 0;
+    auto refused = [&](const QString& path, const struct stat& what) -> QString {
+        const bool owned = what.st_uid == 0 || what.st_uid == builder;
+        if (owned && (what.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+            return {};
+        }
+        return Text(ProgramText::HelpViewerUntrusted)
+            .arg(path, QString::number(what.st_uid),
+                 QStringLiteral("%1").arg(what.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    };
+    if (QString why = refused(place.path, state); !why.isEmpty()) {
+        return why;
+    }
+    // The module's folder and the program's, as they really are (symbolic links above them
+    // followed): whoever may write there may put another file in the module's place.
+    QString folder = QFileInfo(place.path).absolutePath();
+    for (int level = 0; level < 2; ++level) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        struct stat folderState {};
+        if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &folderState) != 0) {
+            return Text(ProgramText::HelpViewerUntrusted)
+                .arg(folder, QStringLiteral("?"), QStringLiteral("?"));
+        }
+        if (QString why = refused(real, folderState); !why.isEmpty()) {
+            return why;
+        }
+        folder = QFileInfo(real).absolutePath();
+    }
+    return {};
 }
 
-PdfViewer* LoadPdfViewer(const QStringList& candidates) {
-    QString reason;
-    for (const QString& path : candidates) {
-        if (!QFileInfo(path).isFile()) {
-            continue;
-        }
-        QPluginLoader loader(path);
-        // The viewers it makes live as long as the windows; the code is never unloaded.
-        loader.setLoadHints(QLibrary::PreventUnloadHint);
-        QObject* root = loader.instance();
-        if (!root) {
-            reason = loader.errorString();
-            continue;
-        }
-        auto* module = qobject_cast<PdfViewerModule*>(root);
-        if (!module) {
-            reason = Text(ProgramText::HelpViewerNotModule);
-            continue;
-        }
-        return module->CreateViewer(&RunText);
+PdfViewer* LoadPdfViewer(const PdfViewerModulePlace& place) {
+    if (!QFileInfo(place.path).isFile()) {
+        return new UnavailablePdfViewer(place.path, QString());
     }
-    return new UnavailablePdfViewer(candidates, reason);
+    if (QString why = UntrustedModule(place); !why.isEmpty()) {
+        return new UnavailablePdfViewer(place.path, why);
+    }
+    QPluginLoader loader(place.path);
+    // The viewers it makes live as long as the windows; the code is never unloaded.
+    loader.setLoadHints(QLibrary::PreventUnloadHint);
+    QObject* root = loader.instance();
+    if (!root) {
+        return new UnavailablePdfViewer(place.path, loader.errorString());
+    }
+    auto* module = qobject_cast<PdfViewerModule*>(root);
+    if (!module) {
+        return new UnavailablePdfViewer(place.path, Text(ProgramText::HelpViewerNotModule));
+    }
+    return module->CreateViewer(&RunText);
 }

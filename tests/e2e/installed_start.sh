@@ -38,8 +38,13 @@ fi
 elsewhere="$work/elsewhere"
 mkdir -p "$elsewhere"
 ln -s "$prefix/bin/kalvoren" "$work/kalvoren-link"
-KALVOREN_PROGRAM="$work/kalvoren-link" "$here/help_window.sh" "$elsewhere" "$out/hu" --seed 3
-KALVOREN_PROGRAM="$prefix/bin/kalvoren" "$here/help_window.sh" "$elsewhere" "$out/en" English --seed 3
+# The installed program loads its viewer module only when the installed files are root's.
+if [ "$(id -u)" -eq 0 ]; then
+    KALVOREN_PROGRAM="$work/kalvoren-link" "$here/help_window.sh" "$elsewhere" "$out/hu" --seed 3
+    KALVOREN_PROGRAM="$prefix/bin/kalvoren" "$here/help_window.sh" "$elsewhere" "$out/en" English --seed 3
+else
+    echo "skipped: the help windows of the installed program (not root: the installed viewer module is not root's, so the program rightly refuses it)"
+fi
 
 (cd "$elsewhere" && "$prefix/bin/kalvoren-tool" sheet --seed 3 --count 2 --output sheet.pdf)
 [ -s "$elsewhere/sheet.pdf" ] || fail "the installed tool wrote no sheet"

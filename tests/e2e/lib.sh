@@ -144,8 +144,9 @@ e2e_launch() {
 
 # The access code the tests type into the instructor view. kalvoren-keepseed was built to
 # read its digest from a file in the build tree, which must be root's, mode 0644, in a
-# folder that only root may write, as an administrator's tool writes it.
-access_code=E2eCode42
+# folder that only root may write: the administrator's tool writes it, and the view opens
+# once the check of the whole code has ended off the window's thread.
+access_code=E2eCode-42
 e2e_access_code_file() {
     local folder=$build/tests/e2e/access-code
     if [ "$(id -u)" != 0 ]; then
@@ -154,9 +155,8 @@ e2e_access_code_file() {
     fi
     mkdir -p "$folder"
     chmod 0755 "$folder"
-    printf '%s' "$access_code" | sha256sum | cut -d' ' -f1 >"$folder/access-code.sha256.new"
-    chmod 0644 "$folder/access-code.sha256.new"
-    mv -f "$folder/access-code.sha256.new" "$folder/access-code.sha256"
+    printf '%s\n%s\n' "$access_code" "$access_code" |
+        "$stage/kalvoren-tool" access-code --file "$folder/access-code.sha256" >/dev/null
 }
 
 # X, Y, WIDTH, HEIGHT of a window's client area on the screen, as shell assignments for

@@ -2,7 +2,8 @@
 // The hidden instructor view: Esc in the instruction text, the access-code box, the grid
 // and the mistake list through their states, and the access code's setting: a digest in
 // the system's access code file, here a file in the build tree that this test program
-// was built to read (its own build of the path), never the environment.
+// was built to read (its own build of the path), never the environment. The checks of the
+// box's text run off the window's thread; every state is read once they have answered.
 
 #include "main_form_test.h"
 
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -40,8 +43,19 @@ namespace {
 const QString kTestCode = QStringLiteral("Próba-Kód-42");
 const QString kWideCode = QStringLiteral("Tűzőr-Ő.2026");
 
+// The earlier form of the file's line: the SHA-256 digest in hexadecimal digits.
 QByteArray Hex(const QString& code) {
     return QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+// The current form, as the administrator's tool writes it. Made once per code: each takes
+// as long as a check.
+const QByteArray& Argon2idLine(const QString& code) {
+    static QHash<QString, QByteArray> lines;
+    if (!lines.contains(code)) {
+        lines.insert(code, AccessCode::LineFor(code.toUtf8()));
+    }
+    return lines[code];
 }
 
 // Types the text into the widget one key at a time, accented letters included.
@@ -57,17 +71,39 @@ bool RunningAsRoot() {
 
 // The file this program reads, in a folder of its own in the build tree. Written the way
 // an administrator's tool writes it: root's file (the tests run as root), mode 0644, in a
-// folder of mode 0755.
+// folder of mode 0755. The folder is made again as such whatever a test left in its place.
 class CodeFile {
 public:
-    CodeFile() : m_path(AccessCode::SettingFile()), m_folder(QFileInfo(m_path).absolutePath()) {
-        QDir().mkpath(m_folder);
-        Restore();
-        Remove();
+    // Inside a namespace that mounted its own folder there, the folder and file are left as
+    // they were made.
+    explicit CodeFile(bool own = true)
+        : m_path(AccessCode::SettingFile()), m_folder(QFileInfo(m_path).absolutePath()),
+          m_own(own) {
+        if (m_own) {
+            RestoreFolder();
+            Remove();
+        }
     }
     ~CodeFile() {
-        Remove();
-        Restore();
+        if (m_own) {
+            Remove();
+            RestoreFolder();
+        }
+    }
+    // The folder as an administrator makes it: a folder (not a file or a link in its place),
+    // mode 0755, and root's where the tests can give it to root (a test may have given it to
+    // another user or group).
+    void RestoreFolder() {
+        const QByteArray name = QFile::encodeName(m_folder);
+        struct stat state {};
+        if (::lstat(name.constData(), &state) == 0 && !S_ISDIR(state.st_mode)) {
+            ::unlink(name.constData());
+        }
+        QDir().mkpath(m_folder);
+        ::chmod(name.constData(), 0755);
+        if (RunningAsRoot()) {
+            ::chown(name.constData(), 0, 0);
+        }
     }
     CodeFile(const CodeFile&) = delete;
     CodeFile& operator=(const CodeFile&) = delete;
@@ -83,7 +119,7 @@ public:
         file.close();
         QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), mode), 0);
     }
-    void WriteCode(const QString& code) { Write(Hex(code) + "\n"); }
+    void WriteCode(const QString& code) { Write(Argon2idLine(code)); }
     void Remove() {
         const QByteArray name = QFile::encodeName(m_path);
         struct stat state {};
@@ -97,18 +133,9 @@ public:
     }
 
 private:
-    // The folder as an administrator makes it: mode 0755, and root's where the tests can
-    // give it to root (a test may have given it to another user or group).
-    void Restore() {
-        const QByteArray folder = QFile::encodeName(m_folder);
-        if (::geteuid() == 0) {
-            ::chown(folder.constData(), 0, 0);
-        }
-        ::chmod(folder.constData(), 0755);
-    }
-
     QString m_path;
     QString m_folder;
+    bool m_own;
 };
 
 // What the process writes to its standard error while it lives.
@@ -177,6 +204,18 @@ private:
         return !QTest::currentTestFailed();
     }
 
+    // Waits until every check of the box's text has answered.
+    void Settle() {
+        QTRY_VERIFY2_WITH_TIMEOUT(!Form().AccessCheckPending(),
+                                  "the checks of the access-code box's text to answer", 20000);
+    }
+
+    // The state once the checks have answered.
+    QString SettledState() {
+        Settle();
+        return State();
+    }
+
     std::unique_ptr<CodeFile> m_file;
 
 private slots:
@@ -185,7 +224,8 @@ private slots:
     void init() {
         StartStage();
         SetScenarioRandom(std::make_unique<EngineRandomSource>(11));
-        m_file = std::make_unique<CodeFile>();
+        m_file = std::make_unique<CodeFile>(
+            qEnvironmentVariableIsEmpty("KALVOREN_TEST_IN_OWN_NAMESPACE"));
     }
 
     void cleanup() {
@@ -222,7 +262,7 @@ private slots:
         QVERIFY(Control<TEditBox>(form, "CheckEdit")->hasFocus());
         // Closing the prompt keeps the partial text for the next time.
         Type(Control<TEditBox>(form, "CheckEdit"), code.left(3));
-        QCOMPARE(State(), QStringLiteral("Prompt"));
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
         Esc();
         QCOMPARE(State(), QStringLiteral("Closed"));
         QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), code.left(3));
@@ -238,19 +278,19 @@ private slots:
 
         // The view opens the moment the last character is typed, not before ...
         for (qsizetype i = 3; i < code.size(); ++i) {
-            QVERIFY2(State() == QStringLiteral("Prompt"),
+            QVERIFY2(SettledState() == QStringLiteral("Prompt"),
                      qPrintable(QStringLiteral("open after %1 of %2 characters")
                                     .arg(Control<TEditBox>(form, "CheckEdit")->text().size())
                                     .arg(code.size())));
             Type(Control<TEditBox>(form, "CheckEdit"), code.mid(i, 1));
         }
         QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), code);
-        QCOMPARE(State(), QStringLiteral("Open"));
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
         // ... and what is typed afterwards does not close it.
         Type(Control<TEditBox>(form, "CheckEdit"), QStringLiteral("x"));
         QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Backspace);
         QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Backspace);
-        QCOMPARE(State(), QStringLiteral("Open"));
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
         QVERIFY(m_dialogs->requests.empty());
 
         // Closing the open view empties the box: it opens empty next time.
@@ -264,16 +304,50 @@ private slots:
         // Every proper prefix, set at once as a paste sets it, from the first character on.
         for (qsizetype length = 1; length < code.size(); ++length) {
             Control<TEditBox>(form, "CheckEdit")->setText(code.left(length));
-            QVERIFY2(State() == QStringLiteral("Prompt"),
+            QVERIFY2(SettledState() == QStringLiteral("Prompt"),
                      qPrintable(QStringLiteral("open with the first %1 of %2 characters")
                                     .arg(length)
                                     .arg(code.size())));
         }
         Control<TEditBox>(form, "CheckEdit")->setText(code);
-        QCOMPARE(State(), QStringLiteral("Open"));
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
         QVERIFY(m_dialogs->requests.empty());
         // The password box shows no character of the code.
         QCOMPARE(Control<TEditBox>(form, "CheckEdit")->echoMode(), QLineEdit::Password);
+    }
+
+    // The checks run off the window's thread and answer later; each text typed is checked.
+    // The code followed at once by another key still opens the view (a check of every
+    // text, not only of the last), and Esc before the answer keeps the view closed.
+    void checksThatAnswerLater() {
+        if (!WriteTrustedCode(kTestCode)) {
+            QSKIP("the access code file must be root's: run as root");
+        }
+        TMainForm& form = Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Esc();
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode + QStringLiteral("x"));
+        QVERIFY(form.AccessCheckPending());
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), kTestCode + QStringLiteral("x"));
+
+        Esc();
+        QCOMPARE(State(), QStringLiteral("Closed"));
+        Esc();
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode);
+        QVERIFY(form.AccessCheckPending());
+        Esc();
+        QCOMPARE(SettledState(), QStringLiteral("Closed"));
+        QCOMPARE(Control<TEditBox>(form, "CheckEdit")->text(), kTestCode);
+        // Opened again, the box holds the code, and a key more (a text that is not the
+        // code) leaves the view closed until the whole code is there again.
+        Esc();
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
+        QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Backspace);
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode.right(1));
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
     }
 
     // Only the exact text opens the view.
@@ -300,14 +374,17 @@ private slots:
         Esc();
         // Set by the program, as a paste would: the check runs on every change.
         Control<TEditBox>(form, "CheckEdit")->setText(typed);
-        QCOMPARE(State(), opens ? QStringLiteral("Open") : QStringLiteral("Prompt"));
+        QCOMPARE(SettledState(), opens ? QStringLiteral("Open") : QStringLiteral("Prompt"));
         QVERIFY(m_dialogs->requests.empty());
     }
 
     // No file: the built-in code applies, and the environment sets nothing, whatever it
     // holds: a student's own digest there does not open the view.
     void withoutFileTheBuiltInCodeApplies() {
-        QCOMPARE(AccessCode::DefaultDigest().size(), 32);
+        if (!RunningAsRoot()) {
+            // The file's folder in the build tree is this user's, which locks the view.
+            QSKIP("the access code file's folder must be root's: run as root");
+        }
         QVERIFY(!QFileInfo::exists(m_file->Path()));
         qputenv("KALVOREN_ACCESS_CODE_SHA256", Hex(kTestCode));
         StandardErrorCapture standardError;
@@ -316,7 +393,15 @@ private slots:
         QVERIFY(standardError.Text().isEmpty());
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
-        QCOMPARE(State(), QStringLiteral("Prompt"));
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
+        // The built-in digest is of the current form, at the cost the tool's digests have.
+        QVERIFY(
+            AccessCode::DefaultDigest().startsWith(QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$")
+                                                       .arg(AccessCode::kMemoryBytes / 1024)
+                                                       .arg(AccessCode::kPasses)
+                                                       .toLatin1()));
+        QCOMPARE(AccessCode::DigestOfLine(AccessCode::DefaultDigest()),
+                 std::optional(AccessCode::DefaultDigest()));
 
         const AccessCode::Setting setting = AccessCode::ReadSetting(m_file->Path());
         QCOMPARE(setting.digest, AccessCode::DefaultDigest());
@@ -329,16 +414,50 @@ private slots:
         QVERIFY(noFolder.problem.isEmpty());
     }
 
-    // What the first line of a root-owned, safe file may look like.
+    // What the first line of a root-owned, safe file may look like: the Argon2id string the
+    // tool writes, or the earlier SHA-256 form, still read.
     void fileContent_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("used");
         const QByteArray hex = Hex(kWideCode);
-        QTest::newRow("digest and line end") << hex + "\n" << true;
-        QTest::newRow("without a line end") << hex << true;
-        QTest::newRow("upper case") << hex.toUpper() + "\n" << true;
-        QTest::newRow("blanks around, CR LF") << " \t" + hex + " \t\r\n" << true;
-        QTest::newRow("further lines") << hex + "\n# set by the lab\nanything\n" << true;
+        const QByteArray line = Argon2idLine(kWideCode).trimmed();
+        // "$argon2id$v=19$m=32768,t=3,p=1$salt$hash" in its parts.
+        const QList<QByteArray> part = line.split('$');
+        auto with = [&](int index, const QByteArray& value) {
+            QList<QByteArray> changed = part;
+            changed[index] = value;
+            return changed.join('$') + "\n";
+        };
+        QTest::newRow("Argon2id and line end") << line + "\n" << true;
+        QTest::newRow("Argon2id without a line end") << line << true;
+        QTest::newRow("Argon2id, blanks around, CR LF") << " \t" + line + " \r\n" << true;
+        QTest::newRow("Argon2id, further lines") << line + "\n# set by the lab\n" << true;
+        QTest::newRow("Argon2id of another code")
+            << Argon2idLine(kTestCode) << false; // well formed: used, but the code differs
+        QTest::newRow("argon2i") << with(1, "argon2i") << false;
+        QTest::newRow("argon2d") << with(1, "argon2d") << false;
+        QTest::newRow("version 16") << with(2, "v=16") << false;
+        QTest::newRow("no version") << with(2, "") << false;
+        QTest::newRow("four lanes") << with(3, "m=32768,t=3,p=4") << false;
+        QTest::newRow("no passes") << with(3, "m=32768,t=0,p=1") << false;
+        QTest::newRow("too many passes") << with(3, "m=32768,t=65,p=1") << false;
+        QTest::newRow("memory of 2 GiB") << with(3, "m=2097152,t=3,p=1") << false;
+        QTest::newRow("memory with a leading zero") << with(3, "m=032768,t=3,p=1") << false;
+        QTest::newRow("memory negative") << with(3, "m=-1,t=3,p=1") << false;
+        QTest::newRow("parameters in another order") << with(3, "t=3,m=32768,p=1") << false;
+        QTest::newRow("a parameter missing") << with(3, "m=32768,p=1") << false;
+        QTest::newRow("salt of 4 bytes") << with(4, "AAAAAA") << false;
+        QTest::newRow("salt not Base64") << with(4, part[4].left(20) + "*!") << false;
+        QTest::newRow("hash cut short") << with(5, part[5].left(8)) << false;
+        QTest::newRow("hash padded") << with(5, part[5] + "=") << false;
+        QTest::newRow("a part too many") << line + "$AAAA\n" << false;
+        QTest::newRow("a blank inside") << with(4, part[4].left(5) + " " + part[4].mid(5)) << false;
+        QTest::newRow("earlier form") << hex + "\n" << true;
+        QTest::newRow("earlier form without a line end") << hex << true;
+        QTest::newRow("earlier form, upper case") << hex.toUpper() + "\n" << true;
+        QTest::newRow("earlier form, blanks around, CR LF") << " \t" + hex + " \t\r\n" << true;
+        QTest::newRow("earlier form, further lines") << hex + "\n# set by the lab\nanything\n"
+                                                     << true;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("an empty line") << QByteArray("\n") << false;
         QTest::newRow("63 digits") << hex.left(63) + "\n" << false;
@@ -347,7 +466,8 @@ private slots:
         QTest::newRow("not hexadecimal") << QByteArray(64, 'g') + "\n" << false;
         QTest::newRow("the code itself") << kWideCode.toUtf8() + "\n" << false;
         QTest::newRow("the digest on the second line") << "\n" + hex + "\n" << false;
-        QTest::newRow("a blank inside") << hex.left(32) + " " + hex.mid(32) + "\n" << false;
+        QTest::newRow("a blank inside the digits") << hex.left(32) + " " + hex.mid(32) + "\n"
+                                                   << false;
         QTest::newRow("binary") << QByteArray("\x00\xff\x01", 3) + hex << false;
     }
     void fileContent() {
@@ -360,8 +480,10 @@ private slots:
         StandardErrorCapture standardError;
         TMainForm& form = Form();
         const QString said = standardError.Text();
-        if (used) {
-            QCOMPARE(form.AccessCodeDigest(), QByteArray::fromHex(Hex(kWideCode)));
+        const std::optional<QByteArray> digest = AccessCode::DigestOfLine(content);
+        if (digest) {
+            QCOMPARE(form.AccessCodeDigest(), *digest);
+            QCOMPARE(AccessCode::IsEarlierForm(*digest), !content.contains('$'));
             QVERIFY2(said.isEmpty(), qPrintable(said));
         } else {
             // A present but malformed file locks the view: no code opens it, the built-in
@@ -370,12 +492,13 @@ private slots:
             QVERIFY2(said.startsWith(QStringLiteral("kalvoren: ")), qPrintable(said));
             QVERIFY2(said.contains(m_file->Path()), qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("SHA-256")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("Argon2id")), qPrintable(said));
             QVERIFY(!AccessCode::Matches(kWideCode, form.AccessCodeDigest()));
             QVERIFY(!AccessCode::Matches(QString(), form.AccessCodeDigest()));
         }
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kWideCode);
-        QCOMPARE(State(), used ? QStringLiteral("Open") : QStringLiteral("Prompt"));
+        QCOMPARE(SettledState(), used ? QStringLiteral("Open") : QStringLiteral("Prompt"));
         QVERIFY(m_dialogs->requests.empty());
     }
 
@@ -403,6 +526,16 @@ private slots:
                                   << "not a regular file";
         QTest::newRow("a FIFO") << "fifo"
                                 << "not a regular file";
+        // The folder itself: there, but not a real folder of root's, whether it holds a
+        // file or not.
+        QTest::newRow("folder is a regular file") << "folder file"
+                                                  << "is not a folder";
+        QTest::newRow("folder is a dangling symbolic link") << "folder dangling"
+                                                            << "is a symbolic link";
+        QTest::newRow("folder is a symbolic link to a good folder") << "folder link"
+                                                                    << "is a symbolic link";
+        QTest::newRow("folder owned by nobody, empty") << "folder owner"
+                                                       << "owned by user 65534";
     }
     void unsafeFile() {
         QFETCH(QString, fault);
@@ -412,7 +545,14 @@ private slots:
         }
         SetRunLanguage(RunLanguage::English);
         const QByteArray name = QFile::encodeName(m_file->Path());
-        const QByteArray good = Hex(kWideCode) + "\n";
+        const QByteArray good = Argon2idLine(kWideCode);
+        const QByteArray folderName = QFile::encodeName(m_file->Folder());
+        // A good folder with a good file beside the one this program reads.
+        const QString elsewhere = m_file->Folder() + QStringLiteral(".elsewhere");
+        QDir(elsewhere).removeRecursively();
+        if (fault.startsWith(QStringLiteral("folder "))) {
+            QVERIFY(QDir(m_file->Folder()).removeRecursively());
+        }
         if (fault.startsWith(QStringLiteral("mode "))) {
             m_file->Write(good, static_cast<mode_t>(fault.mid(5).toUInt(nullptr, 8)));
         } else if (fault == QStringLiteral("owner")) {
@@ -440,6 +580,26 @@ private slots:
             QVERIFY(QDir().mkdir(m_file->Path()));
         } else if (fault == QStringLiteral("fifo")) {
             QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        } else if (fault == QStringLiteral("folder file")) {
+            QFile file(m_file->Folder());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(good);
+        } else if (fault == QStringLiteral("folder dangling")) {
+            QVERIFY(QFile::link(elsewhere, m_file->Folder()));
+        } else if (fault == QStringLiteral("folder link")) {
+            QVERIFY(QDir().mkpath(elsewhere));
+            QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
+            QFile file(elsewhere + QLatin1Char('/') + QFileInfo(m_file->Path()).fileName());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(good);
+            file.close();
+            QCOMPARE(::chmod(QFile::encodeName(file.fileName()).constData(), 0644), 0);
+            QVERIFY(AccessCode::ReadSetting(file.fileName()).problem.isEmpty());
+            QVERIFY(QFile::link(elsewhere, m_file->Folder()));
+        } else if (fault == QStringLiteral("folder owner")) {
+            QVERIFY(QDir().mkpath(m_file->Folder()));
+            QCOMPARE(::chmod(folderName.constData(), 0755), 0);
+            QCOMPARE(::chown(folderName.constData(), 65534, 65534), 0);
         }
         StandardErrorCapture standardError;
         TMainForm& form = Form();
@@ -452,11 +612,139 @@ private slots:
         QCOMPARE(text.count(u'\n'), 1);
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kWideCode);
-        QCOMPARE(State(), QStringLiteral("Prompt"));
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
         const AccessCode::Setting setting = AccessCode::ReadSetting(m_file->Path());
         QVERIFY(setting.filePresent);
         QVERIFY(setting.digest.isEmpty());
         QFile::remove(m_file->Folder() + QStringLiteral("/target.sha256"));
+        QDir(elsewhere).removeRecursively();
+        m_file->RestoreFolder();
+    }
+
+    // The user id map of the process tells the system's own namespace from one of a user's
+    // own, where that user is "root".
+    void namespaceFromTheMap_data() {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("the system's") << QByteArray("         0          0 4294967295\n") << true;
+        QTest::newRow("a user's own") << QByteArray("         0       1000          1\n") << false;
+        QTest::newRow("root mapped to itself only")
+            << QByteArray("         0          0          1\n") << false;
+        QTest::newRow("all but the top id") << QByteArray("0 0 4294967294\n") << false;
+        QTest::newRow("two ranges") << QByteArray("0 0 1000\n1000 1000 4294966295\n") << false;
+        QTest::newRow("empty: no map written yet") << QByteArray() << false;
+    }
+    void namespaceFromTheMap() {
+        QFETCH(QByteArray, map);
+        QFETCH(bool, system);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(map);
+        file.close();
+        SetRunLanguage(RunLanguage::English);
+        const QString why = AccessCode::OtherNamespace(file.fileName());
+        SetRunLanguage(RunLanguage::Hungarian);
+        QCOMPARE(why.isEmpty(), system);
+        if (!system) {
+            QVERIFY2(why.contains(QStringLiteral("user namespace of its own")), qPrintable(why));
+        }
+    }
+
+    // A user who makes a user namespace of their own is "root" there and can mount a folder
+    // of their own over the file's, with a root-owned file of mode 0644 holding the digest
+    // of their own code: the owner and mode checks pass, and the view must stay locked all
+    // the same. This test program runs viewLockedInOwnNamespace in such a namespace, as
+    // this user and, when this user is root, as the user nobody.
+    void lockedInAUserNamespace_data() {
+        QTest::addColumn<bool>("asNobody");
+        QTest::newRow("this user") << false;
+        QTest::newRow("the user nobody") << true;
+    }
+    void lockedInAUserNamespace() {
+        QFETCH(bool, asNobody);
+        QStringList prefix;
+        if (asNobody) {
+            if (!RunningAsRoot()) {
+                QSKIP("skipped: only root can start a process as the user nobody");
+            }
+            prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                      QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+            QProcess reach;
+            reach.start(prefix.front(),
+                        prefix.mid(1) + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                                    QCoreApplication::applicationFilePath()});
+            if (!reach.waitForFinished(20000) || reach.exitCode() != 0) {
+                QSKIP("skipped: the user nobody cannot reach this test program in the build "
+                      "tree");
+            }
+        }
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty()) {
+            QSKIP("skipped: no unshare program (util-linux) to make a user namespace");
+        }
+        QProcess probe;
+        probe.start(prefix.isEmpty() ? unshare : prefix.front(),
+                    (prefix.isEmpty() ? QStringList() : prefix.mid(1) + QStringList{unshare}) +
+                        QStringList{QStringLiteral("-Urm"), QStringLiteral("true")});
+        QVERIFY2(probe.waitForFinished(20000), "unshare -Urm true to end");
+        if (probe.exitCode() != 0) {
+            QSKIP(qPrintable(
+                QStringLiteral("skipped: the kernel does not allow this user a "
+                               "user namespace here (unshare -Urm: %1)")
+                    .arg(QString::fromLocal8Bit(probe.readAllStandardError()).trimmed())));
+        }
+        // In the namespace: a folder of the user's own over the file's folder, and the file
+        // with the digest of the test's code.
+        const QString script =
+            QStringLiteral("set -e; mount -t tmpfs -o mode=0755 kalvoren-test \"$1\"; "
+                           "printf '%s' \"$3\" > \"$2\"; chmod 0644 \"$2\"; "
+                           "exec \"$4\" viewLockedInOwnNamespace");
+        QProcess inner;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KALVOREN_TEST_IN_OWN_NAMESPACE"), QStringLiteral("1"));
+        inner.setProcessEnvironment(environment);
+        const QStringList command = {unshare,
+                                     QStringLiteral("-Urm"),
+                                     QStringLiteral("sh"),
+                                     QStringLiteral("-c"),
+                                     script,
+                                     QStringLiteral("sh"),
+                                     m_file->Folder(),
+                                     m_file->Path(),
+                                     QString::fromLatin1(Argon2idLine(kTestCode)),
+                                     QCoreApplication::applicationFilePath()};
+        inner.start(prefix.isEmpty() ? command.front() : prefix.front(),
+                    prefix.isEmpty() ? command.mid(1) : prefix.mid(1) + command);
+        QVERIFY2(inner.waitForFinished(120000),
+                 "the test in the user namespace to end within two minutes");
+        const QString out = QString::fromLocal8Bit(inner.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(inner.readAllStandardError());
+        QVERIFY2(inner.exitCode() == 0, qPrintable(out + err));
+        QVERIFY2(
+            out.contains(QStringLiteral("PASS   : TestInstructorView::viewLockedInOwnNamespace")),
+            qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("saját felhasználói névtérben fut")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("Az oktatói nézet zárva marad")), qPrintable(err));
+        // The namespace's mount went with it: the folder here holds no file.
+        QVERIFY(!QFileInfo::exists(m_file->Path()));
+    }
+
+    // Run only by lockedInAUserNamespace, inside the namespace it made.
+    void viewLockedInOwnNamespace() {
+        if (qEnvironmentVariableIsEmpty("KALVOREN_TEST_IN_OWN_NAMESPACE")) {
+            QSKIP("run inside a user namespace by lockedInAUserNamespace");
+        }
+        // The file passes every check of the file itself ...
+        QVERIFY(!AccessCode::OtherNamespace().isEmpty());
+        const AccessCode::Setting file = AccessCode::ReadSetting(m_file->Path());
+        QVERIFY2(file.problem.isEmpty(), qPrintable(file.problem));
+        QVERIFY(AccessCode::Matches(kTestCode, file.digest));
+        // ... and the view stays locked all the same, and says why.
+        TMainForm& form = Form();
+        QVERIFY(form.AccessCodeDigest().isEmpty());
+        Esc();
+        Type(Control<TEditBox>(form, "CheckEdit"), kTestCode);
+        QCOMPARE(SettledState(), QStringLiteral("Prompt"));
     }
 
     // Another group on the file and the folder is no fault while the group cannot write:
@@ -484,7 +772,7 @@ private slots:
         TMainForm& form = Form();
         const QString text = standardError.Text();
         QVERIFY(form.AccessCodeDigest().isEmpty());
-        QVERIFY2(text.contains(QStringLiteral("nem 64 hexadecimális jegyből álló SHA-256")),
+        QVERIFY2(text.contains(QStringLiteral("sem 64 hexadecimális jegyből álló SHA-256")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Az oktatói nézet zárva marad")), qPrintable(text));
     }
@@ -500,7 +788,7 @@ private slots:
         form.LoadExc(3);
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
-        QCOMPARE(State(), QStringLiteral("Open"));
+        QCOMPARE(SettledState(), QStringLiteral("Open"));
         Run().Mistake();
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("3"));
         const Scenario old = Run().CurrentScenario();

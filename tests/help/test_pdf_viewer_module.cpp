@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help's viewer module: the program links no Qt PDF and no Qt Network; its process maps
 // neither until the help is first opened, and both once it is, with the module's viewer in
-// the help window; where the module is missing, broken or another plugin, the help window
-// says so in the run's language and the program goes on. This test program links only what
-// the program links, so its own process stands for the program's.
+// the help window; where the module is missing, broken, another plugin or not the program's
+// own, the help window says so in the run's language and the program goes on. The module is
+// looked for beside the program only: a plugin of its name in the working directory is
+// never loaded. This test program links only what the program links, so its own process
+// stands for the program's.
 
 #include "tests/support/controls.h"
 #include "app/application.h"
@@ -26,9 +28,24 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QRegularExpression kPdfLayer(QStringLiteral("libQt6(Pdf|PdfWidgets|Network)\\.so"));
+
+// Whether this process has mapped a file of this path.
+bool Mapped(const QString& path) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) &&
+           QString::fromLocal8Bit(maps.readAll()).contains(QLatin1Char(' ') + path + u'\n');
+}
+
+// The stage's module, the one this test program was built with.
+QString StageModule() {
+    return PdfViewerModuleOfThisProgram().path;
+}
 
 // The libraries of the PDF layer among the files this process has mapped.
 QStringList MappedPdfLayer() {
@@ -75,8 +92,12 @@ class TestPdfViewerModule : public QObject {
 
 private slots:
     void theProgramLinksNoPdfLayer();
-    void candidates_data();
-    void candidates();
+    void besideTheProgram_data();
+    void besideTheProgram();
+    void notTheProgramsOwn_data();
+    void notTheProgramsOwn();
+    // A plugin of the module's name in the working directory, the real one out of reach.
+    void neverFromTheWorkingDirectory();
     // Runs the program's start-up in this process: last of those that need a clean one.
     void loadedAtTheFirstOpeningOfTheHelp();
     void noModuleGivesTheHelpWindowsMessage_data();
@@ -101,27 +122,147 @@ void TestPdfViewerModule::theProgramLinksNoPdfLayer() {
     QVERIFY2(!moduleNeeds.contains(QLatin1String("libkalvoren")), qPrintable(moduleNeeds));
 }
 
-void TestPdfViewerModule::candidates_data() {
+void TestPdfViewerModule::besideTheProgram_data() {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("working");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("installed") << "/usr/lib/kalvoren"
-                               << "/usr/share/kalvoren"
-                               << QStringList{"/usr/lib/kalvoren/plugins/kalvoren-pdf-viewer.so",
-                                              "/usr/share/kalvoren/plugins/kalvoren-pdf-viewer.so"};
-    QTest::newRow("stage, started there")
-        << "/b/stage"
-        << "/b/stage/" << QStringList{"/b/stage/plugins/kalvoren-pdf-viewer.so"};
-    QTest::newRow("no working directory")
-        << "/b/stage"
-        << "" << QStringList{"/b/stage/plugins/kalvoren-pdf-viewer.so"};
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("installed") << "/usr/lib/kalvoren/kalvoren"
+                               << "/usr/lib/kalvoren/plugins/kalvoren-pdf-viewer.so";
+    QTest::newRow("stage") << "/b/stage/kalvoren"
+                           << "/b/stage/plugins/kalvoren-pdf-viewer.so";
+    QTest::newRow("a path with . and ..") << "/b/x/../stage/./kalvoren"
+                                          << "/b/stage/plugins/kalvoren-pdf-viewer.so";
 }
 
-void TestPdfViewerModule::candidates() {
+void TestPdfViewerModule::besideTheProgram() {
     QFETCH(QString, program);
-    QFETCH(QString, working);
-    QFETCH(QStringList, expected);
-    QCOMPARE(PdfViewerModuleCandidates(program, working), expected);
+    QFETCH(QString, expected);
+    const PdfViewerModulePlace place = PdfViewerModuleBeside(program);
+    QCOMPARE(place.path, expected);
+    QVERIFY(!place.buildTree);
+    // This test program's own is the stage's module, and that is there.
+    QVERIFY2(StageModule().endsWith(QStringLiteral("/stage/plugins/kalvoren-pdf-viewer.so")),
+             qPrintable(StageModule()));
+    QVERIFY(PdfViewerModuleOfThisProgram().buildTree);
+    QVERIFY(QFileInfo(StageModule()).isFile());
+}
+
+// The real module, copied into a program folder that fails a check: refused, never mapped.
+void TestPdfViewerModule::notTheProgramsOwn_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("module writable by others") << "module 0666"
+                                               << "mode 0666";
+    QTest::newRow("module writable by the group") << "module 0664"
+                                                  << "mode 0664";
+    QTest::newRow("module folder writable by others") << "plugins 0777"
+                                                      << "mode 0777";
+    QTest::newRow("program folder writable by others") << "program 01777"
+                                                       << "mode 1777";
+    QTest::newRow("module a symbolic link to the real one") << "link"
+                                                            << "symbolic link";
+    QTest::newRow("owned by nobody") << "owner"
+                                     << "owner 65534";
+    QTest::newRow("the builder's, outside the build tree") << "installed"
+                                                           << "not the program";
+}
+
+void TestPdfViewerModule::notTheProgramsOwn() {
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    const ProgramTexts language(RunLanguage::English);
+    if (fault == QLatin1String("owner") && ::geteuid() != 0) {
+        QSKIP("only root can give a file to the user nobody");
+    }
+    if (fault == QLatin1String("installed") && ::geteuid() == 0) {
+        QSKIP("run as root, the builder is root, whose module is the program's own");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plugins")));
+    const PdfViewerModulePlace place{
+        PdfViewerModuleBeside(dir.filePath(QStringLiteral("kalvoren"))).path,
+        fault != QLatin1String("installed")};
+    const QByteArray module = QFile::encodeName(place.path);
+    if (fault == QLatin1String("link")) {
+        QVERIFY(QFile::link(StageModule(), place.path));
+    } else {
+        QVERIFY(QFile::copy(StageModule(), place.path));
+        QCOMPARE(::chmod(module.constData(), 0755), 0);
+    }
+    if (fault.startsWith(QLatin1String("module "))) {
+        QCOMPARE(::chmod(module.constData(), fault.mid(7).toUInt(nullptr, 8)), 0);
+    } else if (fault.startsWith(QLatin1String("plugins "))) {
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("plugins"))).constData(),
+                         fault.mid(8).toUInt(nullptr, 8)),
+                 0);
+    } else if (fault.startsWith(QLatin1String("program "))) {
+        QCOMPARE(
+            ::chmod(QFile::encodeName(dir.path()).constData(), fault.mid(8).toUInt(nullptr, 8)), 0);
+    } else if (fault == QLatin1String("owner")) {
+        QCOMPARE(::chown(module.constData(), 65534, 65534), 0);
+    }
+    const QString why = UntrustedModule(place);
+    QVERIFY2(why.contains(said), qPrintable(why));
+    THelpForm form(THelpForm::ViewerMaker([&] { return LoadPdfViewer(place); }));
+    form.Viewer();
+    auto* message =
+        Control<QWidget>(form, "AcroPDF1")->findChild<QLabel*>(QStringLiteral("ViewerMessage"));
+    QVERIFY(message);
+    QVERIFY2(message->text().contains(why.toHtmlEscaped()), qPrintable(message->text()));
+    QVERIFY(!Mapped(place.path));
+    // Put right, the same copy is the program's own.
+    if (fault != QLatin1String("installed") && fault != QLatin1String("link")) {
+        QCOMPARE(::chmod(module.constData(), 0755), 0);
+        QCOMPARE(
+            ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("plugins"))).constData(), 0755),
+            0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(module.constData(), 0, 0), 0);
+        }
+        QVERIFY2(UntrustedModule(place).isEmpty(), qPrintable(UntrustedModule(place)));
+    }
+}
+
+void TestPdfViewerModule::neverFromTheWorkingDirectory() {
+    const ProgramTexts language(RunLanguage::English);
+    // A student's folder: the data files, and a plugin of the module's name (here a copy of
+    // the real module, which would run inside the program as any plugin would).
+    QTemporaryDir student;
+    QVERIFY(student.isValid());
+    QVERIFY(QDir(student.path()).mkdir(QStringLiteral("plugins")));
+    const QString foreign = student.filePath(QStringLiteral("plugins/kalvoren-pdf-viewer.so"));
+    QVERIFY(QFile::copy(StageModule(), foreign));
+    // The program's folder, copied without its module: the real module cannot be loaded.
+    QTemporaryDir programFolder;
+    QVERIFY(programFolder.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(KALVOREN_PROGRAM),
+                        programFolder.filePath(QStringLiteral("kalvoren"))));
+    const PdfViewerModulePlace place =
+        PdfViewerModuleBeside(programFolder.filePath(QStringLiteral("kalvoren")));
+    QVERIFY(!QFileInfo::exists(place.path));
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(student.path()));
+    THelpForm form(THelpForm::ViewerMaker([&] { return LoadPdfViewer(place); }));
+    PdfViewer& viewer = form.Viewer();
+    QVERIFY(!viewer.LoadFile(student.filePath(QStringLiteral("Help_hu.pdf"))));
+    QVERIFY(QDir::setCurrent(previous));
+    auto* message =
+        Control<QWidget>(form, "AcroPDF1")->findChild<QLabel*>(QStringLiteral("ViewerMessage"));
+    QVERIFY(message);
+    QVERIFY2(message->text().contains(Text(ProgramText::HelpViewerMissing).toHtmlEscaped()),
+             qPrintable(message->text()));
+    QVERIFY2(message->text().contains(place.path.toHtmlEscaped()), qPrintable(message->text()));
+    QVERIFY2(!message->text().contains(foreign.toHtmlEscaped()), qPrintable(message->text()));
+    QVERIFY(!Mapped(foreign));
+    QCOMPARE(MappedPdfLayer(), QStringList());
+
+    // The real program, started from the copy of its folder in the student's folder,
+    // is given no module either: that is the place it looks at, and no other.
+    QCOMPARE(PdfViewerModuleBeside(QStringLiteral(KALVOREN_PROGRAM)).path,
+             QFileInfo(QStringLiteral(KALVOREN_PROGRAM)).absolutePath() +
+                 QStringLiteral("/plugins/kalvoren-pdf-viewer.so"));
 }
 
 void TestPdfViewerModule::loadedAtTheFirstOpeningOfTheHelp() {
@@ -185,9 +326,11 @@ void TestPdfViewerModule::noModuleGivesTheHelpWindowsMessage() {
     QFETCH(bool, english);
     QFETCH(QString, reason);
     const ProgramTexts language(english ? RunLanguage::English : RunLanguage::Hungarian);
+    // In a program folder of its own that passes the checks: only the content is wrong.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString module = dir.filePath(QLatin1String(PdfViewerModuleFile));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plugins")));
+    const QString module = PdfViewerModuleBeside(dir.filePath(QStringLiteral("kalvoren"))).path;
     if (content == QLatin1String("text")) {
         QFile file(module);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -203,8 +346,8 @@ void TestPdfViewerModule::noModuleGivesTheHelpWindowsMessage() {
         QVERIFY(QFile::copy(offscreen, module));
     }
 
-    const QStringList candidates{module};
-    THelpForm form(THelpForm::ViewerMaker([&] { return LoadPdfViewer(candidates); }));
+    const PdfViewerModulePlace place{module, true};
+    THelpForm form(THelpForm::ViewerMaker([&] { return LoadPdfViewer(place); }));
     QVERIFY(!form.HasViewer());
     PdfViewer& viewer = form.Viewer();
     QVERIFY(!viewer.LoadFile(QDir::currentPath() + QStringLiteral("/Help_hu.pdf")));

@@ -95,6 +95,42 @@ needed() { LC_ALL=C readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | t
 [ -s "$module" ] && { needed "$module" | grep -q 'libQt6PdfWidgets' || fail "the module does not link Qt PDF"; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6pdf6' || fail "the package does not depend on libqt6pdf6"
 
+# The installed program loads its help viewer from root's folder only: no path of the build
+# tree is in it.
+! grep -aq "/stage/plugins/kalvoren-pdf-viewer.so" "$program" ||
+    fail "the program names the build tree's viewer module"
+dpkg-deb -f "$deb" Depends | grep -q 'libsodium23' || fail "the package does not depend on libsodium23"
+
+# Install, set a code, remove, purge, in a folder of its own (dpkg --root, the maintainer
+# scripts run outside a chroot with DPKG_ROOT): remove keeps the machine's code, purge
+# leaves nothing under etc/kalvoren.
+if [ "$(id -u)" -eq 0 ]; then
+    target=$(mktemp -d)
+    trap 'rm -rf "$root" "$target"' EXIT
+    chmod 0755 "$target"
+    mkdir -p -m 0755 "$target/etc" "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates" \
+        "$target/var/lib/dpkg/triggers"
+    touch "$target/var/lib/dpkg/status" "$target/var/lib/dpkg/available"
+    in_target() { dpkg --root="$target" --force-script-chrootless --force-depends "$@" >/dev/null 2>&1; }
+    code_file=$(sed -n 's/^KALVOREN_ACCESS_CODE_FILE:FILEPATH=//p' "$cache")
+    if ! in_target -i "$deb"; then
+        fail "dpkg --root -i $deb"
+    elif ! printf 'Purge-test-2026\nPurge-test-2026\n' |
+        "$target/usr/bin/kalvoren-tool" access-code --file "$target$code_file" >/dev/null; then
+        fail "kalvoren-tool access-code in the installed tree"
+    else
+        in_target -r kalvoren || fail "dpkg --root -r kalvoren"
+        [ -f "$target$code_file" ] || fail "remove took the access code file"
+        in_target -P kalvoren || fail "dpkg --root -P kalvoren"
+        [ ! -e "$target$code_file" ] || fail "purge left $code_file"
+        [ ! -e "$(dirname "$target$code_file")" ] || fail "purge left $(dirname "$code_file")"
+        [ -z "$(find "$target" -mindepth 1 -not -path "$target/var*" -not -path "$target/etc")" ] ||
+            fail "purge left files: $(find "$target" -mindepth 1 -not -path "$target/var*" | head -5)"
+    fi
+else
+    echo "skipped: the purge check needs root (dpkg --root with files of root's)"
+fi
+
 # The programs of the package name the same version.
 [ "$("$root/usr/bin/kalvoren-tool" --version)" = "kalvoren-tool $version" ] || fail "kalvoren-tool --version"
 [ "$(env -u DISPLAY "$root/usr/lib/kalvoren/kalvoren" --version)" = "kalvoren $version" ] || fail "kalvoren --version"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvoren-tool access-code [--print] [--file PATH]
+// kalvoren-tool access-code --check [--code] [--file PATH]
 
 #include "tools/kalvoren-tool/access_code.h"
 
@@ -19,36 +20,47 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
 
 const char* AccessCodeHelpText() {
     static const std::string text =
-        std::string("\n"
-                    "The instructor view's access code of this machine:\n"
-                    "  access-code  Reads the new code twice and writes the SHA-256 digest of its "
-                    "text into\n"
-                    "             the access code file that the program reads (run it as root):\n"
-                    "             ") +
+        std::string(
+            "\n"
+            "The instructor view's access code of this machine:\n"
+            "  access-code  Reads the new code twice and writes its Argon2id digest (salted,\n"
+            "             memory-hard) into the access code file that the program reads (run it\n"
+            "             as root):\n"
+            "             ") +
         AccessCode::SettingFile().toLocal8Bit().toStdString() +
         std::string(
             "\n"
             "             From a terminal the code is typed twice without being shown; when the\n"
-            "             standard input is no terminal, its first two lines are read. The two "
-            "must\n"
-            "             agree and must not be empty. Blanks count, and so does letter case. The\n"
-            "             file is replaced at once (a new file renamed over the old one), owned "
-            "by\n"
-            "             root with mode 0644; the program uses it only as such, in a folder that\n"
-            "             only root may write, and then no longer accepts its built-in code.\n"
+            "             standard input is no terminal, its first two lines are read. The two\n"
+            "             must agree, and the code must have at least 10 characters. Blanks\n"
+            "             count, and so does letter case. The file is replaced at once (a new\n"
+            "             file renamed over the old one), owned by root with mode 0644, in a\n"
+            "             folder of mode 0755 whatever the umask; the tool says the code is set\n"
+            "             only when every user can read the file and the program will use it.\n"
             "             --print         write the file's line to the standard output instead\n"
-            "             --file PATH     another file to write (the program reads only its "
-            "own)\n");
+            "             --file PATH     another file to write or check (the program reads\n"
+            "                             only its own)\n"
+            "             --check         write nothing: say what the program will do with the\n"
+            "                             file, as a student sees it. Exit status 0 a code is\n"
+            "                             set, 1 the view is locked (and why), 3 the code of\n"
+            "                             --code does not open the view, 4 no file: the\n"
+            "                             built-in code applies, 5 a digest of the earlier\n"
+            "                             SHA-256 form (it works; set the code anew)\n"
+            "             --code          with --check: read a code (as above, once) and say\n"
+            "                             whether it opens the view\n");
     return text.c_str();
 }
 
@@ -56,6 +68,10 @@ namespace {
 
 constexpr int UsageError = 2;
 constexpr int WriteError = 1;
+// The states of --check beside 0 (a code is set) and 1 (locked).
+constexpr int CodeDoesNotOpen = 3;
+constexpr int BuiltInCode = 4;
+constexpr int EarlierForm = 5;
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "kalvoren-tool access-code: %s\n", message.c_str());
@@ -186,7 +202,14 @@ std::string Replace(const QString& path, const QByteArray& line) {
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const std::string hint = ::geteuid() == 0 ? "" : " (run it as root, for example with sudo)";
-    if (::mkdir(folder.constData(), 0755) != 0 && errno != EEXIST) {
+    if (::mkdir(folder.constData(), 0755) == 0) {
+        // The umask (027 or 077 on a hardened system) takes bits off the mode given to
+        // mkdir; every student must be able to open the folder.
+        if (::chmod(folder.constData(), 0755) != 0) {
+            return "cannot set the mode of the folder " + folder.toStdString() + ": " +
+                   std::strerror(errno);
+        }
+    } else if (errno != EEXIST) {
         return "cannot make the folder " + folder.toStdString() + ": " + std::strerror(errno) +
                hint;
     }
@@ -222,7 +245,145 @@ std::string Replace(const QString& path, const QByteArray& line) {
     }
     return {};
 }
+
+// Empty when every user may reach and read the file, else why not: each folder above it
+// searchable by others, its own folder readable and searchable (the program opens it), the
+// file readable. A missing file needs only its folder, if that is there.
+std::string UnreadableByOthers(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    QString above;
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    std::vector<QString> folders{QStringLiteral("/")};
+    for (const QString& part : parts) {
+        above += QLatin1Char('/') + part;
+        folders.push_back(above);
+    }
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        struct stat state {};
+        if (::stat(QFile::encodeName(folders[i]).constData(), &state) != 0) {
+            return {}; // a missing folder leaves the built-in code, for everyone
+        }
+        const bool own = i + 1 == folders.size();
+        const mode_t needed = own ? (S_IROTH | S_IXOTH) : S_IXOTH;
+        if ((state.st_mode & needed) != needed) {
+            return "the folder " + Local(folders[i]) + " has mode " +
+                   QStringLiteral("%1")
+                       .arg(state.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                       .toStdString() +
+                   ", so other users cannot " + (own ? "open it" : "reach what is in it") +
+                   " (chmod 0755 " + Local(folders[i]) + ")";
+        }
+    }
+    struct stat state {};
+    if (::stat(QFile::encodeName(path).constData(), &state) == 0 &&
+        (state.st_mode & S_IROTH) == 0) {
+        return "the file has mode " +
+               QStringLiteral("%1")
+                   .arg(state.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                   .toStdString() +
+               ", so other users cannot read it";
+    }
+    return {};
+}
+
+// What the program's own check gives to an ordinary user: run by root, the check runs again
+// in a child process as the user nobody (ACLs and the like count too); else this user's
+// view is already the one checked. Empty when that user's program would use the setting.
+std::string ProblemAsAUser(const QString& path) {
+    if (::geteuid() != 0) {
+        return {};
+    }
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return std::string("cannot check it as another user: ") + std::strerror(errno);
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return std::string("cannot check it as another user: ") + std::strerror(errno);
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        const gid_t nogroup = 65534;
+        QByteArray said;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0) {
+            said = "cannot become the user nobody to check it";
+        } else {
+            said = AccessCode::ReadSetting(path).problem.toLocal8Bit();
+        }
+        const bool written = WriteAll(ends[1], said);
+        ::close(ends[1]);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    QByteArray said;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        said.append(buffer, n);
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the check as the user nobody did not end well";
+    }
+    return said.toStdString();
+}
 #endif
+
+// What the program will do with the file at this path, as a student at this machine sees
+// it: one of the states of --check, in a sentence, and the digest a typed code is compared
+// with (empty when locked).
+struct Verdict {
+    int status = WriteError;
+    std::string text;
+    QByteArray digest;
+};
+
+Verdict Examine(const QString& path) {
+    const std::string where = Local(path);
+    if (const QString other = AccessCode::OtherNamespace(); !other.isEmpty()) {
+        return {WriteError, "The instructor view is locked: " + Local(other), {}};
+    }
+    const AccessCode::Setting setting = AccessCode::ReadSetting(path);
+    if (!setting.problem.isEmpty()) {
+        return {WriteError, "The instructor view is locked: " + Local(setting.problem), {}};
+    }
+#ifndef _WIN32
+    if (const std::string why = UnreadableByOthers(path); !why.empty()) {
+        return {WriteError, "The instructor view is locked for every other user: " + why, {}};
+    }
+    if (const std::string why = ProblemAsAUser(path); !why.empty()) {
+        return {WriteError, "The instructor view is locked for every other user: " + why, {}};
+    }
+#endif
+    if (!setting.filePresent) {
+        return {BuiltInCode,
+                "No access code is set: " + where +
+                    " is not there, so the built-in code opens the view.",
+                setting.digest};
+    }
+    if (AccessCode::IsEarlierForm(setting.digest)) {
+        return {EarlierForm,
+                where + " holds a SHA-256 digest of the earlier form: it works, but a short "
+                        "code can be found from it; set the code anew with kalvoren-tool "
+                        "access-code.",
+                setting.digest};
+    }
+    return {0, "An access code is set in " + where + " (Argon2id); the program will use it.",
+            setting.digest};
+}
 
 } // namespace
 
@@ -232,6 +393,8 @@ int RunAccessCode(int argc, char** argv) {
     // The options of access-code.
     static constexpr ToolOptions::Option Options[] = {
         {.name = "--print"},
+        {.name = "--check"},
+        {.name = "--code"},
         {.name = "--file",
          .value = true,
          .check =
@@ -244,14 +407,23 @@ int RunAccessCode(int argc, char** argv) {
         return Refuse(read.problem->Message("kalvoren-tool"));
     }
     if (read.help) {
-        std::fputs("Usage: kalvoren-tool access-code [--print] [--file PATH]\n", stdout);
+        std::fputs("Usage: kalvoren-tool access-code [--print] [--file PATH]\n"
+                   "       kalvoren-tool access-code --check [--code] [--file PATH]\n",
+                   stdout);
         std::fputs(AccessCodeHelpText(), stdout);
         std::fputs("             --help, -h      show this text\n", stdout);
         return 0;
     }
     const bool print = read.Has("--print");
+    const bool check = read.Has("--check");
     const QString path = read.Last("--file") ? QFile::decodeName(read.Last("--file")->c_str())
                                              : AccessCode::SettingFile();
+    if (check && print) {
+        return Refuse("--check and --print do not go together");
+    }
+    if (read.Has("--code") && !check) {
+        return Refuse("--code goes with --check");
+    }
 
 #ifdef _WIN32
     const bool terminal = false;
@@ -259,6 +431,24 @@ int RunAccessCode(int argc, char** argv) {
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
 #endif
     QByteArray code;
+    if (check) {
+        if (read.Has("--code") && !ReadCode(terminal, "Access code to check: ", code)) {
+            return Refuse("--code: no code was given");
+        }
+        Verdict verdict = Examine(path);
+        std::fprintf(stdout, "%s\n", verdict.text.c_str());
+        if (read.Has("--code") && !verdict.digest.isEmpty()) {
+            const bool opens = AccessCode::MatchesUtf8(code, verdict.digest);
+            std::fputs(opens ? "That code opens the view.\n"
+                             : "That code does not open the view.\n",
+                       stdout);
+            if (!opens) {
+                verdict.status = CodeDoesNotOpen;
+            }
+        }
+        AccessCode::Wipe(code);
+        return verdict.status;
+    }
     QByteArray again;
     if (!ReadCode(terminal, "New access code: ", code) ||
         !ReadCode(terminal, "The same code again: ", again)) {
@@ -273,8 +463,19 @@ int RunAccessCode(int argc, char** argv) {
     if (const std::string why = Untypeable(code); !why.empty()) {
         return Refuse(why + "; nothing was written");
     }
+    if (const qsizetype length = QString::fromUtf8(code).toUcs4().size();
+        length < AccessCode::kShortestCode) {
+        return Refuse("the code has " + std::to_string(length) + " characters, fewer than " +
+                      std::to_string(AccessCode::kShortestCode) +
+                      ", and would be too easy to find; nothing was written");
+    }
 
     const QByteArray line = AccessCode::LineFor(code);
+    AccessCode::Wipe(code);
+    AccessCode::Wipe(again);
+    if (line.isEmpty()) {
+        return Failure("cannot make the digest (not enough memory); nothing was written");
+    }
     if (print) {
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
         return 0;
@@ -285,11 +486,11 @@ int RunAccessCode(int argc, char** argv) {
     if (const std::string problem = Replace(path, line); !problem.empty()) {
         return Failure(problem + "; the access code is unchanged");
     }
-    // Read back as the program reads it: a file that it would not use is no success.
-    const AccessCode::Setting setting = AccessCode::ReadSetting(path);
-    if (!setting.problem.isEmpty()) {
-        return Failure("wrote " + Local(path) +
-                       ", but the program will not use it: " + Local(setting.problem));
+    // Read back as the program reads it at a student's session: a file that it would not
+    // use there is no success.
+    if (const Verdict verdict = Examine(path); verdict.status != 0) {
+        return Failure("wrote " + Local(path) + ", but the program will not use it. " +
+                       verdict.text);
     }
     std::fprintf(stdout, "The access code is set in %s.\n", Local(path).c_str());
     return 0;

@@ -6,6 +6,7 @@
 //   kalvoren-tool verify CODE... | --codes FILE [--roster FILE] [--format table|csv|json]
 //   kalvoren-tool check --seed S --scenario K --field TAG --value TEXT [--language hu|en]
 //   kalvoren-tool access-code [--print] [--file PATH]
+//   kalvoren-tool access-code --check [--code] [--file PATH]
 //
 // Scenario k is the k-th generation of a practice run started with `--seed S`, so an
 // instructor can hand out the situations a practice run meets (a classroom sign-in draws
