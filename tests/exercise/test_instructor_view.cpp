@@ -516,9 +516,9 @@ private slots:
                                          << "owned by user";
         QTest::newRow("folder writable by others") << "folder"
                                                    << "mode 0777";
-        QTest::newRow("folder owned by nobody") << "folder owner"
-                                                << "(owner 65534, mode 0755)";
-        QTest::newRow("folder writable by its group, nobody's") << "folder group"
+        QTest::newRow("folder owned by nobody") << "owner of folder"
+                                                << "owned by user 65534";
+        QTest::newRow("folder writable by its group, nobody's") << "group of folder"
                                                                 << "(owner 0, mode 0775)";
         QTest::newRow("symbolic link to a good file") << "link"
                                                       << "symbolic link";
@@ -561,10 +561,10 @@ private slots:
         } else if (fault == QStringLiteral("folder")) {
             m_file->Write(good);
             QCOMPARE(::chmod(QFile::encodeName(m_file->Folder()).constData(), 0777), 0);
-        } else if (fault == QStringLiteral("folder owner")) {
+        } else if (fault == QStringLiteral("owner of folder")) {
             m_file->Write(good);
             QCOMPARE(::chown(QFile::encodeName(m_file->Folder()).constData(), 65534, 0), 0);
-        } else if (fault == QStringLiteral("folder group")) {
+        } else if (fault == QStringLiteral("group of folder")) {
             m_file->Write(good);
             QCOMPARE(::chown(QFile::encodeName(m_file->Folder()).constData(), 0, 65534), 0);
             QCOMPARE(::chmod(QFile::encodeName(m_file->Folder()).constData(), 0775), 0);

@@ -371,23 +371,21 @@ void TestToolVerify::codesFileAndStandardInput() {
     QVERIFY(empty.out.isEmpty());
 }
 
-// A line of a codes file is read in chunks of at most 4096 bytes: lines up to that length are
-// read whole (a CR before the LF is no part of them), a longer one is reported by its length,
-// and the next line keeps its number.
+// A codes file is read as a class list is, a line whole at any length: around the 4096 bytes
+// of the reader's chunks a line is reported by its own length (a CR before the LF is no part
+// of it), and the next line keeps its number.
 void TestToolVerify::codesFileLinesAtTheLineLimit_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("reason");
     const auto reasonOf = [](int characters) {
         return QStringLiteral("has %1 characters, a completion code has 21").arg(characters);
     };
-    const QString tooLong =
-        QStringLiteral("the line has 4097 bytes; a completion code has 21 characters");
     QTest::newRow("4095 bytes") << QByteArray(4095, 'A') + "\n" << reasonOf(4095);
     QTest::newRow("4096 bytes") << QByteArray(4096, 'A') + "\n" << reasonOf(4096);
-    QTest::newRow("4097 bytes") << QByteArray(4097, 'A') + "\n" << tooLong;
+    QTest::newRow("4097 bytes") << QByteArray(4097, 'A') + "\n" << reasonOf(4097);
     QTest::newRow("4095 bytes and CR LF") << QByteArray(4095, 'A') + "\r\n" << reasonOf(4095);
-    QTest::newRow("4096 bytes and CR LF") << QByteArray(4096, 'A') + "\r\n" << tooLong;
-    QTest::newRow("4097 bytes, the last line") << QByteArray(4097, 'A') << tooLong;
+    QTest::newRow("4096 bytes and CR LF") << QByteArray(4096, 'A') + "\r\n" << reasonOf(4096);
+    QTest::newRow("4097 bytes, the last line") << QByteArray(4097, 'A') << reasonOf(4097);
 }
 
 void TestToolVerify::codesFileLinesAtTheLineLimit() {
