@@ -156,6 +156,17 @@ void TestVersion::memoryClosedToTheSameUser() {
     const QStringList sleeper = as + QStringList{QStringLiteral("sleep"), QStringLiteral("30")};
     dumpable.start(sleeper.front(), sleeper.mid(1));
     QVERIFY(dumpable.waitForStarted(20000));
+    // Only once setpriv has become that user and started the sleeper are its files that
+    // user's: before, the process is root's and closed to the user anyway.
+    const uid_t user = as.isEmpty() ? ::geteuid() : 65534;
+    QElapsedTimer sleeperWaited;
+    sleeperWaited.start();
+    while ((ProcessUser(dumpable.processId()) != user || ProcOwner(dumpable.processId()) != user) &&
+           sleeperWaited.elapsed() < 20000 && dumpable.state() == QProcess::Running) {
+        QThread::msleep(20);
+    }
+    QVERIFY2(ProcOwner(dumpable.processId()) == user,
+             "the sleeper to run as the other user within 20 s");
     QVERIFY2(MemoryOpens(dumpable.processId()),
              "another process of the same user opens a dumpable process's memory");
     dumpable.kill();
@@ -171,7 +182,6 @@ void TestVersion::memoryClosedToTheSameUser() {
     QVERIFY2(program.waitForStarted(20000), "kalvoren to start");
     // Not dumpable from the start-up on: once it runs as its user, its /proc files become
     // root's.
-    const uid_t user = as.isEmpty() ? ::geteuid() : 65534;
     QElapsedTimer waited;
     waited.start();
     while ((ProcessUser(program.processId()) != user || ProcOwner(program.processId()) != 0) &&
