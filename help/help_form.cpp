@@ -6,6 +6,7 @@
 #include "help/pdf_viewer.h"
 #include "help/pdf_viewer_loader.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QShowEvent>
 #include <QWindow>
@@ -24,6 +25,7 @@ THelpForm::THelpForm(ViewerMaker make, QWidget* parent) : QWidget(parent), m_mak
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Help"));
     setFixedSize(ClientWidth, ClientHeight);
+    CloseWithEscape(this);
 
     // Only a change to another window of the program counts: when the student switches to
     // another application, the focus window becomes null and the help stays as it is.
@@ -55,7 +57,18 @@ void THelpForm::Adopt(PdfViewer* viewer) {
 }
 
 void THelpForm::FormDeactivate() {
-    showMinimized();
+    // A window just closed (with Esc, say) hands the activation on as it goes: it stays
+    // closed.
+    if (isVisible()) {
+        showMinimized();
+    }
+}
+
+void THelpForm::closeEvent(QCloseEvent* event) {
+    // Hidden, not destroyed: opening help again shows it.
+    event->accept();
+    m_wasActive = false;
+    m_origin.GiveBack();
 }
 
 void THelpForm::showEvent(QShowEvent* event) {

@@ -6,12 +6,14 @@
 // while it was the active one, and opening help again restores it.
 
 #include "sim/scenario.h"
+#include "ui/window_keys.h"
 
 #include <QWidget>
 
 #include <functional>
 
 class PdfViewer;
+class QCloseEvent;
 class QShowEvent;
 
 class THelpForm : public QWidget {
@@ -52,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Adopt(PdfViewer* viewer);
@@ -63,5 +66,7 @@ private:
     ViewerMaker m_make;
     PdfViewer* m_viewer = nullptr;
     bool m_wasActive = false;
+    // The control the student came from, which gets the keyboard back when this closes.
+    FocusOrigin m_origin;
     bool m_placed = false;
 };

@@ -626,6 +626,113 @@ private slots:
         QVERIFY(m_viewer->calls.contains(HelpFile("_hu"))); // the menu did open the help
     }
 
+    // Every way in to the help without a mouse: F1 for the current task's help, Alt+H and
+    // F10 for the menu, Tab to the help button and Space on it.
+    void keysReachTheHelp_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("F1") << "F1" << false;
+        QTest::newRow("Tab to the help button, Space") << "Tab" << false;
+        QTest::newRow("Alt+H") << "Alt+H" << true;
+        QTest::newRow("F10") << "F10" << true;
+    }
+    void keysReachTheHelp() {
+        QFETCH(QString, way);
+        QFETCH(bool, menu);
+        m_session.TaskNumber = 2;
+        MainForm->LoadExc(2);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        TEditBox* field = MainForm->AnswerField(20);
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        if (way == u"F1") {
+            QTest::keyClick(field, Qt::Key_F1);
+        } else if (way == u"Tab") {
+            // Past the open fields of the task: the help button is the last stop.
+            auto* button = Control<QToolButton>(*MainForm, "HelpButton");
+            for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+            QTest::keyClick(button, Qt::Key_Space);
+        } else if (way == u"Alt+H") {
+            QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
+        } else {
+            QTest::keyClick(field, Qt::Key_F10);
+        }
+        auto* helpMenu = Control<QMenu>(*MainForm, "HelpMenu");
+        if (menu) {
+            QTRY_VERIFY2(helpMenu->isVisible(), "the Help menu open");
+            // Its caption reads as before, the key only underlined.
+            QCOMPARE(helpMenu->title().remove(QLatin1Char('&')), QStringLiteral("Help"));
+            // Opened by its key, the menu has its first item chosen already.
+            if (helpMenu->activeAction() == nullptr) {
+                QTest::keyClick(helpMenu, Qt::Key_Down);
+            }
+            QCOMPARE(helpMenu->activeAction(), Control<QAction>(*MainForm, "N1feladat1"));
+            QTest::keyClick(helpMenu, Qt::Key_Return);
+            QTRY_VERIFY2(!helpMenu->isVisible(), "the Help menu closed");
+            // Its first item, the help of task 1.
+            QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+        } else {
+            QVERIFY(!helpMenu->isVisible());
+            QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 4")}));
+            QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 2 page"));
+        }
+        QVERIFY(HelpForm->isVisible());
+        // No key of the way reached the field: its text and mark are as they were.
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(m_dialogs->Texts().isEmpty());
+    }
+
+    // Esc closes each secondary window and gives the keyboard back to the field it came
+    // from; the help window does not come back minimised as it hands the activation on.
+    void escapeClosesAndGivesTheFieldBack_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("help, Esc") << "help" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("help, Ctrl+W") << "help" << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("solution, Esc") << "solution" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("about, Esc") << "about" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void escapeClosesAndGivesTheFieldBack() {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_session.IsPractice = true;
+        m_session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        TEditBox* field = MainForm->AnswerField(11);
+        field->setFocus();
+        QWidget* opened = nullptr;
+        if (window == u"help") {
+            QTest::keyClick(field, Qt::Key_F1);
+            opened = HelpForm;
+        } else if (window == u"solution") {
+            Control<QAction>(*MainForm, "SolutionItem")->trigger();
+            opened = HelpForm;
+        } else {
+            Control<QAction>(*MainForm, "Rlunk1")->trigger();
+            opened = AboutForm;
+        }
+        QVERIFY(opened->isVisible());
+        QVERIFY2(QTest::qWaitForWindowActive(opened), "the opened window active");
+        QTRY_COMPARE(QGuiApplication::focusWindow(), opened->windowHandle());
+        // As the window system gives a key: to the active window.
+        QTest::keyClick(opened->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY2(!opened->isVisible(), "the window closed by the key");
+        QTRY_VERIFY2(field->hasFocus(), "the keyboard back in the field it came from");
+        QVERIFY(MainForm->isActiveWindow());
+        QVERIFY(MainForm->isEnabled());
+        QTest::qWait(50);
+        QVERIFY2(!opened->isVisible(), "the window stays closed");
+        QVERIFY(field->HasBevel());
+        QVERIFY(m_dialogs->Texts().isEmpty());
+    }
+
     void placedOverTheFirstWindow() {
         QWidget first;
         first.setWindowFlags(Qt::Window);
