@@ -6,6 +6,7 @@
 
 #include "ui/application_title.h"
 #include "ui/fonts.h"
+#include "ui/screen_fit.h"
 #include "ui/qt_translations.h"
 #include "ui/session_state.h"
 #include "ui/scenario_random.h"
@@ -34,6 +35,9 @@ THelpForm* HelpForm = nullptr;
 TVideoHelpForm* VideoHelpForm = nullptr;
 
 namespace {
+// The largest window: the main window's client area with its menu bar above it.
+constexpr QSize LargestWindow{1016, 722 + 24};
+
 // Builds the hidden windows once the sign-in window has painted its first frame, so the
 // student sees it without waiting for the main window's controls, pictures and scenario.
 class AfterFirstFrame : public QObject {
@@ -75,6 +79,9 @@ void StartUp(const QStringList& arguments) {
     if (const auto seed = SeedFromArguments(arguments)) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
+    // Before the first window: on a screen too small for the main window at the desktop's
+    // scale, every window is drawn smaller by one factor.
+    ScreenFit::FitToPrimaryScreen(LargestWindow);
     SignInForm = new TSignInForm(ProgramSession());
     SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);

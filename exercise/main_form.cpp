@@ -7,6 +7,7 @@
 #include "ui/fonts.h"
 #include "ui/key_repeat.h"
 #include "ui/quit_request.h"
+#include "ui/window_placement.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/countdown.h"
 #include "exercise/edit_box.h"
@@ -789,6 +790,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        // Its title bar stays on the screen.
+        move(KeptOnScreen(frame, screen->availableGeometry()));
     }
 }

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 QPointer<QWidget>& First() {
     static QPointer<QWidget> first;
@@ -21,6 +23,15 @@ QMargins FrameOf(const QWidget* window) {
 }
 } // namespace
 
+QPoint KeptOnScreen(const QRect& frame, const QRect& area) {
+    QPoint corner = frame.topLeft();
+    corner.setX(std::min(corner.x(), area.right() + 1 - frame.width()));
+    corner.setY(std::min(corner.y(), area.bottom() + 1 - frame.height()));
+    corner.setX(std::max(corner.x(), area.left()));
+    corner.setY(std::max(corner.y(), area.top()));
+    return corner;
+}
+
 void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
@@ -28,8 +39,9 @@ void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight) {
     }
     const QRect area = screen->availableGeometry();
     // The frame is not known before the window is first shown, so the outer size is given.
-    window->move(area.x() + (area.width() - outerWidth) / 2,
-                 area.y() + (area.height() - outerHeight) / 2);
+    const QRect frame(area.x() + (area.width() - outerWidth) / 2,
+                      area.y() + (area.height() - outerHeight) / 2, outerWidth, outerHeight);
+    window->move(KeptOnScreen(frame, area));
 }
 
 void SetFirstWindow(QWidget* window) {
@@ -51,6 +63,9 @@ void CentreOverFirstWindow(QWidget* window) {
     }
     const QRect over = first->frameGeometry();
     // move() places the frame's top-left corner of a top-level window.
-    window->move(over.x() + (over.width() - outer.width()) / 2,
-                 over.y() + (over.height() - outer.height()) / 2);
+    const QRect placed(over.x() + (over.width() - outer.width()) / 2,
+                       over.y() + (over.height() - outer.height()) / 2, outer.width(),
+                       outer.height());
+    const QScreen* screen = first->screen() ? first->screen() : QGuiApplication::primaryScreen();
+    window->move(screen ? KeptOnScreen(placed, screen->availableGeometry()) : placed.topLeft());
 }

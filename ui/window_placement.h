@@ -2,6 +2,8 @@
 #pragma once
 // Where the program's windows go on the desktop.
 
+class QPoint;
+class QRect;
 class QWidget;
 
 // Places a window of the given outer size in the middle of its screen's work area.
@@ -16,3 +18,7 @@ QWidget* FirstWindow();
 // shown its frame is not known: the first window's frame stands in for it. Without a
 // first window the window is centred on its screen.
 void CentreOverFirstWindow(QWidget* window);
+
+// The top-left corner that keeps a window's frame inside the work area of its screen, the
+// title bar first: a frame larger than the area keeps its top-left corner in it.
+QPoint KeptOnScreen(const QRect& frame, const QRect& area);
