@@ -16,6 +16,7 @@
 #include "exercise/main_form.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "help/video_help_form.h"
 #include "run/exercise_run.h"
 #include "signin/sign_in_form.h"
@@ -32,6 +33,7 @@ TMainForm* MainForm = nullptr;
 TEMailForm* EMailForm = nullptr;
 TAboutForm* AboutForm = nullptr;
 THelpForm* HelpForm = nullptr;
+TSolutionForm* SolutionForm = nullptr;
 TVideoHelpForm* VideoHelpForm = nullptr;
 
 namespace {
@@ -104,6 +106,8 @@ void CreateHiddenWindows() {
     WireRunWindows(run, *MainForm, *EMailForm);
     AboutForm = new TAboutForm;
     HelpForm = new THelpForm;
-    WireHelpWindows(*MainForm, *HelpForm, *AboutForm, run);
+    // The worked solution of practice mode, a window of the help's kind beside the task.
+    SolutionForm = new TSolutionForm;
+    WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *SolutionForm, run);
     VideoHelpForm = new TVideoHelpForm;
 }

@@ -13,6 +13,7 @@ class TEMailForm;
 class THelpForm;
 class TMainForm;
 class TSignInForm;
+class TSolutionForm;
 class TVideoHelpForm;
 struct SessionState;
 
@@ -24,6 +25,7 @@ extern TMainForm* MainForm;
 extern TEMailForm* EMailForm;
 extern TAboutForm* AboutForm;
 extern THelpForm* HelpForm;
+extern TSolutionForm* SolutionForm;
 extern TVideoHelpForm* VideoHelpForm;
 
 // The program's one session record: the run keeps it, the sign-in writes the student's
@@ -33,10 +35,10 @@ SessionState& ProgramSession();
 // The program's one run, made on first use over the session record; the windows show it.
 ExerciseRun& ProgramRun();
 
-// The sign-in window is created (it loads the catalogue) and shown; the other five follow,
+// The sign-in window is created (it loads the catalogue) and shown; the others follow,
 // in their order, right after its first frame.
 void StartUp(const QStringList& arguments);
 
-// Creates MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this order, once;
-// later calls do nothing.
+// Creates MainForm, EMailForm, AboutForm, HelpForm, SolutionForm and VideoHelpForm in this
+// order, once; later calls do nothing.
 void CreateHiddenWindows();

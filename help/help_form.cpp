@@ -31,7 +31,7 @@ THelpForm::THelpForm(ViewerMaker make, QWidget* parent) : QWidget(parent), m_mak
     // another application, the focus window becomes null and the help stays as it is.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
         QWindow* own = windowHandle();
-        if (m_wasActive && now != nullptr && now != own) {
+        if (m_minimisesWhenLeft && m_wasActive && now != nullptr && now != own) {
             Guarded([this] { FormDeactivate(); });
         }
         m_wasActive = own != nullptr && now == own;
@@ -75,7 +75,7 @@ void THelpForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Centred over the program's first window when first shown; afterwards it stays where
     // the student puts it.
-    if (!event->spontaneous() && !m_placed) {
+    if (!event->spontaneous() && !m_placed && m_centresWhenFirstShown) {
         m_placed = true;
         CentreOverFirstWindow(this);
     }

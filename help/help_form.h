@@ -55,11 +55,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Restored when minimised, shown, raised and activated.
+    void ShowAgain();
+    // The viewer's control; null until the viewer is made.
+    QWidget* ViewerControl() const { return AcroPDF1; }
+    // The help minimises itself when the student goes back to another window of the
+    // program; a window that stays beside the task (the worked solution) does not.
+    bool m_minimisesWhenLeft = true;
+    // Centred over the first window when first shown.
+    bool m_centresWhenFirstShown = true;
 
 private:
     void Adopt(PdfViewer* viewer);
-    // Restored when minimised, shown, raised and activated.
-    void ShowAgain();
 
     // The viewer's control, the child named AcroPDF1; null until the viewer is made.
     QWidget* AcroPDF1 = nullptr;

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace {
 QPointer<QWidget>& First() {
@@ -68,4 +70,98 @@ void CentreOverFirstWindow(QWidget* window) {
                        outer.height());
     const QScreen* screen = first->screen() ? first->screen() : QGuiApplication::primaryScreen();
     window->move(screen ? KeptOnScreen(placed, screen->availableGeometry()) : placed.topLeft());
+}
+
+namespace {
+
+qint64 Covered(const QRect& frame, const QList<QRect>& busy) {
+    qint64 covered = 0;
+    for (const QRect& b : busy) {
+        const QRect both = frame.intersected(b);
+        covered += qint64(both.width()) * both.height();
+    }
+    return covered;
+}
+
+// How far a frame lies from another rectangle: 0 when they touch or overlap.
+int Gap(const QRect& frame, const QRect& other) {
+    const int dx =
+        std::max({0, other.left() - frame.right() - 1, frame.left() - other.right() - 1});
+    const int dy =
+        std::max({0, other.top() - frame.bottom() - 1, frame.top() - other.bottom() - 1});
+    return dx + dy;
+}
+
+// The frame of the size inside the area that covers the least of the busy rectangles,
+// then lies nearest to `near`. Only the corners a best place can have are tried: the
+// area's edges and the edges of the busy rectangles.
+QRect LeastCovering(const QRect& area, const QList<QRect>& busy, QSize size, const QRect& near,
+                    qint64& covered) {
+    QList<int> xs{area.left(), area.right() + 1 - size.width()};
+    QList<int> ys{area.top(), area.bottom() + 1 - size.height()};
+    for (const QRect& b : busy) {
+        xs << b.right() + 1 << b.left() - size.width();
+        ys << b.bottom() + 1 << b.top() - size.height();
+    }
+    // Best: covering the least of the busy rectangles, then the least of `near` itself (a
+    // place beside it before one over it), then the nearest to it.
+    struct Score {
+        qint64 covered, over;
+        int gap;
+        qint64 distance;
+        bool operator<(const Score& o) const {
+            return std::tie(covered, over, gap, distance) <
+                   std::tie(o.covered, o.over, o.gap, o.distance);
+        }
+    };
+    QRect best;
+    std::optional<Score> bestScore;
+    for (int x : xs) {
+        for (int y : ys) {
+            const QRect frame(QPoint(x, y), size);
+            if (!area.contains(frame)) {
+                continue;
+            }
+            const QRect overNear = frame.intersected(near);
+            const QPoint d = frame.center() - near.center();
+            const Score score{Covered(frame, busy), qint64(overNear.width()) * overNear.height(),
+                              Gap(frame, near), qint64(d.x()) * d.x() + qint64(d.y()) * d.y()};
+            if (!bestScore || score < *bestScore) {
+                best = frame;
+                bestScore = score;
+            }
+        }
+    }
+    covered = bestScore ? bestScore->covered : -1;
+    return best;
+}
+
+} // namespace
+
+QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, QSize least,
+                    const QRect& fallback, const QRect& near) {
+    wanted = wanted.boundedTo(area.size()).expandedTo(least);
+    for (int step = 0; step <= 20; ++step) {
+        const double s = 1.0 - step * 0.05;
+        const QSize size =
+            QSize(int(wanted.width() * s), int(wanted.height() * s)).expandedTo(least);
+        qint64 covered = -1;
+        const QRect place = LeastCovering(area, busy, size, near, covered);
+        if (covered == 0) {
+            return place;
+        }
+        if (size == least) {
+            break;
+        }
+    }
+    // No room: over the road picture (inside the area), where it covers the least.
+    const QRect over = fallback.intersected(area);
+    qint64 covered = -1;
+    const QRect frame = LeastCovering(over.isEmpty() ? area : over, busy, least, near, covered);
+    if (covered >= 0) {
+        return frame;
+    }
+    // Even the picture is smaller: its top-left corner, kept on the screen.
+    const QRect anchored(over.isEmpty() ? area.topLeft() : over.topLeft(), least);
+    return QRect(KeptOnScreen(anchored, area), least);
 }

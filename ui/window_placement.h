@@ -2,9 +2,18 @@
 #pragma once
 // Where the program's windows go on the desktop.
 
-class QPoint;
-class QRect;
+#include <QList>
+#include <QRect>
+#include <QSize>
+
 class QWidget;
+
+// Where the task on the main window lies, in screen coordinates.
+struct TaskLayout {
+    QRect window;      // the main window's frame
+    QRect picture;     // the part of the road picture that shows
+    QList<QRect> busy; // the tables, answer fields, buttons and the top panel of the task
+};
 
 // Places a window of the given outer size in the middle of its screen's work area.
 void CentreOnScreen(QWidget* window, int outerWidth, int outerHeight);
@@ -22,3 +31,10 @@ void CentreOverFirstWindow(QWidget* window);
 // The top-left corner that keeps a window's frame inside the work area of its screen, the
 // title bar first: a frame larger than the area keeps its top-left corner in it.
 QPoint KeptOnScreen(const QRect& frame, const QRect& area);
+
+// A place in the area for a window whose frame is at most `wanted` and at least `least`
+// large, covering none of the busy rectangles: the largest size (proportions kept, from
+// `wanted` down) that finds such a place, the place nearest to `near`. When none does, a
+// frame of `least` size over `fallback`, where it covers the least of them.
+QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, QSize least,
+                    const QRect& fallback, const QRect& near);

@@ -21,6 +21,7 @@
 #include "app/window_wiring.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "help/pdf_viewer.h"
 #include "help/video_help_form.h"
 #include "sim/answer_fields.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -105,6 +107,8 @@ private:
     // The session record the run keeps, fresh for each test function.
     SessionState m_session;
     RecordingViewer* m_viewer = nullptr;
+    // The worked solution's own viewer.
+    RecordingViewer* m_solutionViewer = nullptr;
     std::unique_ptr<ExerciseRun> m_run;
 
     // The windows in the start-up's order, the help window with the recorder.
@@ -114,20 +118,25 @@ private:
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
         HelpForm = new THelpForm(m_viewer);
-        WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *m_run);
+        m_solutionViewer = new RecordingViewer;
+        SolutionForm = new TSolutionForm(m_solutionViewer);
+        WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *SolutionForm, *m_run);
         VideoHelpForm = new TVideoHelpForm;
     }
     void DeleteWindows() {
         delete VideoHelpForm;
+        delete SolutionForm;
         delete HelpForm;
         delete AboutForm;
         delete MainForm;
         VideoHelpForm = nullptr;
+        SolutionForm = nullptr;
         HelpForm = nullptr;
         AboutForm = nullptr;
         MainForm = nullptr;
         m_run.reset();
         m_viewer = nullptr;
+        m_solutionViewer = nullptr;
     }
     // The help tests' stage: the help's own catalogue texts, the about picture.
     static Stage::Options HelpOptions(Stage::Options options = {.aboutPicture = true}) {
@@ -541,12 +550,15 @@ private slots:
         const SessionState sessionBefore = m_session;
 
         Control<QAction>(*MainForm, "SolutionItem")->trigger();
-        QCOMPARE(m_viewer->calls,
+        // In its own window with its own viewer: the help's stays as it was.
+        QCOMPARE(m_solutionViewer->calls,
                  QStringList({QStringLiteral("load data"), QStringLiteral("page 1")}));
-        QVERIFY(m_viewer->data.startsWith("%PDF"));
-        QCOMPARE(HelpForm->windowTitle(),
+        QVERIFY(m_solutionViewer->data.startsWith("%PDF"));
+        QVERIFY(m_viewer->calls.isEmpty());
+        QCOMPARE(SolutionForm->windowTitle(),
                  QStringLiteral("Kidolgozott megoldás - %1. feladat").arg(kind));
-        QVERIFY(HelpForm->isVisible());
+        QVERIFY(SolutionForm->isVisible());
+        QVERIFY(!HelpForm->isVisible());
         QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Nothing of the run changed: no mistake, no field, no situation.
@@ -567,9 +579,15 @@ private slots:
         for (int tag : AnswerTags) {
             QCOMPARE(m_run->ExpectedAnswers()[tag], expectedBefore[tag]);
         }
-        // The help's own items load the help document again.
+        // The help's own items load the help document in the help window; the solution
+        // stays beside the task.
         Control<QAction>(*MainForm, "N1feladat1")->trigger();
-        QCOMPARE(m_viewer->calls.mid(2), QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+        QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+        QCOMPARE(m_solutionViewer->calls.size(), 2);
+        QVERIFY(SolutionForm->isVisible());
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QVERIFY(!SolutionForm->isMinimized());
     }
 
     void noKeyOrPathReachesTheSolutionInClassroom() {
@@ -623,6 +641,8 @@ private slots:
         QVERIFY2(!m_viewer->calls.contains(QStringLiteral("load data")),
                  qPrintable(m_viewer->calls.join(QLatin1Char('|'))));
         QVERIFY(m_viewer->data.isEmpty());
+        QVERIFY(m_solutionViewer->calls.isEmpty());
+        QVERIFY(!SolutionForm->isVisible());
         QVERIFY(m_viewer->calls.contains(HelpFile("_hu"))); // the menu did open the help
     }
 
@@ -713,7 +733,7 @@ private slots:
             opened = HelpForm;
         } else if (window == u"solution") {
             Control<QAction>(*MainForm, "SolutionItem")->trigger();
-            opened = HelpForm;
+            opened = SolutionForm;
         } else {
             Control<QAction>(*MainForm, "Rlunk1")->trigger();
             opened = AboutForm;
@@ -743,10 +763,22 @@ private slots:
         Control<QToolButton>(*MainForm, "HelpButton")->click();
         QVERIFY(HelpForm->isVisible());
         const QRect over = first.frameGeometry();
+        // Centred over it, as far as the screen's work area lets it: its title bar stays
+        // on the screen (the test's screen is smaller than the help window).
+        const QRect area = HelpForm->screen()->availableGeometry();
+        const auto centred = [&over](QRect frame) {
+            frame.moveCenter(over.center());
+            return frame;
+        };
         const QRect help = HelpForm->frameGeometry();
-        QCOMPARE(help.center(), over.center());
+        QCOMPARE(help.topLeft(), KeptOnScreen(centred(help), area));
+        QVERIFY(area.contains(help.topLeft()));
         Control<QAction>(*MainForm, "Rlunk1")->trigger();
-        QCOMPARE(AboutForm->frameGeometry().center(), over.center());
+        const QRect about = AboutForm->frameGeometry();
+        QCOMPARE(about.topLeft(), KeptOnScreen(centred(about), area));
+        if (area.contains(centred(about))) {
+            QCOMPARE(about.center(), over.center());
+        }
         AboutForm->close();
     }
 };
