@@ -788,9 +788,10 @@ void TMainForm::showEvent(QShowEvent* event) {
         FocusFirstOpenField();
     }
     if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
+        // The frame the window manager gives it, as the sign-in window's until it has its
+        // own; its title bar stays on the screen.
+        QRect frame = geometry().marginsAdded(FrameEstimate(this));
         frame.moveCenter(screen->availableGeometry().center());
-        // Its title bar stays on the screen.
-        move(KeptOnScreen(frame, screen->availableGeometry()));
+        MoveFrameTo(this, KeptOnScreen(frame, screen->availableGeometry()));
     }
 }

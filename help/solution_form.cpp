@@ -19,6 +19,20 @@ TSolutionForm::TSolutionForm(PdfViewer* viewer, QWidget* parent) : THelpForm(vie
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }
 
+bool TSolutionForm::event(QEvent* event) {
+    // The window manager's frame is known once the window is shown and placed.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && isVisible()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        if (outer != inner) {
+            m_frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                               outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            m_framed = true;
+        }
+    }
+    return THelpForm::event(event);
+}
+
 void TSolutionForm::resizeEvent(QResizeEvent* event) {
     THelpForm::resizeEvent(event);
     // As in the help, the control overlaps the client area by three pixels each way.
@@ -40,13 +54,15 @@ void TSolutionForm::PlaceBeside(QWidget* main, const TaskLayout& task) {
     if (!screen) {
         return;
     }
-    // The frame is that of the main window's kind of window until this one has its own.
-    const QRect client = main ? main->geometry() : QRect();
-    const QMargins frame =
-        main
-            ? QMargins(client.left() - task.window.left(), client.top() - task.window.top(),
-                       task.window.right() - client.right(), task.window.bottom() - client.bottom())
-            : QMargins();
+    // Its own frame once it has been shown; before, that of the main window, with room for
+    // the grip a window manager may add below a window that can be resized.
+    QMargins frame = m_frame;
+    if (!m_framed && main) {
+        const QRect client = main->geometry();
+        frame = QMargins(client.left() - task.window.left(), client.top() - task.window.top(),
+                         task.window.right() - client.right(),
+                         task.window.bottom() - client.bottom() + ResizeGrip);
+    }
     const QRect place = PlaceAvoiding(
         screen->availableGeometry(), task.busy, QSize(WantedWidth, WantedHeight).grownBy(frame),
         QSize(LeastWidth, LeastHeight).grownBy(frame), task.picture, task.window);

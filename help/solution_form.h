@@ -27,5 +27,12 @@ public:
     void PlaceBeside(QWidget* main, const TaskLayout& task);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Room below the client area for a resize grip, until the real frame is known.
+    static constexpr int ResizeGrip = 8;
+    QMargins m_frame;
+    bool m_framed = false;
 };

@@ -36,7 +36,10 @@ double FactorFor(const Desktop& desktop, QSize client) {
     }
     const double fit =
         std::min(roomWidth / (client.width() * scale), roomHeight / (client.height() * scale));
-    const double least = LeastText / (SmallestText * scale);
+    // Never below 9-pixel text, and never below one device pixel per design pixel: Qt's
+    // widgets lose the right and bottom edges of their controls when drawn smaller than
+    // that. A desktop at scale 1 keeps the design size.
+    const double least = std::max(LeastText / (SmallestText * scale), 1.0 / scale);
     return std::clamp(fit, std::min(least, 1.0), 1.0);
 }
 

@@ -29,7 +29,8 @@ struct Desktop {
 
 // The factor (at most 1) by which a window of the given client size (in design pixels)
 // must be drawn smaller to fit the work area with its frame; never so small that a text of
-// SmallestText design pixels falls below LeastText device pixels.
+// SmallestText design pixels falls below LeastText device pixels, nor that a design pixel
+// becomes less than a device pixel (which Qt's widgets do not draw right).
 double FactorFor(const Desktop& desktop, QSize client);
 
 // Sets the program's scale for the primary screen so that a window of the given client

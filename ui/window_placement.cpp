@@ -16,6 +16,8 @@ QPointer<QWidget>& First() {
     return first;
 }
 
+} // namespace
+
 // Frame thickness around the client area: left, top, right, bottom.
 QMargins FrameOf(const QWidget* window) {
     const QRect frame = window->frameGeometry();
@@ -23,7 +25,16 @@ QMargins FrameOf(const QWidget* window) {
     return QMargins(client.left() - frame.left(), client.top() - frame.top(),
                     frame.right() - client.right(), frame.bottom() - client.bottom());
 }
-} // namespace
+
+QMargins FrameEstimate(const QWidget* window) {
+    const bool framed = window->testAttribute(Qt::WA_WState_Created) && window->isVisible() &&
+                        window->frameGeometry() != window->geometry();
+    if (framed) {
+        return FrameOf(window);
+    }
+    const QWidget* first = First();
+    return first && first != window ? FrameOf(first) : QMargins();
+}
 
 QPoint KeptOnScreen(const QRect& frame, const QRect& area) {
     QPoint corner = frame.topLeft();
@@ -164,4 +175,18 @@ QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, Q
     // Even the picture is smaller: its top-left corner, kept on the screen.
     const QRect anchored(over.isEmpty() ? area.topLeft() : over.topLeft(), least);
     return QRect(KeptOnScreen(anchored, area), least);
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& corner) {
+    // Before the window manager has framed it, a top-level window's position is that of its
+    // client area: it goes below and right of the corner by the frame it will get. (Should
+    // a window manager take it for the frame's, the window only comes out lower.)
+    const bool framed = window->testAttribute(Qt::WA_WState_Created) && window->isVisible() &&
+                        window->frameGeometry() != window->geometry();
+    if (framed) {
+        window->move(corner);
+        return;
+    }
+    const QMargins frame = FrameEstimate(window);
+    window->move(corner + QPoint(frame.left(), frame.top()));
 }

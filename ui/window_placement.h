@@ -3,6 +3,7 @@
 // Where the program's windows go on the desktop.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -38,3 +39,12 @@ QPoint KeptOnScreen(const QRect& frame, const QRect& area);
 // frame of `least` size over `fallback`, where it covers the least of them.
 QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, QSize least,
                     const QRect& fallback, const QRect& near);
+
+// The window manager's frame around a window's client area: its own once it has one, else
+// that of the first window (the program's windows are framed alike), else none.
+QMargins FrameOf(const QWidget* window);
+QMargins FrameEstimate(const QWidget* window);
+
+// Places the top-left corner of a top-level window's frame, also before it has been framed
+// (with the frame it is expected to get).
+void MoveFrameTo(QWidget* window, const QPoint& corner);

@@ -32,17 +32,21 @@ private slots:
         // Tall enough at scale 1: nothing changes.
         QTest::newRow("1280x1024") << QSize(1280, 1024) << 1.0 << 1.0;
         QTest::newRow("1920x1080 at 1") << QSize(1920, 1080) << 1.0 << 1.0;
-        // Too low by the frame and the menu: a little smaller.
-        QTest::newRow("1024x768") << QSize(1024, 768) << 1.0 << (768.0 - 34) / 746;
-        QTest::newRow("1366x768") << QSize(1366, 768) << 1.0 << (768.0 - 34) / 746;
+        // Too low by the frame and the menu at scale 1: the design size stays, as Qt's
+        // widgets are not drawn right at less than a device pixel per design pixel.
+        QTest::newRow("1024x768") << QSize(1024, 768) << 1.0 << 1.0;
+        QTest::newRow("1366x768") << QSize(1366, 768) << 1.0 << 1.0;
+        QTest::newRow("1000x1000") << QSize(1000, 1000) << 1.0 << 1.0;
+        QTest::newRow("640x480") << QSize(640, 480) << 1.0 << 1.0;
+        // Scaled desktops: smaller by the one factor that makes the window fit.
         QTest::newRow("1920x1080 at 1.5")
             << QSize(1920, 1080) << 1.5 << (1080.0 - 51) / (746 * 1.5);
         QTest::newRow("2560x1440 at 2") << QSize(2560, 1440) << 2.0 << (1440.0 - 68) / (746 * 2.0);
-        // Narrow rather than low: the width decides.
-        QTest::newRow("1000x1000") << QSize(1000, 1000) << 1.0 << (1000.0 - 8) / 1016;
-        // A tiny screen: no smaller than 9-pixel text for the 11-pixel fonts.
-        QTest::newRow("640x480") << QSize(640, 480) << 1.0 << 9.0 / 11;
-        QTest::newRow("1024x600 at 2") << QSize(1024, 600) << 2.0 << 9.0 / 22;
+        QTest::newRow("1366x768 at 1.25") << QSize(1366, 768) << 1.25 << 1 / 1.25;
+        QTest::newRow("1920x1200 at 1.75")
+            << QSize(1920, 1200) << 1.75 << (1200.0 - 60) / (746 * 1.75);
+        // A small screen at a large scale: down to one device pixel per design pixel.
+        QTest::newRow("1024x600 at 2") << QSize(1024, 600) << 2.0 << 0.5;
     }
     void factor() {
         QFETCH(QSize, screen);
@@ -55,7 +59,8 @@ private slots:
         // The whole window with its frame on the screen, unless the text would be too small.
         const double drawn = scale * got;
         QVERIFY(ScreenFit::SmallestText * drawn >= ScreenFit::LeastText - 1e-9);
-        if (got > ScreenFit::LeastText / (ScreenFit::SmallestText * scale)) {
+        QVERIFY(drawn >= std::min(scale, 1.0) - 1e-9);
+        if (got < 1.0 && got > std::max(1.0 / scale, 9.0 / (11 * scale)) + 1e-9) {
             QVERIFY(Main.width() * drawn + Frame(scale).left() + Frame(scale).right() <=
                     screen.width() + 1e-6);
             QVERIFY(Main.height() * drawn + Frame(scale).top() + Frame(scale).bottom() <=
