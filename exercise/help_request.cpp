@@ -97,10 +97,11 @@ TaskLayout TMainForm::TaskOnScreen() const {
     };
     const QRect client = onScreen(centralWidget());
     task.picture = onScreen(MainImage).intersected(client);
-    // The title bar and the menu, the top panel with the instruction, the shown tables and
-    // fields of the task, and the Next button.
+    // The title bar and the menu, the top panel with the instruction and the shown tables;
+    // apart, the shown fields of the task and the Next button, which matter most.
     task.busy << QRect(task.window.topLeft(), QPoint(task.window.right(), client.top() - 1));
-    task.busy << onScreen(MainFormPanel1) << onScreen(InstrukcioMemo) << onScreen(NextButton);
+    task.busy << onScreen(MainFormPanel1) << onScreen(InstrukcioMemo);
+    task.fields << onScreen(NextButton);
     for (const TStringGrid* grid : m_grids) {
         if (grid->isVisibleTo(this)) {
             task.busy << onScreen(grid);
@@ -108,7 +109,7 @@ TaskLayout TMainForm::TaskOnScreen() const {
     }
     for (const TEditBox* field : m_answerFields) {
         if (field->isVisibleTo(this)) {
-            task.busy << onScreen(field);
+            task.fields << onScreen(field);
         }
     }
     return task;

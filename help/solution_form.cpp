@@ -63,9 +63,10 @@ void TSolutionForm::PlaceBeside(QWidget* main, const TaskLayout& task) {
                          task.window.right() - client.right(),
                          task.window.bottom() - client.bottom() + ResizeGrip);
     }
-    const QRect place = PlaceAvoiding(
-        screen->availableGeometry(), task.busy, QSize(WantedWidth, WantedHeight).grownBy(frame),
-        QSize(LeastWidth, LeastHeight).grownBy(frame), task.picture, task.window);
+    const QRect place =
+        PlaceAvoiding(screen->availableGeometry(), task.busy, task.fields,
+                      QSize(WantedWidth, WantedHeight).grownBy(frame),
+                      QSize(LeastWidth, LeastHeight).grownBy(frame), task.picture, task.window);
     resize(place.size().shrunkBy(frame));
     move(place.topLeft());
 }

@@ -85,11 +85,18 @@ void CentreOverFirstWindow(QWidget* window) {
 
 namespace {
 
-qint64 Covered(const QRect& frame, const QList<QRect>& busy) {
+// A pixel of a field the student types into counts as much as this many of a table.
+constexpr qint64 FieldWeight = 16;
+
+qint64 Covered(const QRect& frame, const QList<QRect>& busy, const QList<QRect>& fields) {
     qint64 covered = 0;
     for (const QRect& b : busy) {
         const QRect both = frame.intersected(b);
         covered += qint64(both.width()) * both.height();
+    }
+    for (const QRect& f : fields) {
+        const QRect both = frame.intersected(f);
+        covered += FieldWeight * both.width() * both.height();
     }
     return covered;
 }
@@ -106,13 +113,15 @@ int Gap(const QRect& frame, const QRect& other) {
 // The frame of the size inside the area that covers the least of the busy rectangles,
 // then lies nearest to `near`. Only the corners a best place can have are tried: the
 // area's edges and the edges of the busy rectangles.
-QRect LeastCovering(const QRect& area, const QList<QRect>& busy, QSize size, const QRect& near,
-                    qint64& covered) {
+QRect LeastCovering(const QRect& area, const QList<QRect>& busy, const QList<QRect>& fields,
+                    QSize size, const QRect& near, qint64& covered) {
     QList<int> xs{area.left(), area.right() + 1 - size.width()};
     QList<int> ys{area.top(), area.bottom() + 1 - size.height()};
-    for (const QRect& b : busy) {
-        xs << b.right() + 1 << b.left() - size.width();
-        ys << b.bottom() + 1 << b.top() - size.height();
+    for (const QList<QRect>* rects : {&busy, &fields}) {
+        for (const QRect& b : *rects) {
+            xs << b.right() + 1 << b.left() - size.width();
+            ys << b.bottom() + 1 << b.top() - size.height();
+        }
     }
     // Best: covering the least of the busy rectangles, then the least of `near` itself (a
     // place beside it before one over it), then the nearest to it.
@@ -135,8 +144,9 @@ QRect LeastCovering(const QRect& area, const QList<QRect>& busy, QSize size, con
             }
             const QRect overNear = frame.intersected(near);
             const QPoint d = frame.center() - near.center();
-            const Score score{Covered(frame, busy), qint64(overNear.width()) * overNear.height(),
-                              Gap(frame, near), qint64(d.x()) * d.x() + qint64(d.y()) * d.y()};
+            const Score score{Covered(frame, busy, fields),
+                              qint64(overNear.width()) * overNear.height(), Gap(frame, near),
+                              qint64(d.x()) * d.x() + qint64(d.y()) * d.y()};
             if (!bestScore || score < *bestScore) {
                 best = frame;
                 bestScore = score;
@@ -149,15 +159,15 @@ QRect LeastCovering(const QRect& area, const QList<QRect>& busy, QSize size, con
 
 } // namespace
 
-QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, QSize least,
-                    const QRect& fallback, const QRect& near) {
+QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, const QList<QRect>& fields,
+                    QSize wanted, QSize least, const QRect& fallback, const QRect& near) {
     wanted = wanted.boundedTo(area.size()).expandedTo(least);
     for (int step = 0; step <= 20; ++step) {
         const double s = 1.0 - step * 0.05;
         const QSize size =
             QSize(int(wanted.width() * s), int(wanted.height() * s)).expandedTo(least);
         qint64 covered = -1;
-        const QRect place = LeastCovering(area, busy, size, near, covered);
+        const QRect place = LeastCovering(area, busy, fields, size, near, covered);
         if (covered == 0) {
             return place;
         }
@@ -168,7 +178,8 @@ QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, Q
     // No room: over the road picture (inside the area), where it covers the least.
     const QRect over = fallback.intersected(area);
     qint64 covered = -1;
-    const QRect frame = LeastCovering(over.isEmpty() ? area : over, busy, least, near, covered);
+    const QRect frame =
+        LeastCovering(over.isEmpty() ? area : over, busy, fields, least, near, covered);
     if (covered >= 0) {
         return frame;
     }

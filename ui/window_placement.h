@@ -11,9 +11,10 @@ class QWidget;
 
 // Where the task on the main window lies, in screen coordinates.
 struct TaskLayout {
-    QRect window;      // the main window's frame
-    QRect picture;     // the part of the road picture that shows
-    QList<QRect> busy; // the tables, answer fields, buttons and the top panel of the task
+    QRect window;        // the main window's frame
+    QRect picture;       // the part of the road picture that shows
+    QList<QRect> busy;   // the tables, the top panel and the title bar and menu
+    QList<QRect> fields; // the shown answer fields and the Next button
 };
 
 // Places a window of the given outer size in the middle of its screen's work area.
@@ -34,11 +35,12 @@ void CentreOverFirstWindow(QWidget* window);
 QPoint KeptOnScreen(const QRect& frame, const QRect& area);
 
 // A place in the area for a window whose frame is at most `wanted` and at least `least`
-// large, covering none of the busy rectangles: the largest size (proportions kept, from
-// `wanted` down) that finds such a place, the place nearest to `near`. When none does, a
-// frame of `least` size over `fallback`, where it covers the least of them.
-QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, QSize wanted, QSize least,
-                    const QRect& fallback, const QRect& near);
+// large, covering none of the busy rectangles nor the fields: the largest size (proportions
+// kept, from `wanted` down) that finds such a place, the place nearest to `near`. When none
+// does, a frame of `least` size over `fallback`, where it covers the least of them, a
+// field's pixel counting many times a busy one's.
+QRect PlaceAvoiding(const QRect& area, const QList<QRect>& busy, const QList<QRect>& fields,
+                    QSize wanted, QSize least, const QRect& fallback, const QRect& near);
 
 // The window manager's frame around a window's client area: its own once it has one, else
 // that of the first window (the program's windows are framed alike), else none.

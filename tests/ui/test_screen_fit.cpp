@@ -88,9 +88,9 @@ private slots:
     // The main window's task on a screen, and where the solution goes.
     void placeAvoiding_data() {
         QTest::addColumn<QRect>("area");
-        QTest::addColumn<bool>("free"); // a place that covers nothing of the task exists
+        QTest::addColumn<bool>("free"); // a place that covers no table of the task exists
         QTest::newRow("wide screen: beside") << QRect(0, 0, 2560, 1080) << true;
-        QTest::newRow("1366x768: over the picture") << QRect(0, 0, 1366, 768) << true;
+        QTest::newRow("1366x768: over the picture") << QRect(0, 0, 1366, 768) << false;
         QTest::newRow("1024x768: over the picture") << QRect(0, 0, 1024, 768) << false;
     }
     void placeAvoiding() {
@@ -105,9 +105,18 @@ private slots:
                                 QRect(o + QPoint(80, 230), QSize(200, 400)),
                                 QRect(o + QPoint(360, 230), QSize(480, 120)),
                                 QRect(o + QPoint(360, 400), QSize(300, 250))};
+        // The answer fields and the Next button, right of the lower table.
+        const QList<QRect> fields{QRect(o + QPoint(700, 420), QSize(82, 24)),
+                                  QRect(o + QPoint(700, 445), QSize(82, 24)),
+                                  QRect(o + QPoint(860, 280), QSize(130, 33))};
         const QRect picture(o + QPoint(4, 190), QSize(1016, 574));
         const QSize wanted(650, 640), least(430, 360);
-        const QRect place = PlaceAvoiding(area, busy, wanted, least, picture, window);
+        const QRect place = PlaceAvoiding(area, busy, fields, wanted, least, picture, window);
+        // However little room there is, no field the student types into is covered while a
+        // table can be instead.
+        for (const QRect& f : fields) {
+            QVERIFY2(!place.intersects(f), "an answer field or the Next button covered");
+        }
         QVERIFY(area.contains(place));
         QVERIFY(place.width() >= least.width() && place.height() >= least.height());
         QVERIFY(place.width() <= wanted.width() && place.height() <= wanted.height());
