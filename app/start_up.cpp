@@ -6,6 +6,7 @@
 
 #include "ui/application_title.h"
 #include "ui/fonts.h"
+#include "ui/screen_fit.h"
 #include "ui/qt_translations.h"
 #include "ui/session_state.h"
 #include "ui/scenario_random.h"
@@ -15,6 +16,7 @@
 #include "exercise/main_form.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "help/video_help_form.h"
 #include "run/exercise_run.h"
 #include "signin/sign_in_form.h"
@@ -35,9 +37,13 @@ TMainForm* MainForm = nullptr;
 TEMailForm* EMailForm = nullptr;
 TAboutForm* AboutForm = nullptr;
 THelpForm* HelpForm = nullptr;
+TSolutionForm* SolutionForm = nullptr;
 TVideoHelpForm* VideoHelpForm = nullptr;
 
 namespace {
+// The largest window: the main window's client area with its menu bar above it.
+constexpr QSize LargestWindow{1016, 722 + 24};
+
 // Builds the hidden windows once the sign-in window has painted its first frame, so the
 // student sees it without waiting for the main window's controls, pictures and scenario.
 class AfterFirstFrame : public QObject {
@@ -89,6 +95,9 @@ void StartUp(const QStringList& arguments) {
     if (const auto seed = SeedFromArguments(arguments)) {
         SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
     }
+    // Before the first window: on a screen too small for the main window at the desktop's
+    // scale, every window is drawn smaller by one factor.
+    ScreenFit::FitToPrimaryScreen(LargestWindow);
     SignInForm = new TSignInForm(ProgramSession());
     SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);
@@ -111,6 +120,8 @@ void CreateHiddenWindows() {
     WireRunWindows(run, *MainForm, *EMailForm);
     AboutForm = new TAboutForm;
     HelpForm = new THelpForm;
-    WireHelpWindows(*MainForm, *HelpForm, *AboutForm, run);
+    // The worked solution of practice mode, a window of the help's kind beside the task.
+    SolutionForm = new TSolutionForm;
+    WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *SolutionForm, run);
     VideoHelpForm = new TVideoHelpForm;
 }

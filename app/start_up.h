@@ -13,6 +13,7 @@ class TEMailForm;
 class THelpForm;
 class TMainForm;
 class TSignInForm;
+class TSolutionForm;
 class TVideoHelpForm;
 struct SessionState;
 
@@ -24,6 +25,7 @@ extern TMainForm* MainForm;
 extern TEMailForm* EMailForm;
 extern TAboutForm* AboutForm;
 extern THelpForm* HelpForm;
+extern TSolutionForm* SolutionForm;
 extern TVideoHelpForm* VideoHelpForm;
 
 // The program's one session record: the run keeps it, the sign-in writes the student's
@@ -34,7 +36,7 @@ SessionState& ProgramSession();
 ExerciseRun& ProgramRun();
 
 // The process is made not dumpable (CloseProcessMemory), then the sign-in window is
-// created (it loads the catalogue) and shown; the other five follow, in their order, right
+// created (it loads the catalogue) and shown; the other six follow, in their order, right
 // after its first frame.
 void StartUp(const QStringList& arguments);
 
@@ -42,6 +44,6 @@ void StartUp(const QStringList& arguments);
 // its memory nor attach to it, and a crash writes no core file.
 void CloseProcessMemory();
 
-// Creates MainForm, EMailForm, AboutForm, HelpForm and VideoHelpForm in this order, once;
-// later calls do nothing.
+// Creates MainForm, EMailForm, AboutForm, HelpForm, SolutionForm and VideoHelpForm in this
+// order, once; later calls do nothing.
 void CreateHiddenWindows();

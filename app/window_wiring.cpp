@@ -5,6 +5,7 @@
 #include "exercise/main_form.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "run/exercise_run.h"
 
 void WireRunWindows(ExerciseRun& run, TMainForm& main, TEMailForm& finish) {
@@ -12,13 +13,16 @@ void WireRunWindows(ExerciseRun& run, TMainForm& main, TEMailForm& finish) {
     QObject::connect(&run, &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
 }
 
-void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, const ExerciseRun& run) {
+void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, TSolutionForm& solution,
+                     const ExerciseRun& run) {
     main.SetHelpWindows(HelpWindows{
         [&help](const QString& title, const QString& path, int topic) {
             help.ShowTopic(title, path, topic);
         },
         [&about, &main] { about.ShowLocking(&main); }, [] { return THelpForm::SolutionMenuText(); },
-        [&help, &run](int kind) {
-            help.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind);
+        [&solution, &main, &run](int kind) {
+            // Beside the task before it shows, so that it opens where it stays.
+            solution.PlaceBeside(&main, main.TaskOnScreen());
+            solution.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind);
         }});
 }

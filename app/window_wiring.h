@@ -8,12 +8,14 @@ class ExerciseRun;
 class TAboutForm;
 class TEMailForm;
 class THelpForm;
+class TSolutionForm;
 class TMainForm;
 
 // The main window shows at the run's start; the finish window shows its end (after the
 // main window has done its part: the main window connected first).
 void WireRunWindows(ExerciseRun& run, TMainForm& main, TEMailForm& finish);
 
-// The help window and the about window, as the main window's help button and menu open
-// them.
-void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, const ExerciseRun& run);
+// The help window, the about window and the worked solution's window, as the main
+// window's help button and menu open them.
+void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, TSolutionForm& solution,
+                     const ExerciseRun& run);

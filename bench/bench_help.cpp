@@ -27,6 +27,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "exercise/main_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "teaching/help/help_topics.h"
 #include "help/pdf_viewer.h"
 #include "ui/session_state.h"
@@ -157,7 +158,8 @@ int Probe(int argc, char** argv, bool solution) {
     }
     // The click has loaded the module and made the viewer; its page is rendered and painted
     // by the event loop from here on.
-    PageShown shown(Control<QWidget>(*HelpForm, "AcroPDF1"));
+    PageShown shown(
+        Control<QWidget>(solution ? static_cast<QWidget&>(*SolutionForm) : *HelpForm, "AcroPDF1"));
     shown.Arm(solution ? 1 : HelpPageTable[1]);
     const bool ok = shown.Usable() && shown.Wait();
     const auto elapsed =

@@ -6,6 +6,8 @@
 #include "exercise/edit_box.h"
 #include "run/exercise_run.h"
 
+#include <QToolButton>
+
 #include <string>
 
 QColor TMainForm::GetECol(int tag) const {
@@ -35,6 +37,11 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
         // On to the next control in tab order that is shown, enabled and a tab stop: the
         // next open field of the task, or the Next button when no open field follows.
         focusNextPrevChild(true);
+        // The help button is the window's last tab stop, for the student's Tab key; the
+        // answer checking goes round past it to the lowest open field.
+        if (focusWidget() == HelpButton) {
+            focusNextPrevChild(true);
+        }
     }
 }
 

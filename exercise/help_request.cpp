@@ -11,7 +11,13 @@
 #include "catalogue/program_texts.h"
 #include "run/exercise_run.h"
 
+#include "exercise/edit_box.h"
+#include "exercise/string_grid.h"
+
 #include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QDir>
 
 #include <stdexcept>
@@ -82,3 +88,29 @@ void TMainForm::SolutionItemClick() {
 }
 
 void TMainForm::VideoHelp1Click() {}
+
+TaskLayout TMainForm::TaskOnScreen() const {
+    TaskLayout task;
+    task.window = frameGeometry();
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    const QRect client = onScreen(centralWidget());
+    task.picture = onScreen(MainImage).intersected(client);
+    // The title bar and the menu, the top panel with the instruction and the shown tables;
+    // apart, the shown fields of the task and the Next button, which matter most.
+    task.busy << QRect(task.window.topLeft(), QPoint(task.window.right(), client.top() - 1));
+    task.busy << onScreen(MainFormPanel1) << onScreen(InstrukcioMemo);
+    task.fields << onScreen(NextButton);
+    for (const TStringGrid* grid : m_grids) {
+        if (grid->isVisibleTo(this)) {
+            task.busy << onScreen(grid);
+        }
+    }
+    for (const TEditBox* field : m_answerFields) {
+        if (field->isVisibleTo(this)) {
+            task.fields << onScreen(field);
+        }
+    }
+    return task;
+}

@@ -7,6 +7,7 @@
 #include "ui/fonts.h"
 #include "ui/key_repeat.h"
 #include "ui/quit_request.h"
+#include "ui/window_placement.h"
 #include "catalogue/caption_catalogue.h"
 #include "exercise/countdown.h"
 #include "exercise/edit_box.h"
@@ -33,6 +34,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -298,7 +300,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::CreateMenu() {
-    HelpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+    // Alt+H opens it; the caption still reads "Help".
+    HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     HelpKindGroup = new QActionGroup(this);
     HelpKindGroup->setExclusive(true);
     HelpKindGroup->setObjectName(QStringLiteral("HelpKindGroup"));
@@ -389,7 +392,8 @@ void TMainForm::CreateControls() {
     HelpButton = new QToolButton(panel);
     HelpButton->setGeometry(671, 97, 35, 35);
     HelpButton->setAutoRaise(true); // the frame shows only under the mouse
-    HelpButton->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab (after every other stop), pressed with Space.
+    HelpButton->setFocusPolicy(Qt::TabFocus);
     HelpButton->setIcon(QIcon(HelpSymbol()));
     HelpButton->setIconSize(QSize(36, 36));
 
@@ -598,14 +602,16 @@ void TMainForm::RaiseInStackingOrder() {
     }
 }
 
-// Answer fields by tag, the Next button, then the panel's boxes; everything else on the
-// window is no tab stop (grids are disabled, the memo and the counter take no tab).
+// Answer fields by tag, the Next button, the panel's boxes, then the help button;
+// everything else on the window is no tab stop (grids are disabled, the memo and the
+// counter take no tab).
 void TMainForm::SetTabOrder() {
     std::vector<QWidget*> chain(m_answerFields.begin(), m_answerFields.end());
     chain.push_back(NextButton);
     chain.push_back(MistakeEdit);
     chain.push_back(TimeCounterEdit);
     chain.push_back(CheckEdit);
+    chain.push_back(HelpButton);
     for (std::size_t i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
     }
@@ -649,6 +655,15 @@ void TMainForm::Wire() {
     });
     connect(HelpButton, &QToolButton::clicked, this,
             [this] { Guarded([this] { HelpButtonClick(HelpButton); }); });
+    // F1 is the help button of the current task; F10 opens the menu, as on the desktop.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setObjectName(QStringLiteral("HelpKey"));
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { Guarded([this] { HelpButtonClick(HelpButton); }); });
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("MenuKey"));
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(HelpMenu->menuAction()); });
     for (QAction* item : {N1feladat1, N2feladat1, N3feladat1, Afeladatrl1, Rlunk1}) {
         connect(item, &QAction::triggered, this,
                 [this, item] { Guarded([this, item] { HelpButtonClick(item); }); });
@@ -704,6 +719,18 @@ TEditBox* TMainForm::AnswerField(int tag) const {
         }
     }
     return nullptr;
+}
+
+bool TMainForm::event(QEvent* event) {
+    // Activated when the focus control is gone (the focused field was hidden while another
+    // window was active): the first open field takes the keyboard before the window looks
+    // for the next tab stop after the hidden field, which would be the help button.
+    if (event->type() == QEvent::WindowActivate) {
+        if (const QWidget* focused = focusWidget(); !focused || !focused->isVisible()) {
+            FocusFirstOpenField();
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -765,9 +792,17 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
     // The sign-in has decided the mode before it shows this window.
     UpdateSolutionItem();
+    // The window opens in the first open field, never on the help button, which is the
+    // last tab stop (the activation would otherwise give the keyboard to the first stop
+    // it finds from the top panel).
+    if (focusWidget() == nullptr || focusWidget() == HelpButton) {
+        FocusFirstOpenField();
+    }
     if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
+        // The frame the window manager gives it, as the sign-in window's until it has its
+        // own; its title bar stays on the screen.
+        QRect frame = geometry().marginsAdded(FrameEstimate(this));
         frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        MoveFrameTo(this, KeptOnScreen(frame, screen->availableGeometry()));
     }
 }

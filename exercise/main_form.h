@@ -23,6 +23,8 @@
 // The Next button goes NextButtonClick -> ExerciseRun::NextButtonClick -> the run's
 // signals, and the focus to the new task's first open field.
 
+#include "ui/window_placement.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
@@ -112,12 +114,17 @@ public:
     // classroom run it does nothing.
     void SolutionItemClick();
 
+    // Where the loaded task's tables, fields, buttons and the road picture lie on the
+    // screen: what a window beside the task must leave uncovered.
+    TaskLayout TaskOnScreen() const;
+
     // The answer field with the tag; null for a tag no field carries.
     TEditBox* AnswerField(int tag) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -65,6 +66,12 @@ void TMainForm::ShowTask(int k) {
         MainImage->setPixmap(QPixmap::fromImage(image));
     } else {
         MainImage->clear();
+    }
+
+    // A focused field that was hidden above hands the keyboard on in tab order; past the
+    // last open field that is the help button, and a task begins in its first open field.
+    if (focusWidget() == HelpButton) {
+        FocusFirstOpenField();
     }
 
     InstrukcioMemo->setPlainText(Captions.Line(57 + k));

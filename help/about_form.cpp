@@ -21,6 +21,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromUtf8("Rólunk"));
     setFixedSize(ClientWidth, ClientHeight);
+    CloseWithEscape(this);
 
     AboutImage = new QLabel(this);
     AboutImage->setObjectName(QStringLiteral("AboutImage"));
@@ -42,6 +43,8 @@ void TAboutForm::FormCreate() {
 }
 
 void TAboutForm::ShowLocking(QWidget* window) {
+    // Before the locked window gives up its focus.
+    m_origin.Remember(this);
     m_locked = window;
     if (window) {
         // Disabled alone, the window would still take its close box (and ask whether to
@@ -68,6 +71,7 @@ void TAboutForm::FormClose(QCloseEvent* event) {
     }
     m_locked = nullptr;
     event->accept(); // hidden, not destroyed: it can be opened again
+    m_origin.GiveBack();
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {

@@ -4,6 +4,8 @@
 // It stays on top of the program's other windows; closing it hides it and enables the
 // window it locked.
 
+#include "ui/window_keys.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -35,5 +37,7 @@ protected:
 private:
     QLabel* AboutImage = nullptr;
     QPointer<QWidget> m_locked;
+    // The control the student came from, which gets the keyboard back when this closes.
+    FocusOrigin m_origin;
     bool m_placed = false;
 };

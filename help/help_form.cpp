@@ -6,6 +6,7 @@
 #include "help/pdf_viewer.h"
 #include "help/pdf_viewer_loader.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QShowEvent>
 #include <QWindow>
@@ -24,12 +25,13 @@ THelpForm::THelpForm(ViewerMaker make, QWidget* parent) : QWidget(parent), m_mak
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Help"));
     setFixedSize(ClientWidth, ClientHeight);
+    CloseWithEscape(this);
 
     // Only a change to another window of the program counts: when the student switches to
     // another application, the focus window becomes null and the help stays as it is.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
         QWindow* own = windowHandle();
-        if (m_wasActive && now != nullptr && now != own) {
+        if (m_minimisesWhenLeft && m_wasActive && now != nullptr && now != own) {
             Guarded([this] { FormDeactivate(); });
         }
         m_wasActive = own != nullptr && now == own;
@@ -55,14 +57,25 @@ void THelpForm::Adopt(PdfViewer* viewer) {
 }
 
 void THelpForm::FormDeactivate() {
-    showMinimized();
+    // A window just closed (with Esc, say) hands the activation on as it goes: it stays
+    // closed.
+    if (isVisible()) {
+        showMinimized();
+    }
+}
+
+void THelpForm::closeEvent(QCloseEvent* event) {
+    // Hidden, not destroyed: opening help again shows it.
+    event->accept();
+    m_wasActive = false;
+    m_origin.GiveBack();
 }
 
 void THelpForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Centred over the program's first window when first shown; afterwards it stays where
     // the student puts it.
-    if (!event->spontaneous() && !m_placed) {
+    if (!event->spontaneous() && !m_placed && m_centresWhenFirstShown) {
         m_placed = true;
         CentreOverFirstWindow(this);
     }

@@ -6,12 +6,14 @@
 // while it was the active one, and opening help again restores it.
 
 #include "sim/scenario.h"
+#include "ui/window_keys.h"
 
 #include <QWidget>
 
 #include <functional>
 
 class PdfViewer;
+class QCloseEvent;
 class QShowEvent;
 
 class THelpForm : public QWidget {
@@ -52,16 +54,26 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Restored when minimised, shown, raised and activated.
+    void ShowAgain();
+    // The viewer's control; null until the viewer is made.
+    QWidget* ViewerControl() const { return AcroPDF1; }
+    // The help minimises itself when the student goes back to another window of the
+    // program; a window that stays beside the task (the worked solution) does not.
+    bool m_minimisesWhenLeft = true;
+    // Centred over the first window when first shown.
+    bool m_centresWhenFirstShown = true;
 
 private:
     void Adopt(PdfViewer* viewer);
-    // Restored when minimised, shown, raised and activated.
-    void ShowAgain();
 
     // The viewer's control, the child named AcroPDF1; null until the viewer is made.
     QWidget* AcroPDF1 = nullptr;
     ViewerMaker m_make;
     PdfViewer* m_viewer = nullptr;
     bool m_wasActive = false;
+    // The control the student came from, which gets the keyboard back when this closes.
+    FocusOrigin m_origin;
     bool m_placed = false;
 };

@@ -25,6 +25,7 @@ std::optional<HelpArt::Language> SolutionLanguage() {
 } // namespace
 
 void THelpForm::ShowAgain() {
+    m_origin.Remember(this);
     // Brought back and shown, not modal: the main window stays usable.
     if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);

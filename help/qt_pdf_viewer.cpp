@@ -47,6 +47,12 @@ protected:
     }
 };
 
+// Screen pixels per page point at zoom 1, as the view lays its pages out.
+double PointScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+}
+
 enum class Symbol { PreviousPage, NextPage, ZoomOut, ZoomIn, FitWidth };
 
 // The bar's buttons carry drawn symbols, no words.
@@ -310,12 +316,44 @@ void QtPdfViewer::ZoomBy(double factor) {
     if (m_document->status() != QPdfDocument::Status::Ready) {
         return;
     }
-    const int page = std::max(0, CurrentPage() - 1);
     const double current = m_view->zoomFactor();
+    const double zoom = std::clamp(current * factor, MinimumZoom, MaximumZoom);
+    // The point of the page in the middle of the view stays in the middle: the reader keeps
+    // the part of the page that was in view. The pages and the gaps between them are laid
+    // out from the document's margin; the gaps and the margin keep their size.
+    QScrollBar* vertical = m_view->verticalScrollBar();
+    QScrollBar* horizontal = m_view->horizontalScrollBar();
+    const QMargins margins = m_view->documentMargins();
+    const QSize viewport = m_view->viewport()->size();
+    const int spacing = m_view->pageSpacing();
+    // The content point at the view's middle, in page points (zoom 1) and the gaps passed.
+    const double middleY = vertical->value() + viewport.height() / 2.0 - margins.top();
+    const double middleX = horizontal->value() + viewport.width() / 2.0 - margins.left();
+    int gaps = 0;
+    double pagesY = 0;
+    {
+        double y = 0;
+        for (int i = 0; i < m_document->pageCount(); ++i) {
+            const double height = m_document->pagePointSize(i).height() * current * PointScale();
+            if (middleY < y + height || i == m_document->pageCount() - 1) {
+                pagesY += std::max(0.0, middleY - y) / current;
+                break;
+            }
+            y += height + spacing;
+            pagesY += height / current;
+            ++gaps;
+        }
+    }
+    const double pagesX = std::max(0.0, middleX) / current;
     m_fitColumn = false;
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_view->setZoomFactor(std::clamp(current * factor, MinimumZoom, MaximumZoom));
-    ScrollToPage(page);
+    m_view->setZoomFactor(zoom);
+    m_pendingPage = -1;
+    vertical->setValue(static_cast<int>(
+        std::lround(pagesY * zoom + gaps * spacing + margins.top() - viewport.height() / 2.0)));
+    horizontal->setValue(
+        static_cast<int>(std::lround(pagesX * zoom + margins.left() - viewport.width() / 2.0)));
+    UpdatePageDisplay();
 }
 
 void QtPdfViewer::FitToColumn() {

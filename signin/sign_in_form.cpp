@@ -378,8 +378,47 @@ bool TSignInForm::eventFilter(QObject* watched, QEvent* event) {
         Guarded([this] { GyakorlasRButtonMouseDown(); });
     } else if (press && watched == OraigyakorlatRButton) {
         Guarded([this] { OraigyakorlatRButtonMouseDown(); });
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == GyakorlasRButton || watched == OraigyakorlatRButton)) {
+        if (ModeKey(static_cast<QRadioButton*>(watched), static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TSignInForm::ModeKey(QRadioButton* button, QKeyEvent* event) {
+    // A student without a mouse chooses the mode with the keys and gets what a click gives:
+    // Space on the focused button, an arrow key on the other one of the two (round, as on
+    // the desktop). The steps of the press run, then the button is checked.
+    QRadioButton* chosen = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        chosen = button;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        chosen = button == GyakorlasRButton ? OraigyakorlatRButton : GyakorlasRButton;
+        break;
+    default:
+        return false;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    // A held key chooses once.
+    if (!event->isAutoRepeat()) {
+        chosen->setFocus(Qt::OtherFocusReason);
+        if (chosen == GyakorlasRButton) {
+            Guarded([this] { GyakorlasRButtonMouseDown(); });
+        } else {
+            Guarded([this] { OraigyakorlatRButtonMouseDown(); });
+        }
+        chosen->setChecked(true);
+    }
+    return true;
 }
 
 void TSignInForm::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@ class ExerciseRun;
 class FilteredLineEdit;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -65,6 +66,8 @@ protected:
 private:
     void BuildControls();
     void Wire();
+    // Space or an arrow key on a mode button: true when it chose a mode.
+    bool ModeKey(QRadioButton* button, QKeyEvent* event);
 
     // The controls, under the names of the window's design, which are their object names.
     QFrame* HyPanel = nullptr;

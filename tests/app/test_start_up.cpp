@@ -18,6 +18,7 @@
 #include "exercise/main_form.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "help/video_help_form.h"
 #include "signin/sign_in_form.h"
 #include "ui/session_state.h"
@@ -187,12 +188,13 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
     QVERIFY(SignInForm);
     QVERIFY(!MainForm);
     QTRY_VERIFY(MainForm);
-    QVERIFY(SignInForm && MainForm && EMailForm && AboutForm && HelpForm && VideoHelpForm);
+    QVERIFY(SignInForm && MainForm && EMailForm && AboutForm && HelpForm && SolutionForm &&
+            VideoHelpForm);
     QVERIFY2(m_recorder->requests.empty(),
              m_recorder->requests.empty() ? "" : qPrintable(m_recorder->requests[0].text));
     QVERIFY(SignInForm->isVisible());
     for (const QWidget* hidden : std::initializer_list<const QWidget*>{
-             MainForm, EMailForm, AboutForm, HelpForm, VideoHelpForm}) {
+             MainForm, EMailForm, AboutForm, HelpForm, SolutionForm, VideoHelpForm}) {
         QVERIFY(hidden->isWindow());
         QVERIFY(!hidden->isVisible());
     }

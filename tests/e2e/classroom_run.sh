@@ -82,7 +82,7 @@ xdotool mousemove $((cx + 671 + 17)) $((cy - 1 + 97 + 17)) click 1 # the help bu
 xdotool mousemove $((cx + 856 + 64)) $((cy + 280 + 16)) click 1    # where Next is
 click_field 11
 xdotool type --delay 8 -- "x"             # a wrong answer, if it reached field 11
-xdotool key Return Escape Return
+xdotool key Return Return                  # (Esc would close the about window: its key)
 sleep 1
 [ "$(reports message-box)" = 0 ] || fail "the main window reacted behind the about window: $(wait_report message-box 1)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended behind the about window"

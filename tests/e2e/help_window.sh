@@ -68,13 +68,20 @@ pdf_layer() {
 # Signed in, the main window shown: the help's viewer module is not loaded yet.
 [ -z "$(pdf_layer)" ] || fail "Qt PDF is loaded before the help was opened: $(pdf_layer)"
 
-# Shows the help window named $1 and checks that it renders a page; screenshot $2.
+# Shows the help window named $1 and checks that it renders a page; screenshot $2; with
+# "solution" as $3, the worked solution's window, whose size follows the room it has.
 check_help() {
     local help
     help=$(wait_window "$1") || fail "no help window named '$1'"
     sleep 1.2
     eval "$(xdotool getwindowgeometry --shell "$help")"
-    [ "$WIDTH" = 862 ] && [ "$HEIGHT" = 606 ] || fail "help client area ${WIDTH}x${HEIGHT}, not 862x606"
+    if [ "${3:-}" = solution ]; then
+        # The worked solution's own window, sized to the room beside the task.
+        [ "$WIDTH" -ge 420 ] && [ "$HEIGHT" -ge 330 ] ||
+            fail "solution client area ${WIDTH}x${HEIGHT}, smaller than 420x330"
+    else
+        [ "$WIDTH" = 862 ] && [ "$HEIGHT" = 606 ] || fail "help client area ${WIDTH}x${HEIGHT}, not 862x606"
+    fi
     import -window root "$out/$2.png"
     convert "$out/$2.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/$2-window.png"
     local n
@@ -104,7 +111,7 @@ if [ $english = yes ]; then check_help "^Help - task 2" help-task2; else check_h
 open_item 3
 if [ $english = yes ]; then check_help "^Help - task 3" help-task3; else check_help "^Súgó - 3" help-task3; fi
 open_item 4
-check_help "$solution_name" solution-task1
+check_help "$solution_name" solution-task1 solution
 open_item 5
 check_help "$about_name" help-topic0
 

@@ -13,6 +13,7 @@
 set -euo pipefail
 
 # Runs the calling script again with a display of its own; call first thing with "$@".
+# The screen is 1280 x 1024 unless E2E_SCREEN gives another size (WIDTHxHEIGHT).
 # Xvfb picks a free display number itself and writes it when it is ready (-displayfd):
 # tests run side by side, and a number chosen by looking for a free one (xvfb-run -a) can
 # be taken by another test's server before this one is up. -noreset: the server would
@@ -25,7 +26,7 @@ e2e_start_xvfb() {
         done
         local ready server status=0 tries=0
         ready=$(mktemp)
-        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>"$ready.log" &
+        Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$ready" 2>"$ready.log" &
         server=$!
         until [ -s "$ready" ]; do
             if ! kill -0 "$server" 2>/dev/null || [ $((tries += 1)) -gt 300 ]; then
@@ -74,6 +75,16 @@ e2e_start_window_manager() {
     done
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
     rm -rf "$config"
+}
+
+# The desktop's scale, as a desktop sets it for its programs: the X resources' Xft.dpi
+# (96 dots per inch at scale 1). Call in the inner run, before the program starts.
+e2e_desktop_scale() {
+    command -v xrdb >/dev/null || { echo "missing xrdb"; exit 1; }
+    local dpi
+    dpi=$(awk -v s="$1" 'BEGIN { printf "%d", 96 * s + 0.5 }')
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge -
+    xrdb -query | grep -q "Xft.dpi:[[:space:]]*$dpi" || { xrdb -query; echo "FAIL: Xft.dpi not set"; exit 1; }
 }
 
 fail() {

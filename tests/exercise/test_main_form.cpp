@@ -518,7 +518,11 @@ private slots:
         QCOMPARE(second->TextArea(), plain.adjusted(2, 2, -2, -2));
         QVERIFY(!first->HasBevel());
         QTest::keyClick(second, Qt::Key_Tab);
-        // Disabled fields are skipped, so is the closed Next button: back to field 10.
+        // Disabled fields are skipped, so is the closed Next button: the help button, then
+        // round to field 10.
+        QVERIFY(Control<QToolButton>(form, "HelpButton")->hasFocus());
+        QVERIFY(!second->HasBevel());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(first->hasFocus());
         QVERIFY(first->HasBevel());
         QVERIFY(!second->HasBevel());
@@ -639,8 +643,13 @@ private slots:
         QVERIFY(Control<QPushButton>(form, "NextButton")->hasFocus());
         QTest::keyClick(Control<QPushButton>(form, "NextButton"), Qt::Key_Tab);
         QVERIFY(Control<TEditBox>(form, "CheckEdit")->hasFocus());
+        // The help button is the last stop, then round to the first open field.
         QTest::keyClick(Control<TEditBox>(form, "CheckEdit"), Qt::Key_Tab);
+        QVERIFY(Control<QToolButton>(form, "HelpButton")->hasFocus());
+        QTest::keyClick(Control<QToolButton>(form, "HelpButton"), Qt::Key_Tab);
         QVERIFY(form.AnswerField(10)->hasFocus());
+        QTest::keyClick(form.AnswerField(10), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(Control<QToolButton>(form, "HelpButton")->hasFocus());
     }
 
     void formClose_data() {

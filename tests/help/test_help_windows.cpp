@@ -22,6 +22,7 @@
 #include "app/window_wiring.h"
 #include "help/about_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "help/pdf_viewer.h"
 #include "help/video_help_form.h"
 #include "sim/answer_fields.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -106,6 +108,8 @@ private:
     // The session record the run keeps, fresh for each test function.
     SessionState m_session;
     RecordingViewer* m_viewer = nullptr;
+    // The worked solution's own viewer.
+    RecordingViewer* m_solutionViewer = nullptr;
     std::unique_ptr<ExerciseRun> m_run;
 
     // The windows in the start-up's order, the help window with the recorder.
@@ -115,20 +119,25 @@ private:
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
         HelpForm = new THelpForm(m_viewer);
-        WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *m_run);
+        m_solutionViewer = new RecordingViewer;
+        SolutionForm = new TSolutionForm(m_solutionViewer);
+        WireHelpWindows(*MainForm, *HelpForm, *AboutForm, *SolutionForm, *m_run);
         VideoHelpForm = new TVideoHelpForm;
     }
     void DeleteWindows() {
         delete VideoHelpForm;
+        delete SolutionForm;
         delete HelpForm;
         delete AboutForm;
         delete MainForm;
         VideoHelpForm = nullptr;
+        SolutionForm = nullptr;
         HelpForm = nullptr;
         AboutForm = nullptr;
         MainForm = nullptr;
         m_run.reset();
         m_viewer = nullptr;
+        m_solutionViewer = nullptr;
     }
     // The help tests' stage: the help's own catalogue texts, the about picture.
     static Stage::Options HelpOptions(Stage::Options options = {.aboutPicture = true}) {
@@ -548,12 +557,15 @@ private slots:
         const SessionState sessionBefore = m_session;
 
         Control<QAction>(*MainForm, "SolutionItem")->trigger();
-        QCOMPARE(m_viewer->calls,
+        // In its own window with its own viewer: the help's stays as it was.
+        QCOMPARE(m_solutionViewer->calls,
                  QStringList({QStringLiteral("load data"), QStringLiteral("page 1")}));
-        QVERIFY(m_viewer->data.startsWith("%PDF"));
-        QCOMPARE(HelpForm->windowTitle(),
+        QVERIFY(m_solutionViewer->data.startsWith("%PDF"));
+        QVERIFY(m_viewer->calls.isEmpty());
+        QCOMPARE(SolutionForm->windowTitle(),
                  QStringLiteral("Kidolgozott megoldás - %1. feladat").arg(kind));
-        QVERIFY(HelpForm->isVisible());
+        QVERIFY(SolutionForm->isVisible());
+        QVERIFY(!HelpForm->isVisible());
         QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Nothing of the run changed: no mistake, no field, no situation.
@@ -574,9 +586,15 @@ private slots:
         for (int tag : AnswerTags) {
             QCOMPARE(m_run->ExpectedAnswers()[tag], expectedBefore[tag]);
         }
-        // The help's own items load the help document again.
+        // The help's own items load the help document in the help window; the solution
+        // stays beside the task.
         Control<QAction>(*MainForm, "N1feladat1")->trigger();
-        QCOMPARE(m_viewer->calls.mid(2), QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+        QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+        QCOMPARE(m_solutionViewer->calls.size(), 2);
+        QVERIFY(SolutionForm->isVisible());
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QVERIFY(!SolutionForm->isMinimized());
     }
 
     void noKeyOrPathReachesTheSolutionInClassroom() {
@@ -630,7 +648,116 @@ private slots:
         QVERIFY2(!m_viewer->calls.contains(QStringLiteral("load data")),
                  qPrintable(m_viewer->calls.join(QLatin1Char('|'))));
         QVERIFY(m_viewer->data.isEmpty());
+        QVERIFY(m_solutionViewer->calls.isEmpty());
+        QVERIFY(!SolutionForm->isVisible());
         QVERIFY(m_viewer->calls.contains(HelpFile("_hu"))); // the menu did open the help
+    }
+
+    // Every way in to the help without a mouse: F1 for the current task's help, Alt+H and
+    // F10 for the menu, Tab to the help button and Space on it.
+    void keysReachTheHelp_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("F1") << "F1" << false;
+        QTest::newRow("Tab to the help button, Space") << "Tab" << false;
+        QTest::newRow("Alt+H") << "Alt+H" << true;
+        QTest::newRow("F10") << "F10" << true;
+    }
+    void keysReachTheHelp() {
+        QFETCH(QString, way);
+        QFETCH(bool, menu);
+        m_session.TaskNumber = 2;
+        MainForm->LoadExc(2);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        TEditBox* field = MainForm->AnswerField(20);
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        if (way == u"F1") {
+            QTest::keyClick(field, Qt::Key_F1);
+        } else if (way == u"Tab") {
+            // Past the open fields of the task: the help button is the last stop.
+            auto* button = Control<QToolButton>(*MainForm, "HelpButton");
+            for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+            QTest::keyClick(button, Qt::Key_Space);
+        } else if (way == u"Alt+H") {
+            QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
+        } else {
+            QTest::keyClick(field, Qt::Key_F10);
+        }
+        auto* helpMenu = Control<QMenu>(*MainForm, "HelpMenu");
+        if (menu) {
+            QTRY_VERIFY2(helpMenu->isVisible(), "the Help menu open");
+            // Its caption reads as before, the key only underlined.
+            QCOMPARE(helpMenu->title().remove(QLatin1Char('&')), QStringLiteral("Help"));
+            // Opened by its key, the menu has its first item chosen already.
+            if (helpMenu->activeAction() == nullptr) {
+                QTest::keyClick(helpMenu, Qt::Key_Down);
+            }
+            QCOMPARE(helpMenu->activeAction(), Control<QAction>(*MainForm, "N1feladat1"));
+            QTest::keyClick(helpMenu, Qt::Key_Return);
+            QTRY_VERIFY2(!helpMenu->isVisible(), "the Help menu closed");
+            // Its first item, the help of task 1.
+            QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 3")}));
+        } else {
+            QVERIFY(!helpMenu->isVisible());
+            QCOMPARE(m_viewer->calls, QStringList({HelpFile("_hu"), QStringLiteral("page 4")}));
+            QCOMPARE(HelpForm->windowTitle(), QStringLiteral("Help 2 page"));
+        }
+        QVERIFY(HelpForm->isVisible());
+        // No key of the way reached the field: its text and mark are as they were.
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(m_dialogs->Texts().isEmpty());
+    }
+
+    // Esc closes each secondary window and gives the keyboard back to the field it came
+    // from; the help window does not come back minimised as it hands the activation on.
+    void escapeClosesAndGivesTheFieldBack_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("help, Esc") << "help" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("help, Ctrl+W") << "help" << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("solution, Esc") << "solution" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("about, Esc") << "about" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void escapeClosesAndGivesTheFieldBack() {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_session.IsPractice = true;
+        m_session.TaskNumber = 1;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        TEditBox* field = MainForm->AnswerField(11);
+        field->setFocus();
+        QWidget* opened = nullptr;
+        if (window == u"help") {
+            QTest::keyClick(field, Qt::Key_F1);
+            opened = HelpForm;
+        } else if (window == u"solution") {
+            Control<QAction>(*MainForm, "SolutionItem")->trigger();
+            opened = SolutionForm;
+        } else {
+            Control<QAction>(*MainForm, "Rlunk1")->trigger();
+            opened = AboutForm;
+        }
+        QVERIFY(opened->isVisible());
+        QVERIFY2(QTest::qWaitForWindowActive(opened), "the opened window active");
+        QTRY_COMPARE(QGuiApplication::focusWindow(), opened->windowHandle());
+        // As the window system gives a key: to the active window.
+        QTest::keyClick(opened->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY2(!opened->isVisible(), "the window closed by the key");
+        QTRY_VERIFY2(field->hasFocus(), "the keyboard back in the field it came from");
+        QVERIFY(MainForm->isActiveWindow());
+        QVERIFY(MainForm->isEnabled());
+        QTest::qWait(50);
+        QVERIFY2(!opened->isVisible(), "the window stays closed");
+        QVERIFY(field->HasBevel());
+        QVERIFY(m_dialogs->Texts().isEmpty());
     }
 
     void placedOverTheFirstWindow() {
@@ -643,10 +770,22 @@ private slots:
         Control<QToolButton>(*MainForm, "HelpButton")->click();
         QVERIFY(HelpForm->isVisible());
         const QRect over = first.frameGeometry();
+        // Centred over it, as far as the screen's work area lets it: its title bar stays
+        // on the screen (the test's screen is smaller than the help window).
+        const QRect area = HelpForm->screen()->availableGeometry();
+        const auto centred = [&over](QRect frame) {
+            frame.moveCenter(over.center());
+            return frame;
+        };
         const QRect help = HelpForm->frameGeometry();
-        QCOMPARE(help.center(), over.center());
+        QCOMPARE(help.topLeft(), KeptOnScreen(centred(help), area));
+        QVERIFY(area.contains(help.topLeft()));
         Control<QAction>(*MainForm, "Rlunk1")->trigger();
-        QCOMPARE(AboutForm->frameGeometry().center(), over.center());
+        const QRect about = AboutForm->frameGeometry();
+        QCOMPARE(about.topLeft(), KeptOnScreen(centred(about), area));
+        if (area.contains(centred(about))) {
+            QCOMPARE(about.center(), over.center());
+        }
         AboutForm->close();
     }
 };

@@ -11,9 +11,13 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -184,6 +188,70 @@ private slots:
         QVERIFY(viewer.View()->zoomFactor() < zoomed);
         QTest::keyClick(viewer.View(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(viewer.View()->zoomFactor(), column);
+    }
+
+    // A zoom keeps the part of the page in the middle of the view where it was, on any
+    // page, in and out, by the keys and by the bar's buttons alike.
+    void zoomKeepsThePartInView_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<double>("down"); // how far down the page the view's middle is
+        QTest::addColumn<int>("key");
+        QTest::newRow("page 4, middle, in") << 4 << 0.5 << int(Qt::Key_Plus);
+        QTest::newRow("page 4, low, in") << 4 << 0.8 << int(Qt::Key_Plus);
+        QTest::newRow("page 4, middle, out") << 4 << 0.5 << int(Qt::Key_Minus);
+        QTest::newRow("page 2, high, in") << 2 << 0.25 << int(Qt::Key_Plus);
+        QTest::newRow("page 7, middle, in twice") << 7 << 0.5 << int(Qt::Key_Equal);
+    }
+    void zoomKeepsThePartInView() {
+        QFETCH(int, page);
+        QFETCH(double, down);
+        QFETCH(int, key);
+        QtPdfViewer viewer(&RunText);
+        viewer.resize(865, 609);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QVERIFY(viewer.LoadFile(HelpDocument()));
+        QPdfView* view = viewer.View();
+        QScrollBar* bar = view->verticalScrollBar();
+        // Where the middle of the view lies, as a page and how far down it: the pages are
+        // stacked from the document's margin with the view's gap between them.
+        const double pixelsPerPoint = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
+        const auto pageTop = [&](int p) {
+            double y = view->documentMargins().top();
+            for (int i = 0; i < p - 1; ++i) {
+                y += viewer.Document()->pagePointSize(i).height() * view->zoomFactor() *
+                         pixelsPerPoint +
+                     view->pageSpacing();
+            }
+            return y;
+        };
+        const auto pageHeight = [&](int p) {
+            return viewer.Document()->pagePointSize(p - 1).height() * view->zoomFactor() *
+                   pixelsPerPoint;
+        };
+        const auto middle = [&] { return bar->value() + view->viewport()->height() / 2.0; };
+        viewer.setCurrentPage(page);
+        QTRY_COMPARE(viewer.CurrentPage(), page);
+        bar->setValue(static_cast<int>(pageTop(page) + down * pageHeight(page) -
+                                       view->viewport()->height() / 2.0));
+        const double before = (middle() - pageTop(page)) / pageHeight(page);
+        QVERIFY(std::abs(before - down) < 0.01);
+        const double zoom = view->zoomFactor();
+
+        QTest::keyClick(view, Qt::Key(key), Qt::ControlModifier);
+        if (key == Qt::Key_Equal) {
+            QTest::keyClick(view, Qt::Key(key), Qt::ControlModifier);
+        }
+        QVERIFY(key == Qt::Key_Minus ? view->zoomFactor() < zoom : view->zoomFactor() > zoom);
+        const double after = (middle() - pageTop(page)) / pageHeight(page);
+        QVERIFY2(std::abs(after - before) < 0.01,
+                 qPrintable(QStringLiteral("the middle of the view was %1 down page %2, is %3")
+                                .arg(before)
+                                .arg(page)
+                                .arg(after)));
+        // Still so once the view has laid out and painted its pages.
+        QTest::qWait(100);
+        QVERIFY(std::abs((middle() - pageTop(page)) / pageHeight(page) - before) < 0.01);
     }
 };
 

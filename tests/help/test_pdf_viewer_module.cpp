@@ -13,6 +13,7 @@
 #include "catalogue/program_texts.h"
 #include "exercise/main_form.h"
 #include "help/help_form.h"
+#include "help/solution_form.h"
 #include "help/pdf_viewer.h"
 #include "help/pdf_viewer_loader.h"
 #include "signin/sign_in_form.h"
@@ -296,11 +297,19 @@ void TestPdfViewerModule::loadedAtTheFirstOpeningOfTheHelp() {
     QTRY_VERIFY(view->isVisible());
     QVERIFY(!viewer->findChild<QLabel*>(QStringLiteral("ViewerMessage"))->isVisible());
 
-    // The worked solution goes to the same viewer: the module is loaded once.
+    // The worked solution has a viewer of its own in its own window (its own zoom) from the
+    // same module, which is loaded once.
+    const QStringList mapped = MappedPdfLayer();
     PdfViewer* first = &HelpForm->Viewer();
     Control<QAction>(*MainForm, "SolutionItem")->trigger();
     QCOMPARE(&HelpForm->Viewer(), first);
-    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY(SolutionForm->isVisible());
+    QVERIFY(&SolutionForm->Viewer() != first);
+    QWidget* solutionView =
+        Control<QWidget>(*SolutionForm, "AcroPDF1")->findChild<QWidget*>(QStringLiteral("PdfView"));
+    QVERIFY2(solutionView, "the module's Qt PDF viewer is in the solution window");
+    QTRY_VERIFY(solutionView->isVisible());
+    QCOMPARE(MappedPdfLayer(), mapped);
 }
 
 void TestPdfViewerModule::noModuleGivesTheHelpWindowsMessage_data() {

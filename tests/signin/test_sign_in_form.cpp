@@ -192,7 +192,9 @@ private slots:
     void modeChoiceOnPress_data();
     void modeChoiceOnPress();
     void practicePressEmptiesFields();
-    void keyboardCheckEnablesNothing();
+    void keysChooseAsAClick_data();
+    void keysChooseAsAClick();
+    void heldKeyChoosesOnce();
 
     void characterFilters_data();
     void characterFilters();
@@ -533,15 +535,72 @@ void TestSignInForm::practicePressEmptiesFields() {
     QCOMPARE(Control<FilteredLineEdit>(*m_form, "Nev1Text")->text(), QStringLiteral("Nagy Éva"));
 }
 
-void TestSignInForm::keyboardCheckEnablesNothing() {
+void TestSignInForm::keysChooseAsAClick_data() {
+    // The keys pressed from the practice button, which the Tab key reaches first; the mode
+    // they leave chosen.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("classroom");
+    QTest::newRow("Space") << QList<int>{Qt::Key_Space} << false;
+    QTest::newRow("Right") << QList<int>{Qt::Key_Right} << true;
+    QTest::newRow("Down") << QList<int>{Qt::Key_Down} << true;
+    QTest::newRow("Left, round") << QList<int>{Qt::Key_Left} << true;
+    QTest::newRow("Right, Left") << QList<int>{Qt::Key_Right, Qt::Key_Left} << false;
+    QTest::newRow("Right, Space") << QList<int>{Qt::Key_Right, Qt::Key_Space} << true;
+    QTest::newRow("Right, Up") << QList<int>{Qt::Key_Right, Qt::Key_Up} << false;
+}
+
+void TestSignInForm::keysChooseAsAClick() {
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, classroom);
+    auto* practiceButton = Control<QRadioButton>(*m_form, "GyakorlasRButton");
+    auto* classroomButton = Control<QRadioButton>(*m_form, "OraigyakorlatRButton");
     m_form->activateWindow();
-    Control<QRadioButton>(*m_form, "GyakorlasRButton")->setFocus();
-    QTest::keyClick(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::Key_Space);
-    QVERIFY(Control<QRadioButton>(*m_form, "GyakorlasRButton")->isChecked());
-    QVERIFY(!Control<QPushButton>(*m_form, "OkButton")->isEnabled());
-    QVERIFY(!Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled());
-    QTest::keyClick(m_form.get(), Qt::Key_Return);
-    QCOMPARE(m_session.TaskNumber, std::int16_t(0));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    // The radio group is the first stop the Tab key reaches while the fields are shut.
+    QTest::keyClick(m_form.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), practiceButton);
+    for (int key : keys) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    }
+    QRadioButton* chosen = classroom ? classroomButton : practiceButton;
+    QCOMPARE(QApplication::focusWidget(), chosen);
+    QVERIFY(chosen->isChecked());
+    QVERIFY(!(classroom ? practiceButton : classroomButton)->isChecked());
+    // What the press of that button gives.
+    QVERIFY(Control<QPushButton>(*m_form, "OkButton")->isEnabled());
+    QCOMPARE(Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled(), classroom);
+    QCOMPARE(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->isEnabled(), classroom);
+    QCOMPARE(Control<QLabel>(*m_form, "KerjukLabel")->isVisible(), classroom);
+    QCOMPARE(BaseColour(Control<FilteredLineEdit>(*m_form, "Nev1Text")),
+             classroom ? DesktopColour(ColourRole::Highlight) : QColor(FixedColour::Silver));
+
+    if (classroom) {
+        // On with the keys alone: Tab to the name, the code, Enter.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Control<FilteredLineEdit>(*m_form, "Nev1Text"));
+        Type(QApplication::focusWidget(), QStringLiteral("Kiss Anna"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Type(QApplication::focusWidget(), QStringLiteral("abc123"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+    QCOMPARE(m_session.IsPractice, !classroom);
+    QCOMPARE(m_session.StudentName.text(), classroom ? QStringLiteral("Kiss Anna") : QString());
+}
+
+void TestSignInForm::heldKeyChoosesOnce() {
+    auto* practiceButton = Control<QRadioButton>(*m_form, "GyakorlasRButton");
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    practiceButton->setFocus();
+    QTest::keyClick(practiceButton, Qt::Key_Right);
+    // Its repeats neither go back nor on: the classroom button stays chosen.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    QVERIFY(Control<QRadioButton>(*m_form, "OraigyakorlatRButton")->isChecked());
+    QVERIFY(Control<FilteredLineEdit>(*m_form, "Nev1Text")->isEnabled());
 }
 
 void TestSignInForm::characterFilters_data() {
