@@ -18,6 +18,8 @@
 #include "sim/generation.h"
 #include "sim/random_source.h"
 
+#include "stage_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -100,20 +102,5 @@ BENCHMARK(BM_SimGenerations)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    // The main window reads its texts and pictures from the stage folder, as at run time.
-    QDir::setCurrent(QStringLiteral(KALVOREN_STAGE_DIR));
-    Dialogs::SetHandler([](const Dialogs::Request& request) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return Dialogs::Answer::Ok;
-    });
-    if (!Captions.LoadFile(CaptionCatalogue::FileFor({}, QDir::currentPath()))) {
-        std::fprintf(stderr, "no catalogue in the stage folder\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunStageBenchmarks(argc, argv);
 }

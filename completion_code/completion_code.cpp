@@ -35,20 +35,6 @@ QString Counter(int count) {
     return QString::number(static_cast<std::uint16_t>(count), 16).toUpper();
 }
 
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    return -1;
-}
-
 constexpr char16_t kAccentedLetters[] = u"ÁÉÍÓŐÖÚŰÜáéíóőöúűü";
 
 // A character as a reason names it: the character in quotes, or its code when it is not
@@ -83,6 +69,20 @@ constexpr CharacterPiece kCharacterPieces[6] = {
 constexpr int kCounterPositions[9] = {3, 6, 7, 10, 13, 14, 17, 20, 21};
 
 } // namespace
+
+int HexDigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    return -1;
+}
 
 QString MistakeSummary(const QString& line88, const QString& line23, const MistakeArray& mistakes) {
     QString summary = line88;
@@ -179,7 +179,7 @@ DecodedCode DecodeCompletionCode(QStringView code) {
                        .arg(CodeLength);
     }
     for (qsizetype i = 0; i < code.size(); ++i) {
-        if (HexValue(code[i]) < 0) {
+        if (HexDigitValue(code[i]) < 0) {
             reasons << QStringLiteral("character %1 (%2) is not a hexadecimal digit")
                            .arg(i + 1)
                            .arg(Shown(code[i]));
@@ -192,7 +192,7 @@ DecodedCode DecodeCompletionCode(QStringView code) {
     }
 
     result.readable = true;
-    auto digit = [&](int position) { return HexValue(code[position - 1]); };
+    auto digit = [&](int position) { return HexDigitValue(code[position - 1]); };
     for (int i = 0; i < 6; ++i) {
         const int position = kCharacterPieces[i].position;
         result.identity[i] = static_cast<unsigned char>(digit(position) * 16 + digit(position + 1));

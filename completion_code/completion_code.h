@@ -66,6 +66,8 @@ bool IsNameCharacter(QChar c);
 // The character of a code page 1250 code; a null character for 0 and for an unassigned code.
 QChar CharacterOfCode(unsigned char code);
 bool IsNeptunCharacter(QChar c);
+// The value of a hexadecimal digit of a code (either letter case), -1 for any other character.
+int HexDigitValue(QChar c);
 
 struct DecodedCode {
     // The code is one the program can have built: every character piece holds what its

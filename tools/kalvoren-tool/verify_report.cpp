@@ -31,20 +31,6 @@ constexpr Piece kPieces[6] = {
     {15, Text::PieceNeptunFirst, false},   {18, Text::PieceNeptunSecond, false},
 };
 
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    return -1;
-}
-
 QString ShownCharacter(QChar c) {
     if (c == u' ') {
         return Tr(Text::ABlank);
@@ -69,7 +55,7 @@ QString ReasonOf(const QString& text, const Completion::DecodedCode& d) {
                                 QString::number(Completion::CodeLength));
         }
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (HexValue(text.at(i)) < 0) {
+            if (Completion::HexDigitValue(text.at(i)) < 0) {
                 reasons
                     << Tr(Text::CodeNotHex).arg(QString::number(i + 1), ShownCharacter(text.at(i)));
                 break;
@@ -128,8 +114,8 @@ Readable ReadablePieces(const QString& text, const Completion::DecodedCode& d) {
     }
     for (int i = 0; i < 6; ++i) {
         const int at = kPieces[i].position - 1;
-        const int high = HexValue(text.at(at));
-        const int low = HexValue(text.at(at + 1));
+        const int high = Completion::HexDigitValue(text.at(at));
+        const int low = Completion::HexDigitValue(text.at(at + 1));
         if (high < 0 || low < 0) {
             continue;
         }
