@@ -404,10 +404,9 @@ private:
                            : m_w.main[static_cast<std::size_t>(J)] == m_w.period ? "k3.last.tie"
                                                                                  : "k3.last";
         html += Paragraph(Marked(Say(gaps, x), Step("k3.gaps")));
-        html += Paragraph(
-            Marked(Say("k3.cumulative", {{"row", m_captions.Line(52)}}), Step("k3.counts")));
+        html += Paragraph(Say("k3.cumulative", {{"row", m_captions.Line(52)}}));
         html += QStringLiteral("[[table:cumulative]]");
-        html += Paragraph(Word("k3.counts"));
+        html += Paragraph(Marked(Word("k3.counts"), Step("k3.counts")));
         html += QStringLiteral("[[table:counts]]");
         html += Diagram("entries", "k3.diagram");
 
