@@ -984,8 +984,12 @@ void HelpDocument::KeepWithPrevious() {
         const QTextBlock previous = block.previous();
         const int previousPage =
             PageOfLine(doc, previous, previous.layout()->lineCount() - 1, true);
-        // Already together, or the group already begins a page (it is taller than one).
-        if (page == previousPage || PageOfLine(doc, first, 0, false) == page ||
+        // Already together, or the group already begins its page (it is taller than one).
+        const double firstTop =
+            doc.documentLayout()->blockBoundingRect(first).top() + first.layout()->lineAt(0).y();
+        const double pageHeight = doc.pageSize().height();
+        if (page == previousPage ||
+            firstTop - std::floor(firstTop / pageHeight + 1e-9) * pageHeight < 1 ||
             first.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
             continue;
         }

@@ -194,7 +194,8 @@ private slots:
     // The closing line (what to type) never begins a page by itself: on its page the
     // working before it comes first, over many situations of every kind in both languages,
     // and the document ends on the page where the content does. A diagram's caption stays
-    // with its diagram likewise.
+    // with its diagram likewise. With KALVOREN_SCREENSHOT_DIR set, the pages of the first
+    // situation of each row are saved there.
     void theClosingLineStaysWithItsWorking_data() {
         QTest::addColumn<Language>("language");
         QTest::addColumn<int>("kind");
@@ -216,7 +217,9 @@ private slots:
         const char separator = HelpArt::DecimalSeparator(language);
         std::map<int, int> pageCounts;
         int closingOnALaterPage = 0;
-        for (const Generated& g : Situations(500 + static_cast<std::uint64_t>(kind), 150)) {
+        const std::vector<Generated> situations =
+            Situations(500 + static_cast<std::uint64_t>(kind), 150);
+        for (const Generated& g : situations) {
             const HelpArt::SolutionDocument solution =
                 HelpArt::SolutionLaidOut(Request(g, kind, language, captions, separator));
             QByteArray bytes = solution.pdf;
@@ -254,6 +257,20 @@ private slots:
                 }
             }
             QCOMPARE(found, 1);
+            // With KALVOREN_SCREENSHOT_DIR set, the first document of the row, page by page,
+            // for the eye.
+            const QString directory = qEnvironmentVariable("KALVOREN_SCREENSHOT_DIR");
+            if (!directory.isEmpty() && &g == &situations.front()) {
+                for (int page = 0; page < document.pageCount(); ++page) {
+                    const QImage image = document.render(page, QSize(827, 1170));
+                    QVERIFY(image.save(QStringLiteral("%1/solution_%2_%3_page%4.png")
+                                           .arg(directory, QTest::currentDataTag())
+                                           .arg(kind)
+                                           .arg(page + 1)
+                                           .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                           .replace(QLatin1Char(','), QString())));
+                }
+            }
         }
         QString counts;
         for (const auto& [pages, n] : pageCounts) {
