@@ -20,9 +20,9 @@ void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, TSolut
             help.ShowTopic(title, path, topic);
         },
         [&about, &main] { about.ShowLocking(&main); }, [] { return THelpForm::SolutionMenuText(); },
-        [&solution, &main, &run](int kind) {
+        [&solution, &main, &run](int kind, const QString& step, int tag) {
             // Beside the task before it shows, so that it opens where it stays.
             solution.PlaceBeside(&main, main.TaskOnScreen());
-            solution.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind);
+            solution.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind, step, tag);
         }});
 }

@@ -76,6 +76,10 @@ void TMainForm::UpdateSolutionItem() {
 }
 
 void TMainForm::SolutionItemClick() {
+    SolutionStepClick(QString(), 0);
+}
+
+void TMainForm::SolutionStepClick(const QString& step, int tag) {
     // Whatever reaches this handler, a classroom run shows no solution.
     if (!m_run.IsPractice() || !SolutionItem->isEnabled()) {
         return;
@@ -84,7 +88,7 @@ void TMainForm::SolutionItemClick() {
         WindowsNotCreated();
     }
     // The situation is only read: no mistake, no field, no counter changes.
-    m_helpWindows.showSolution(ExerciseKind(m_run.TaskNumber()));
+    m_helpWindows.showSolution(ExerciseKind(m_run.TaskNumber()), step, tag);
 }
 
 void TMainForm::VideoHelp1Click() {}

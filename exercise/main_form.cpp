@@ -703,7 +703,7 @@ void TMainForm::WireRun() {
     // The practice-mode message floats over the window, beside its field.
     SlipNoteBox = new TSlipNote(centralWidget());
     connect(&m_run, &ExerciseRun::slipNoteChanged, this, &TMainForm::ShowSlipNote);
-    connect(SlipNoteBox, &TSlipNote::solutionRequested, this, &TMainForm::SolutionItemClick);
+    connect(SlipNoteBox, &TSlipNote::solutionRequested, this, &TMainForm::SolutionStepClick);
     // A classroom run ends in the finish window, which takes this window's place.
     connect(&m_run, &ExerciseRun::runEnded, this, [this](const RunEnding& ending) {
         if (!ending.practice) {

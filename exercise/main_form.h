@@ -59,8 +59,10 @@ struct HelpWindows {
     std::function<void()> showAbout;
     // The worked solution's menu item in the catalogue's language; empty when it has none.
     std::function<QString()> solutionMenuText;
-    // The worked solution of the situation on the screen for exercise kind 1..3.
-    std::function<void(int kind)> showSolution;
+    // The worked solution of the situation on the screen for exercise kind 1..3, at its first
+    // page, or with a step named ("k2.step6", as the slips name it, of the field with the
+    // tag) at the page where that step begins.
+    std::function<void(int kind, const QString& step, int tag)> showSolution;
 };
 
 namespace AccessCode {
@@ -113,6 +115,8 @@ public:
     // the loaded exercise kind. Counts nothing and changes nothing of the run; in a
     // classroom run it does nothing.
     void SolutionItemClick();
+    // The slip note's link: the worked solution at the step it names for the field.
+    void SolutionStepClick(const QString& step, int tag);
 
     // Where the loaded task's tables, fields, buttons and the road picture lie on the
     // screen: what a window beside the task must leave uncovered.

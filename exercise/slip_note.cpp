@@ -56,7 +56,8 @@ TSlipNote::TSlipNote(QWidget* parent) : QFrame(parent) {
     text.setColor(QPalette::WindowText, QColor(40, 40, 40));
     text.setColor(QPalette::Link, QColor(0, 70, 160));
     m_label->setPalette(text);
-    connect(m_label, &QLabel::linkActivated, this, [this] { emit solutionRequested(); });
+    connect(m_label, &QLabel::linkActivated, this,
+            [this] { emit solutionRequested(m_step, m_tag); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 5, 7, 6);
@@ -70,6 +71,8 @@ void TSlipNote::ShowBeside(const SlipNote& note, const QWidget& field,
                              .arg(RichText(note.message), note.mistakesLeft.toHtmlEscaped(),
                                   note.solutionStep.toHtmlEscaped());
     m_label->setText(html);
+    m_step = note.solutionStepKey;
+    m_tag = note.tag;
     // What a screen reader says is what the eye reads.
     const QString plain =
         note.message + QLatin1Char(' ') + note.mistakesLeft + QLatin1Char(' ') + note.solutionStep;

@@ -7,7 +7,7 @@
 // without a tooltip or an accessible text.
 //
 //   ExerciseRun::slipNoteChanged -> TMainForm::ShowSlipNote -> TSlipNote::ShowBeside(field)
-//   link clicked -> solutionRequested -> the worked solution of the task
+//   link clicked -> solutionRequested(step, tag) -> the worked solution at that step's page
 
 #include <QFrame>
 #include <QRect>
@@ -32,9 +32,12 @@ public:
     QString Text() const;
 
 signals:
-    // The link to the worked solution was followed.
-    void solutionRequested();
+    // The link to the worked solution was followed: the step it names ("k2.step6") for the
+    // field with the tag.
+    void solutionRequested(const QString& step, int tag);
 
 private:
     QLabel* m_label = nullptr;
+    QString m_step;
+    int m_tag = 0;
 };

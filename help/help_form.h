@@ -49,8 +49,10 @@ public:
     static QString SolutionMenuText();
     // The worked solution of exercise kind 1..3 for the situation (nothing when the
     // solution has no texts in the catalogue's language), its numbers written as the help
-    // of that language writes them.
-    void ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected, int kind);
+    // of that language writes them: at its first page, or with a step named ("k2.step6", as
+    // the slips name it, of the field with the tag) at the page where that step begins.
+    void ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected, int kind,
+                      const QString& step = QString(), int tag = 0);
 
 protected:
     void showEvent(QShowEvent* event) override;

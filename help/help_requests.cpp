@@ -51,7 +51,7 @@ QString THelpForm::SolutionMenuText() {
 }
 
 void THelpForm::ShowSolution(const Scenario& scenario, const ExpectedAnswerTable& expected,
-                             int kind) {
+                             int kind, const QString& step, int tag) {
     const std::optional<HelpArt::Language> language = SolutionLanguage();
     if (!language) {
         return;
@@ -66,12 +66,12 @@ void THelpForm::ShowSolution(const Scenario& scenario, const ExpectedAnswerTable
     // The decimal comma of the Hungarian help, the point of the English one, whatever the
     // grids of this machine's locale show: the solution teaches what the help teaches.
     request.separator = HelpArt::DecimalSeparator(*language);
-    const QByteArray pdf = HelpArt::SolutionPdf(request);
+    const HelpArt::SolutionDocument solution = HelpArt::SolutionLaidOut(request);
 
     QString caption = HelpArt::SolutionTexts(*language).at(QStringLiteral("caption"));
     setWindowTitle(caption.replace(QLatin1Char('#'), QString::number(kind)));
     PdfViewer& viewer = Viewer();
-    viewer.LoadData(pdf);
-    viewer.setCurrentPage(1);
+    viewer.LoadData(solution.pdf);
+    viewer.setCurrentPage(step.isEmpty() ? 1 : solution.PageOf(step, tag));
     ShowAgain();
 }

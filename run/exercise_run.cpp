@@ -182,6 +182,7 @@ SlipNote ExerciseRun::NoteOf(int tag, std::string_view text) const {
         diagnosis, tag, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
         *language);
     note.solutionStep = SolutionLinkText(diagnosis, tag, *language);
+    note.solutionStepKey = SolutionStepKey(diagnosis, tag);
     return note;
 }
 

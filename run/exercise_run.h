@@ -65,7 +65,8 @@ struct SlipNote {
     int tag = 0; // the field; 0 when there is no message
     QString message;
     QString mistakesLeft;
-    QString solutionStep; // the words of the link to the worked solution
+    QString solutionStep;    // the words of the link to the worked solution
+    QString solutionStepKey; // the step it links to ("k2.step6"), of the field's tag
 };
 
 // The end of a run, as the finish window and the practice ending show it.

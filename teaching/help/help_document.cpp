@@ -811,6 +811,36 @@ QString HungarianArticle(long long number) {
     return vowel ? QStringLiteral("az") : QStringLiteral("a");
 }
 
+namespace {
+
+// The page (from 1) on which a line of a block lies; a line that would cross a page's end
+// was moved to the next page's top by the layout.
+int PageOfLine(const QTextDocument& doc, const QTextBlock& block, int line, bool bottom) {
+    const QTextLayout* lines = block.layout();
+    const double top = doc.documentLayout()->blockBoundingRect(block).top();
+    const QTextLine text = lines->lineAt(line);
+    const double y = bottom ? top + text.rect().bottom() - 0.5 : top + text.y() + 0.5;
+    return static_cast<int>(y / doc.pageSize().height()) + 1;
+}
+
+// The number of blocks before a block that it is kept with: N of its mark "keepN".
+int KeptWith(const QTextBlock& block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        for (const QString& name : it.fragment().charFormat().anchorNames()) {
+            if (name.startsWith(QLatin1String("keep"))) {
+                return name.mid(4).toInt();
+            }
+        }
+    }
+    return 0;
+}
+
+bool HasLines(const QTextBlock& block) {
+    return block.layout() && block.layout()->lineCount() > 0;
+}
+
+} // namespace
+
 HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
                            const std::vector<int>& topicPages, QStringList* problems)
     : m_document(std::make_unique<QTextDocument>()), m_phrases(ReadPhrases(source.text)) {
@@ -825,6 +855,7 @@ HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
                            const QString& runningTitle)
     : m_document(std::make_unique<QTextDocument>()), m_phrases(ReadPhrases(source.text)) {
     LayOut(source, working);
+    KeepWithPrevious();
     m_topicTitles << runningTitle;
     // The pages the content reaches: the spacing after the last line may begin a page of
     // its own, which is not written.
@@ -840,6 +871,14 @@ HelpDocument::HelpDocument(const HelpSource& source, const Working& working,
     }
     m_pageCount = std::max(1, static_cast<int>(std::ceil(bottom / doc.pageSize().height() - 1e-9)));
     m_topicOfPage.assign(static_cast<std::size_t>(m_pageCount) + 1, 0);
+    // Each mark lies on the page of the first line of its paragraph.
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            for (const QString& name : it.fragment().charFormat().anchorNames()) {
+                m_marks[name] = HasLines(block) ? PageOfLine(doc, block, 0, false) : 1;
+            }
+        }
+    }
 }
 
 void HelpDocument::LayOut(const HelpSource& source, const Working& working) {
@@ -918,6 +957,47 @@ void HelpDocument::LayOut(const HelpSource& source, const Working& working) {
     edit.endEditBlock();
     // The insertions above relaid only their own blocks: lay the whole text out afresh.
     doc.markContentsDirty(0, doc.characterCount());
+}
+
+void HelpDocument::KeepWithPrevious() {
+    QTextDocument& doc = *m_document;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const int count = KeptWith(block);
+        if (count <= 0 || !HasLines(block)) {
+            continue;
+        }
+        // The first of the blocks it goes with: the text's own paragraphs before it, not
+        // the cells of a table.
+        QTextBlock first = block;
+        for (int k = 0; k < count; ++k) {
+            const QTextBlock before = first.previous();
+            if (!before.isValid() || doc.frameAt(before.position()) != doc.rootFrame() ||
+                !HasLines(before)) {
+                break;
+            }
+            first = before;
+        }
+        if (first == block) {
+            continue;
+        }
+        const int page = PageOfLine(doc, block, 0, false);
+        const QTextBlock previous = block.previous();
+        const int previousPage =
+            PageOfLine(doc, previous, previous.layout()->lineCount() - 1, true);
+        // Already together, or the group already begins its page (it is taller than one).
+        const double firstTop =
+            doc.documentLayout()->blockBoundingRect(first).top() + first.layout()->lineAt(0).y();
+        const double pageHeight = doc.pageSize().height();
+        if (page == previousPage ||
+            firstTop - std::floor(firstTop / pageHeight + 1e-9) * pageHeight < 1 ||
+            first.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            continue;
+        }
+        QTextCursor cursor(first);
+        QTextBlockFormat format = first.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(format);
+    }
 }
 
 HelpDocument::~HelpDocument() = default;

@@ -13,6 +13,8 @@
 //   [[table:NAME]]    a table of the worked situation built here
 //   <a name="pN">     must come to lie on page N (checked), the last N is the page count
 //   <a name="topicK"> the beginning of help topic K, on its page of HelpPageTable
+//   <a name="keepN">  in a document of free length: the paragraph goes on the page of the N
+//                     paragraphs before it (not counting across a table)
 //   <!--phrases ... --> lines "key = text" used by the tables and the page frame
 //
 // Building fails (std::runtime_error) when a value, phrase or line is missing, when the
@@ -67,6 +69,8 @@ public:
 private:
     void LayOut(const HelpSource& source, const HelpWork::Working& working);
     void Check(const std::vector<int>& topicPages, QStringList* problems);
+    // Moves each group of a "keepN" mark that a page's end divides to the next page.
+    void KeepWithPrevious();
     void Paint(QPdfWriter& writer, const QString& title, const QString& name) const;
 
     QBuffer m_layoutBuffer;

@@ -101,11 +101,20 @@ private:
                               "&nbsp;[[math:%2]]</p>")
             .arg(first, second);
     }
-    static QString Heading(const QString& text) {
-        return QStringLiteral("<p class=\"h2\">%1</p>").arg(text);
+    static QString Heading(const QString& text, const QString& step = QString()) {
+        return QStringLiteral("<p class=\"h2\">%1</p>").arg(Marked(text, step));
+    }
+    // The text, where a step begins, with that step's mark (SolutionStepMark).
+    static QString Marked(const QString& text, const QString& step) {
+        return step.isEmpty() ? text : QStringLiteral("<a name=\"%1\">%2</a>").arg(step, text);
+    }
+    static QString Step(const char* key, int vehicle = 0) {
+        return QStringLiteral("step:") + QLatin1String(key) +
+               (vehicle > 0 ? QStringLiteral(".%1").arg(vehicle) : QString());
     }
     QString Diagram(const char* name, const char* caption) const {
-        return QStringLiteral("<p class=\"diagram\">[[diagram:%1]]</p><p class=\"caption\">%2</p>")
+        return QStringLiteral("<p class=\"diagram\">[[diagram:%1]]</p><p class=\"caption\"><a "
+                              "name=\"keep1\">%2</a></p>")
             .arg(QLatin1String(name), Word(caption));
     }
     static QString List(const QStringList& items) {
@@ -165,7 +174,9 @@ private:
         return rank == 1 ? QStringLiteral("$t_{c}$") : QStringLiteral("$t_{f%1}$").arg(rank);
     }
     QString Type(const QString& values) const {
-        return QStringLiteral("<p><b>%1</b> %2</p>").arg(Word("type"), values);
+        // The closing line stays with the formulas it sums up.
+        return QStringLiteral("<p><a name=\"keep2\"><b>%1</b></a> %2</p>")
+            .arg(Word("type"), values);
     }
     QString Unit() const { return QStringLiteral("\\rm{%1}").arg(Word("unit.flow")); }
 
@@ -174,7 +185,7 @@ private:
         const QString main = Word("main");
         const QString minor = Word("minor");
         QString html = QStringLiteral("[[table:arrivals]]");
-        html += Heading(Word("k1.main"));
+        html += Heading(Word("k1.main"), Step("k1.main"));
         html += Paragraph(Say("k1.main.mean", {{"t16", T(m_w.main[16])}}));
         html += Formula(QStringLiteral("\\bar{h}_{\\rm{%1}} = \\frac{%2}{16} = %3\\,\\rm{s}")
                             .arg(main, T(m_w.main[16]), Exact(m_w.mainMean)));
@@ -182,7 +193,7 @@ private:
         html +=
             Formula(QStringLiteral("q_{\\rm{%1}} = \\frac{3600}{%2} = %3 ≈ %4\\;%5")
                         .arg(main, Exact(m_w.mainMean), Digits(m_w.mainFlow), Typed(12), Unit()));
-        html += Heading(Word("k1.minor"));
+        html += Heading(Word("k1.minor"), Step("k1.minor"));
         html += Paragraph(Say("k1.minor.mean", {{"t5", T(m_w.minor[5])}}));
         html += Formula(QStringLiteral("\\bar{h}_{\\rm{%1}} = \\frac{%2}{5} = %3\\,\\rm{s}")
                             .arg(minor, T(m_w.minor[5]), Exact(m_w.minorMean)));
@@ -221,7 +232,7 @@ private:
         html += Heading(Word("k2.results"));
         html += Paragraph(Word("k2.results.text"));
         html += QStringLiteral("[[table:results]]");
-        html += Heading(Word("k2.statistics"));
+        html += Heading(Word("k2.statistics"), Step("k2.statistics"));
         html += Paragraph(Word("k2.statistics.text"));
         html += QStringLiteral("[[table:deviations]]");
         const QString waitSum = T(m_w.waitSum);
@@ -351,7 +362,13 @@ private:
         }
         steps << result;
 
-        return QStringLiteral("<p class=\"h3\">%1</p>").arg(Say("k2.vehicle", x)) + List(steps);
+        // Where the steps that the slips name begin: 2 (following, or the entry on arrival)
+        // and 6 (the wait and the queue).
+        steps[1] = Marked(steps[1], Step("k2.step2", p));
+        steps.back() = Marked(steps.back(), Step("k2.step6", p));
+        return QStringLiteral("<p class=\"h3\">%1</p>")
+                   .arg(Marked(Say("k2.vehicle", x), Step("k2.entry", p))) +
+               List(steps);
     }
 
     // Kind 3 -----------------------------------------------------------------------------
@@ -382,28 +399,25 @@ private:
             x["gaps"] = QStringLiteral("$h_{1}$ … $h_{%1}$").arg(J);
         }
         QString html = Paragraph(Say(last.rank == 1 ? "k3.period.first" : "k3.period.follow", x));
-        if (J == 0) {
-            html += Paragraph(Say("k3.none", x));
-        } else if (J == 16) {
-            html += Paragraph(Say("k3.last.all", x));
-        } else if (m_w.main[static_cast<std::size_t>(J)] == m_w.period) {
-            html += Paragraph(Say("k3.last.tie", x));
-        } else {
-            html += Paragraph(Say("k3.last", x));
-        }
+        const char* gaps = J == 0                                                ? "k3.none"
+                           : J == 16                                             ? "k3.last.all"
+                           : m_w.main[static_cast<std::size_t>(J)] == m_w.period ? "k3.last.tie"
+                                                                                 : "k3.last";
+        html += Paragraph(Marked(Say(gaps, x), Step("k3.gaps")));
         html += Paragraph(Say("k3.cumulative", {{"row", m_captions.Line(52)}}));
         html += QStringLiteral("[[table:cumulative]]");
-        html += Paragraph(Word("k3.counts"));
+        html += Paragraph(Marked(Word("k3.counts"), Step("k3.counts")));
         html += QStringLiteral("[[table:counts]]");
         html += Diagram("entries", "k3.diagram");
 
         const QString n = QString::number(m_w.entries);
-        html += Paragraph(Say("k3.capacity", {{"n", n}, {"T", T(m_w.period)}}));
+        html += Paragraph(
+            Marked(Say("k3.capacity", {{"n", n}, {"T", T(m_w.period)}}), Step("k3.capacity")));
         html +=
             Formula(QStringLiteral("C = \\frac{n · 3600}{T} = \\frac{%1 · 3600}{%2} = %3 ≈ %4\\;%5")
                         .arg(n, T(m_w.period), Digits(m_w.capacity), Typed(41), Unit()));
         const QString flow = Exact({m_w.minorFlowHundredths, 100});
-        html += Paragraph(Say("k3.saturation", {{"q", flow}}));
+        html += Paragraph(Marked(Say("k3.saturation", {{"q", flow}}), Step("k3.saturation")));
         html += Formula(QStringLiteral("x = \\frac{%1}{%2} · 100 = %3 ≈ %4\\,\\rm{%}")
                             .arg(flow, Digits(m_w.capacity), Digits(m_w.saturation), Typed(42)));
         html += Type(
@@ -484,18 +498,45 @@ QString SolutionSource(const SolutionRequest& request) {
     return Source(request, working, nullptr).text;
 }
 
-QByteArray SolutionPdf(const SolutionRequest& request) {
+SolutionDocument SolutionLaidOut(const SolutionRequest& request) {
     const Working working = SituationWorking(request);
     QString runningTitle;
     const HelpSource source = Source(request, working, &runningTitle);
     const HelpDocument document(source, working, runningTitle);
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
+    SolutionDocument result;
+    QBuffer buffer(&result.pdf);
     buffer.open(QIODevice::WriteOnly);
     const QString caption = SolutionTexts(request.language).at(QStringLiteral("caption"));
     document.Write(buffer,
                    QString(caption).replace(QLatin1Char('#'), QString::number(request.kind)));
-    return pdf;
+    result.pageCount = document.PageCount();
+    for (const auto& [name, page] : document.Marks()) {
+        if (name.startsWith(QLatin1String("step:"))) {
+            result.stepPages[name] = page;
+        }
+    }
+    return result;
+}
+
+QByteArray SolutionPdf(const SolutionRequest& request) {
+    return SolutionLaidOut(request).pdf;
+}
+
+QString SolutionStepMark(const QString& step, int tag) {
+    // The vehicle of a field of the kind-2 table: entry times 20-24, waits 25-29, queues 30-34.
+    int vehicle = 0;
+    if (tag >= 20 && tag <= 34) {
+        vehicle = (tag - 20) % 5 + 1;
+    }
+    const bool perVehicle = step == QLatin1String("k2.entry") ||
+                            step == QLatin1String("k2.step2") || step == QLatin1String("k2.step6");
+    return QStringLiteral("step:") + step +
+           (perVehicle && vehicle > 0 ? QStringLiteral(".%1").arg(vehicle) : QString());
+}
+
+int SolutionDocument::PageOf(const QString& step, int tag) const {
+    const auto it = stepPages.find(SolutionStepMark(step, tag));
+    return it == stepPages.end() ? 1 : it->second;
 }
 
 } // namespace HelpArt

@@ -48,4 +48,18 @@ QString SolutionSource(const SolutionRequest& request);
 // The solution laid out and written as a PDF document.
 QByteArray SolutionPdf(const SolutionRequest& request);
 
+// The solution written, with the page on which each step that a slip names begins.
+struct SolutionDocument {
+    QByteArray pdf;
+    int pageCount = 0;
+    std::map<QString, int> stepPages; // by SolutionStepMark
+    // The page (from 1) where the step of the field begins; 1 for a step it does not show.
+    int PageOf(const QString& step, int tag) const;
+};
+SolutionDocument SolutionLaidOut(const SolutionRequest& request);
+
+// The mark of a step of the worked solution ("k2.step6", as the slips name it) for the
+// field with the tag: "step:k1.main", and for a vehicle's own step "step:k2.step6.3".
+QString SolutionStepMark(const QString& step, int tag);
+
 } // namespace HelpArt

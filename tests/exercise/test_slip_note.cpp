@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The practice-mode message beside a wrong or gold answer: shown beside its field in the
 // run's language, gone at the next key, counting nothing, its link opening the worked
-// solution of the task; and in a classroom run nothing of it anywhere, no message, no
-// tooltip, no accessible text, with the same marks and counts.
+// solution of the task at its step; and in a classroom run nothing of it anywhere, no
+// message, no tooltip, no accessible text, with the same marks and counts.
 //
 // With KALVOREN_SCREENSHOT_DIR set, the window with the message of one slip of each task
 // kind is saved there, in both languages, from the program's own data files.
@@ -87,9 +87,15 @@ private slots:
         QFETCH(bool, practice);
         m_session.IsPractice = practice;
         int solutions = 0;
+        QString step;
+        int stepTag = 0;
         Form().SetHelpWindows(HelpWindows{[](const QString&, const QString&, int) {}, [] {},
                                           [] { return QStringLiteral("Solution"); },
-                                          [&solutions](int kind) { solutions += kind; }});
+                                          [&](int kind, const QString& key, int tag) {
+                                              solutions += kind;
+                                              step = key;
+                                              stepTag = tag;
+                                          }});
         AtTask(1);
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
@@ -114,6 +120,9 @@ private slots:
             QVERIFY(label != nullptr);
             emit label->linkActivated(QStringLiteral("solution"));
             QCOMPARE(solutions, 1);
+            // At the step the link names, for this field.
+            QCOMPARE(step, QStringLiteral("k1.minor"));
+            QCOMPARE(stepTag, 11);
             // The next key takes it away and counts nothing.
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("5"),
                                 Qt::NoModifier);

@@ -29,11 +29,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPdfDocument>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -595,6 +598,99 @@ private slots:
         MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         QVERIFY(!SolutionForm->isMinimized());
+    }
+
+    // The slip note's link opens the worked solution at the page where the step it names
+    // begins: the page shown holds that step's words (its heading, or the first words of
+    // its paragraph) and no page before it does. One step of each task kind, and two that
+    // the layout puts on a later page.
+    void slipLinkOpensTheStepsPage_data() {
+        QTest::addColumn<int>("taskNumber");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("words"); // the key of the step's words in the solution
+        QTest::newRow("task 1, minor-road flow") << 1 << 13 << QStringLiteral("k1.minor");
+        QTest::newRow("task 2, waiting-time deviation")
+            << 2 << 36 << QStringLiteral("k2.statistics");
+        QTest::newRow("task 3, degree of saturation") << 3 << 42 << QStringLiteral("k3.saturation");
+        QTest::newRow("task 6, entries") << 6 << 40 << QStringLiteral("k3.counts");
+    }
+    void slipLinkOpensTheStepsPage() {
+        QFETCH(int, taskNumber);
+        QFETCH(int, tag);
+        QFETCH(QString, words);
+        const int kind = (taskNumber - 1) % 3 + 1;
+        m_session.IsPractice = true;
+        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        MainForm->LoadExc(kind);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        const auto type = [](TEditBox* box, const QString& text) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+            for (const QChar ch : text) {
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        const auto open = [](const TEditBox* box) {
+            return box->isEnabled() && !box->isReadOnly();
+        };
+        // The fields before it answered right, as the task opens them.
+        TEditBox* field = MainForm->AnswerField(tag);
+        for (int tries = 0; !open(field) && tries < 40; ++tries) {
+            TEditBox* next = nullptr;
+            for (int t : AnswerTags) {
+                if (t < tag &&
+                    (t < 20   ? 1
+                     : t < 40 ? 2
+                              : 3) == kind &&
+                    open(MainForm->AnswerField(t))) {
+                    next = MainForm->AnswerField(t);
+                    break;
+                }
+            }
+            QVERIFY2(next, qPrintable(QStringLiteral("no open field before %1").arg(tag)));
+            type(next, QString::number(m_run->ExpectedAnswers()[next->Tag], 'g', 17));
+        }
+        QVERIFY2(open(field), qPrintable(QStringLiteral("field %1 opens").arg(tag)));
+        // A text that is no number: the note names no slip, and links the field's own step.
+        type(field, QStringLiteral("abc"));
+        auto* label = MainForm->findChild<QLabel*>(QStringLiteral("SlipNoteText"));
+        QVERIFY2(label && label->isVisible(), "the slip note beside the field");
+        emit label->linkActivated(QStringLiteral("solution"));
+        QVERIFY2(m_solutionViewer->calls.size() == 2 &&
+                     m_solutionViewer->calls[0] == QStringLiteral("load data"),
+                 qPrintable(m_solutionViewer->calls.join(QLatin1Char('|'))));
+        const int shown = m_solutionViewer->calls[1].section(QLatin1Char(' '), 1).toInt();
+
+        // The step's first words, before any value filled in.
+        QString text = HelpArt::SolutionTexts(HelpArt::Language::Hungarian).at(words);
+        text = text.left(text.indexOf(QRegularExpression(QStringLiteral("[%$]"))))
+                   .replace(QStringLiteral("&nbsp;"), " ")
+                   .remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        const QStringList step = text.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 4);
+        QByteArray bytes = m_solutionViewer->data;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        QVERIFY(document.pageCount() >= 1);
+        int first = 0;
+        for (int page = 1; page <= document.pageCount() && first == 0; ++page) {
+            const QString pageText = document.getAllText(page - 1).text().simplified();
+            if (pageText.contains(step.join(QLatin1Char(' ')))) {
+                first = page;
+            }
+        }
+        QVERIFY2(first > 0, qPrintable(step.join(QLatin1Char(' ')) + " is on no page"));
+        qInfo("step \"%s\" on page %d of %d", qPrintable(step.join(QLatin1Char(' '))), first,
+              document.pageCount());
+        QCOMPARE(shown, first);
+        // The menu item still opens the first page.
+        m_solutionViewer->calls.clear();
+        Control<QAction>(*MainForm, "SolutionItem")->trigger();
+        QCOMPARE(m_solutionViewer->calls.value(1), QStringLiteral("page 1"));
     }
 
     void noKeyOrPathReachesTheSolutionInClassroom() {

@@ -191,6 +191,94 @@ private slots:
         }
     }
 
+    // The closing line (what to type) never begins a page by itself: on its page the
+    // working before it comes first, over many situations of every kind in both languages,
+    // and the document ends on the page where the content does. A diagram's caption stays
+    // with its diagram likewise. With KALVOREN_SCREENSHOT_DIR set, the pages of the first
+    // situation of each row are saved there.
+    void theClosingLineStaysWithItsWorking_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<int>("kind");
+        for (const auto& [language, name] : {std::pair{Language::Hungarian, "Hungarian"},
+                                             std::pair{Language::English, "English"}}) {
+            for (int kind = 1; kind <= 3; ++kind) {
+                QTest::addRow("%s, task %d", name, kind) << language << kind;
+            }
+        }
+    }
+    void theClosingLineStaysWithItsWorking() {
+        QFETCH(Language, language);
+        QFETCH(int, kind);
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
+        const auto words = HelpArt::SolutionTexts(language);
+        const QStringList closing = PageTokens(words.at(QStringLiteral("type")));
+        const QStringList caption = PageTokens(
+            PlainText(words.at(QStringLiteral("k%1.diagram").arg(kind))).section(' ', 0, 2));
+        const char separator = HelpArt::DecimalSeparator(language);
+        std::map<int, int> pageCounts;
+        int closingOnALaterPage = 0;
+        const std::vector<Generated> situations =
+            Situations(500 + static_cast<std::uint64_t>(kind), 150);
+        for (const Generated& g : situations) {
+            const HelpArt::SolutionDocument solution =
+                HelpArt::SolutionLaidOut(Request(g, kind, language, captions, separator));
+            QByteArray bytes = solution.pdf;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QPdfDocument document;
+            document.load(&buffer);
+            QCOMPARE(document.pageCount(), solution.pageCount);
+            ++pageCounts[document.pageCount()];
+            // Where a run of words begins on a page: its index among the page's words, the
+            // body's words coming before the running head and the page number; -1 if absent.
+            const auto at = [](const QStringList& page, const QStringList& run) {
+                for (qsizetype i = 0; i + run.size() <= page.size(); ++i) {
+                    if (page.mid(i, run.size()) == run) {
+                        return static_cast<int>(i);
+                    }
+                }
+                return -1;
+            };
+            int found = 0;
+            for (int page = 0; page < document.pageCount(); ++page) {
+                const QStringList tokens = PageTokens(document.getAllText(page).text());
+                QVERIFY2(!tokens.isEmpty(), "an empty page");
+                if (const int i = at(tokens, closing); i >= 0) {
+                    ++found;
+                    QVERIFY2(i > 0, qPrintable(QStringLiteral("page %1 of %2 begins with the "
+                                                              "closing line")
+                                                   .arg(page + 1)
+                                                   .arg(document.pageCount())));
+                    closingOnALaterPage += page > 0 ? 1 : 0;
+                }
+                if (at(tokens, caption) == 0) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("page %1 begins with the diagram's caption").arg(page + 1)));
+                }
+            }
+            QCOMPARE(found, 1);
+            // With KALVOREN_SCREENSHOT_DIR set, the first document of the row, page by page,
+            // for the eye.
+            const QString directory = qEnvironmentVariable("KALVOREN_SCREENSHOT_DIR");
+            if (!directory.isEmpty() && &g == &situations.front()) {
+                for (int page = 0; page < document.pageCount(); ++page) {
+                    const QImage image = document.render(page, QSize(827, 1170));
+                    QVERIFY(image.save(QStringLiteral("%1/solution_%2_%3_page%4.png")
+                                           .arg(directory, QTest::currentDataTag())
+                                           .arg(kind)
+                                           .arg(page + 1)
+                                           .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                           .replace(QLatin1Char(','), QString())));
+                }
+            }
+        }
+        QString counts;
+        for (const auto& [pages, n] : pageCounts) {
+            counts += QStringLiteral(" %1 pages: %2;").arg(pages).arg(n);
+        }
+        qInfo("%s the closing line on a later page in %d", qPrintable(counts), closingOnALaterPage);
+    }
+
     // Over many situations in both languages: every statement is true, and every way a
     // vehicle can enter and every form of the analysed period is written somewhere.
     void everyStepIsTrueAndEveryWordingIsReached_data() {
