@@ -35,10 +35,16 @@ constexpr double RightGutter = 42; // queue lengths on the right
 constexpr double LabelSize = SmallestLabelPoints;
 constexpr double CaptionSize = SmallestLabelPoints + 0.6; // the roads' names
 // The levels of the time labels above a lane, and the room they take: every headway is at
-// least 2 s, so that with three levels and a small nudge every arrival has its label.
-constexpr int LabelLevels = 3;
+// least 2 s, so that with three levels and a small nudge every arrival has its label. A
+// diagram drawn larger is laid out on a shorter time scale: it takes a fourth level.
 constexpr double LabelLevel = 8.5;
-constexpr double ExtraLevel = LabelLevel; // the third level's room above a lane
+int LabelLevels(double scale) {
+    return scale > 1 ? 4 : 3;
+}
+// The room of the levels above the second above a lane.
+double ExtraLevels(double scale) {
+    return (LabelLevels(scale) - 2) * LabelLevel;
+}
 
 // The share of the gap a vehicle needs, as a bar with its symbol: a light tint of the
 // gap's colour, so that the symbol reads dark on it.
@@ -172,10 +178,11 @@ private:
 // above and the gaps between them below.
 void DrawMainLane(QPainter& p, const Scale& s, double y, const Working& w,
                   const DiagramTexts& texts, bool gapLabels, int lastSolid = 16) {
+    const int levels = LabelLevels(texts.scale);
     p.setPen(QPen(Ink::MainRoad, 0.9));
     p.drawLine(QPointF(s.left, y), QPointF(s.right, y));
     TextAt(p, s.left - 8, y + 2.6, texts.mainRoad, CaptionSize, +1, MainText, true);
-    LabelRows times(LabelLevels);
+    LabelRows times(levels);
     for (int i = 1; i <= 16 && w.main[i] <= s.end; ++i) {
         const double x = s.X(w.main[i]);
         DrawMainVehicle(p, x, y, i > lastSolid);
@@ -261,9 +268,10 @@ void DrawJunction(QPainter& p, const QRectF& a) {
 void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramTexts& texts) {
     const Tenths end = RoundUp(std::max(w.main[16], w.minor[5]) + 20, 100);
     const Scale s{a.left() + Gutter, a.right() - 14, end};
-    const double mainY = a.top() + 24 + ExtraLevel;
-    const double minorY = a.top() + 84 + 2 * ExtraLevel;
-    const double axisY = a.top() + 118 + 2 * ExtraLevel;
+    const double extra = ExtraLevels(texts.scale);
+    const double mainY = a.top() + 24 + extra;
+    const double minorY = a.top() + 84 + 2 * extra;
+    const double axisY = a.top() + 118 + 2 * extra;
     VerticalGuides(p, s, mainY + 5, axisY, w);
     DrawMainLane(p, s, mainY, w, texts, true);
 
@@ -278,7 +286,7 @@ void DrawArrivals(QPainter& p, const QRectF& a, const Working& w, const DiagramT
     p.setPen(QPen(Ink::MinorRoad, 0.9));
     p.drawLine(QPointF(s.left, minorY), QPointF(s.right, minorY));
     TextAt(p, s.left - 8, minorY + 2.6, texts.minorRoad, CaptionSize, +1, MinorText, true);
-    LabelRows times(LabelLevels);
+    LabelRows times(LabelLevels(texts.scale));
     for (int j = 1; j <= 5; ++j) {
         const double x = s.X(w.minor[j]);
         p.setPen(Qt::NoPen);
@@ -317,7 +325,7 @@ Tenths GapAcceptanceEnd(const Working& w) {
 void DrawGapAcceptance(QPainter& p, const QRectF& a, const Working& w, const DiagramTexts& texts) {
     const Tenths end = GapAcceptanceEnd(w);
     const Scale s{a.left() + Gutter, a.right() - RightGutter, end};
-    const double mainY = a.top() + 26 + ExtraLevel;
+    const double mainY = a.top() + 26 + ExtraLevels(texts.scale);
     const double firstRow = mainY + 26;
     const double rowStep = 17;
     const double axisY = firstRow + 4 * rowStep + 16;
@@ -399,7 +407,7 @@ void DrawPossibleEntries(QPainter& p, const QRectF& a, const Working& w,
                          const DiagramTexts& texts) {
     const Tenths end = RoundUp(w.period + 25, 50);
     const Scale s{a.left() + Gutter, a.right() - 14, end};
-    const double mainY = a.top() + 22 + ExtraLevel;
+    const double mainY = a.top() + 22 + ExtraLevels(texts.scale);
     const double blocksY = mainY + 14;
     const double axisY = blocksY + 74;
     // The gap of the vehicle after the period's last one is cut at the period's end.
@@ -453,18 +461,19 @@ void DrawPossibleEntries(QPainter& p, const QRectF& a, const Working& w,
 
 } // namespace
 
-double DiagramHeight(Diagram diagram, double) {
+double DiagramHeight(Diagram diagram, double, double scale) {
+    const double extra = ExtraLevels(scale);
     switch (diagram) {
     case Diagram::Junction:
-        return 122;
+        return 122 * scale;
     case Diagram::Arrivals:
-        return 134 + 2 * ExtraLevel;
+        return (134 + 2 * extra) * scale;
     case Diagram::GapAcceptance:
-        return 26 + ExtraLevel + 26 + 4 * 17 + 16 + 30;
+        return (26 + extra + 26 + 4 * 17 + 16 + 30) * scale;
     case Diagram::PossibleEntries:
-        return 22 + ExtraLevel + 14 + 74 + 16;
+        return (22 + extra + 14 + 74 + 16) * scale;
     }
-    return 100;
+    return 100 * scale;
 }
 
 void DrawDiagram(QPainter& painter, const QRectF& area, Diagram diagram, const Working& w,
@@ -473,18 +482,25 @@ void DrawDiagram(QPainter& painter, const QRectF& area, Diagram diagram, const W
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+    // Larger: laid out in a narrower area, then scaled up to fill the given one.
+    QRectF laid = area;
+    if (texts.scale > 0 && texts.scale != 1) {
+        painter.translate(area.topLeft());
+        painter.scale(texts.scale, texts.scale);
+        laid = QRectF(0, 0, area.width() / texts.scale, area.height() / texts.scale);
+    }
     switch (diagram) {
     case Diagram::Junction:
-        DrawJunction(painter, area);
+        DrawJunction(painter, laid);
         break;
     case Diagram::Arrivals:
-        DrawArrivals(painter, area, w, texts);
+        DrawArrivals(painter, laid, w, texts);
         break;
     case Diagram::GapAcceptance:
-        DrawGapAcceptance(painter, area, w, texts);
+        DrawGapAcceptance(painter, laid, w, texts);
         break;
     case Diagram::PossibleEntries:
-        DrawPossibleEntries(painter, area, w, texts);
+        DrawPossibleEntries(painter, laid, w, texts);
         break;
     }
     painter.restore();

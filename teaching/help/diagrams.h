@@ -40,10 +40,19 @@ struct DiagramTexts {
     QString period;   // the analysed period, "%1" for its length
     QString rest;     // the rest of the last gap, "%1" for its length
     char separator = '.';
+    // The diagram drawn larger by this factor, its texts, marks and lines alike: laid out
+    // as at the width divided by it, so that it still fills the given width. The worked
+    // solution's window opens at a smaller zoom than the help's; its diagrams are drawn
+    // larger so that their texts read as large there.
+    double scale = 1;
 };
 
-// The height a diagram needs at the given width.
-double DiagramHeight(Diagram diagram, double width);
+// The scale of the worked solution's diagrams: at the zoom its window opens at, their
+// smallest texts (the subscripts) are at least 9 pixels high at 96 dpi.
+inline constexpr double SolutionDiagramScale = 1.38;
+
+// The height a diagram needs at the given width, drawn at the given scale (DiagramTexts).
+double DiagramHeight(Diagram diagram, double width, double scale = 1);
 
 void DrawDiagram(QPainter& painter, const QRectF& area, Diagram diagram, const HelpWork::Working& w,
                  const DiagramTexts& texts);

@@ -642,7 +642,8 @@ public:
             const Formula formula(content, DisplayFormulaSize);
             return QSizeF(formula.Width() + 2, formula.Height() + 6);
         }
-        return QSizeF(PageFrame::BodyWidth - 2, DiagramHeight(DiagramOf(content), 0));
+        return QSizeF(PageFrame::BodyWidth - 2,
+                      DiagramHeight(DiagramOf(content), 0, m_texts.scale));
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
@@ -915,6 +916,7 @@ void HelpDocument::LayOut(const HelpSource& source, const Working& working) {
     texts.period = Phrase(m_phrases, QStringLiteral("diagram.period"));
     texts.rest = Phrase(m_phrases, QStringLiteral("diagram.rest"));
     texts.separator = source.separator;
+    texts.scale = source.diagramScale;
     auto objects = std::make_unique<DocumentObjects>(working, texts);
 
     QTextDocument& doc = *m_document;
@@ -980,7 +982,9 @@ void HelpDocument::KeepWithPrevious() {
         if (first == block) {
             continue;
         }
-        const int page = PageOfLine(doc, block, 0, false);
+        // The whole block, to its last line: a caption of two lines is not split from its
+        // diagram by a page's end either.
+        const int page = PageOfLine(doc, block, block.layout()->lineCount() - 1, true);
         const QTextBlock previous = block.previous();
         const int previousPage =
             PageOfLine(doc, previous, previous.layout()->lineCount() - 1, true);

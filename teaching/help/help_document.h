@@ -42,6 +42,7 @@ struct HelpSource {
     CaptionCatalogue captions; // the language's catalogue
     char separator = '.';      // decimal separator of the language
     bool hungarian = false;    // articles before numbers
+    double diagramScale = 1;   // the diagrams drawn larger, texts and all (see DiagramTexts)
 };
 
 // The generated document, laid out and checked, ready to be written.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teaching/help/solution.h"
 
+#include "teaching/help/diagrams.h"
 #include "teaching/help/help_document.h"
 
 #include <QBuffer>
@@ -463,6 +464,7 @@ HelpSource Source(const SolutionRequest& request, const Working& working, QStrin
     source.captions = *request.captions;
     source.separator = request.separator;
     source.hungarian = hungarian;
+    source.diagramScale = SolutionDiagramScale;
     return source;
 }
 

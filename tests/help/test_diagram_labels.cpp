@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The diagrams of the help can be read in the help window as it opens: every word and
-// number a diagram writes, subscripts included, is at least 9 pixels high at 96 dpi at the
-// window's opening zoom, the digits of its labels too, and each is dark on the light
-// ground behind it (contrast at least 4.5 : 1).
+// The diagrams of the help can be read in the help window as it opens, and those of the
+// worked solution in the solution's window as it opens: every word and number a diagram
+// writes, subscripts included, is at least 9 pixels high at 96 dpi at the window's opening
+// zoom, the digits of its labels too, and each is dark on the light ground behind it
+// (contrast at least 4.5 : 1).
 //
 // The diagrams are drawn onto a recording device: it keeps every text run with its font,
 // colour and place, and paints everything else into an image, which gives the ground
@@ -11,8 +12,10 @@
 #include "teaching/help/diagrams.h"
 #include "teaching/help/help_document.h"
 #include "teaching/help/help_sources.h"
+#include "teaching/help/solution.h"
 #include "help/help_form.h"
 #include "help/pdf_viewer.h"
+#include "help/solution_form.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
 
@@ -27,6 +30,8 @@
 
 #include <cmath>
 #include <map>
+
+Q_DECLARE_METATYPE(HelpArt::Language)
 
 namespace {
 
@@ -231,6 +236,101 @@ double OpeningZoom() {
     return view->zoomFactor();
 }
 
+// The zoom at which the worked solution's window opens, with a solution shown.
+double SolutionOpeningZoom(const QByteArray& pdf) {
+    TSolutionForm form;
+    PdfViewer& viewer = form.Viewer();
+    if (!viewer.LoadData(pdf)) {
+        return 0;
+    }
+    viewer.setCurrentPage(0);
+    auto* view = viewer.Widget()->findChild<QPdfView*>(QStringLiteral("PdfView"));
+    if (!view) {
+        return 0;
+    }
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return 0;
+    }
+    QTest::qWait(50);
+    return view->zoomFactor();
+}
+
+// The help's own situation, and a few generated ones for other spacings.
+std::vector<HelpWork::Working> Situations() {
+    std::vector<HelpWork::Working> situations{HelpArt::HelpExampleSituation().working};
+    EngineRandomSource random(7);
+    for (int k = 0; k < 6; ++k) {
+        Scenario s;
+        ExpectedAnswerTable expected;
+        GenerateScenario(s, expected, random);
+        situations.push_back(HelpArt::WorkedSituation(s, expected).working);
+    }
+    return situations;
+}
+
+struct Measure {
+    int runs = 0;
+    double smallest = 1e9;
+    double lowestContrast = 1e9;
+};
+
+// Draws the diagram as a page would at the given scale and checks every text it writes at
+// the given pixels per page point; false (with the test failed) at the first that fails.
+bool CheckDiagram(HelpArt::Diagram diagram, const HelpWork::Working& w,
+                  const HelpArt::DiagramTexts& texts, double pixels, Measure& m) {
+    const double width = HelpArt::PageFrame::BodyWidth - 2;
+    const double height = HelpArt::DiagramHeight(diagram, width, texts.scale);
+    RecordingDevice device(QSize(static_cast<int>(width) + 20, static_cast<int>(height) + 20));
+    {
+        QPainter painter(&device);
+        HelpArt::DrawDiagram(painter, QRectF(10, 10, width, height), diagram, w, texts);
+    }
+    for (const Run& run : device.Engine().Runs()) {
+        if (run.text.trimmed().isEmpty()) {
+            continue;
+        }
+        ++m.runs;
+        const QString where = QStringLiteral("diagram %1, \"%2\" at %3 pt")
+                                  .arg(int(diagram))
+                                  .arg(run.text)
+                                  .arg(run.points);
+        // Every glyph, a subscript too: its character height in pixels.
+        const double glyphs = run.points * pixels;
+        m.smallest = std::min(m.smallest, glyphs);
+        if (glyphs < 9) {
+            QTest::qFail(qPrintable(where + QStringLiteral(": %1 px").arg(glyphs)), __FILE__,
+                         __LINE__);
+            return false;
+        }
+        // The labels themselves (not the subscripts of a formula): their digits.
+        if (run.points >= HelpArt::SmallestLabelPoints * texts.scale) {
+            // The outlines' height, as the page renders them.
+            QFont font = run.font;
+            font.setPixelSize(1000);
+            QPainterPath outline;
+            outline.addText(0, 0, font, QStringLiteral("0123456789"));
+            const double digits = outline.boundingRect().height() / 1000 * run.points * pixels;
+            if (digits < 9) {
+                QTest::qFail(qPrintable(where + QStringLiteral(": digits %1 px").arg(digits)),
+                             __FILE__, __LINE__);
+                return false;
+            }
+        }
+        const QColor ground = device.Engine().GroundUnder(run.box);
+        const double contrast = Contrast(run.ink, ground);
+        m.lowestContrast = std::min(m.lowestContrast, contrast);
+        if (contrast < 4.5 || Luminance(run.ink) >= Luminance(ground)) {
+            QTest::qFail(qPrintable(where + QStringLiteral(": %1 on %2, %3 : 1")
+                                                .arg(run.ink.name(), ground.name())
+                                                .arg(contrast)),
+                         __FILE__, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDiagramLabels : public QObject {
@@ -250,89 +350,95 @@ private slots:
         // Pixels per point of the page in the window at 96 dpi.
         const double pixels = zoom * 96.0 / 72.0;
 
-        // The help's own situation, and a few generated ones for other spacings.
-        std::vector<HelpWork::Working> situations{HelpArt::HelpExampleSituation().working};
-        EngineRandomSource random(7);
-        for (int k = 0; k < 6; ++k) {
-            Scenario s;
-            ExpectedAnswerTable expected;
-            GenerateScenario(s, expected, random);
-            situations.push_back(HelpArt::WorkedSituation(s, expected).working);
-        }
-
-        int runs = 0;
-        double smallest = 1e9;
-        double lowestContrast = 1e9;
+        Measure m;
         for (HelpArt::Language language : HelpArt::Languages()) {
             const HelpArt::DiagramTexts texts = Texts(language);
-            for (const HelpWork::Working& w : situations) {
+            for (const HelpWork::Working& w : Situations()) {
                 for (HelpArt::Diagram diagram :
                      {HelpArt::Diagram::Junction, HelpArt::Diagram::Arrivals,
                       HelpArt::Diagram::GapAcceptance, HelpArt::Diagram::PossibleEntries}) {
-                    const double width = HelpArt::PageFrame::BodyWidth - 2;
-                    const double height = HelpArt::DiagramHeight(diagram, width);
-                    RecordingDevice device(
-                        QSize(static_cast<int>(width) + 20, static_cast<int>(height) + 20));
-                    {
-                        QPainter painter(&device);
-                        HelpArt::DrawDiagram(painter, QRectF(10, 10, width, height), diagram, w,
-                                             texts);
-                    }
-                    for (const Run& run : device.Engine().Runs()) {
-                        if (run.text.trimmed().isEmpty()) {
-                            continue;
-                        }
-                        ++runs;
-                        const QString where = QStringLiteral("diagram %1, \"%2\" at %3 pt")
-                                                  .arg(int(diagram))
-                                                  .arg(run.text)
-                                                  .arg(run.points);
-                        // Every glyph, a subscript too: its character height in pixels.
-                        const double height = run.points * pixels;
-                        smallest = std::min(smallest, height);
-                        QVERIFY2(height >= 9,
-                                 qPrintable(where + QStringLiteral(": %1 px").arg(height)));
-                        // The labels themselves (not the subscripts of a formula): their digits.
-                        if (run.points >= HelpArt::SmallestLabelPoints) {
-                            // The outlines' height, as the page renders them.
-                            QFont font = run.font;
-                            font.setPixelSize(1000);
-                            QPainterPath outline;
-                            outline.addText(0, 0, font, QStringLiteral("0123456789"));
-                            const QRectF digits(0, 0, 0,
-                                                outline.boundingRect().height() / 1000 *
-                                                    run.points * pixels);
-                            QVERIFY2(
-                                digits.height() >= 9,
-                                qPrintable(where +
-                                           QStringLiteral(": digits %1 px").arg(digits.height())));
-                        }
-                        const QColor ground = device.Engine().GroundUnder(run.box);
-                        const double contrast = Contrast(run.ink, ground);
-                        lowestContrast = std::min(lowestContrast, contrast);
-                        QVERIFY2(contrast >= 4.5 && Luminance(run.ink) < Luminance(ground),
-                                 qPrintable(where + QStringLiteral(": %1 on %2, %3 : 1")
-                                                        .arg(run.ink.name(), ground.name())
-                                                        .arg(contrast)));
+                    if (!CheckDiagram(diagram, w, texts, pixels, m)) {
+                        return;
                     }
                 }
             }
         }
-        QVERIFY(runs > 500);
+        QVERIFY(m.runs > 500);
         qInfo("opening zoom %.3f; %d text runs; the smallest %.2f px high; lowest contrast "
               "%.2f : 1",
-              zoom, runs, smallest, lowestContrast);
+              zoom, m.runs, m.smallest, m.lowestContrast);
+    }
+
+    // The worked solution of each task kind, in both languages, in its own window as it
+    // opens: its diagram, drawn at the solution's scale, reads as the help's do.
+    void readableInTheSolutionWindow_data() {
+        QTest::addColumn<HelpArt::Language>("language");
+        QTest::addColumn<int>("kind");
+        for (HelpArt::Language language : HelpArt::Languages()) {
+            for (int kind = 1; kind <= 3; ++kind) {
+                QTest::addRow("%s, task %d",
+                              language == HelpArt::Language::Hungarian ? "Hungarian" : "English",
+                              kind)
+                    << language << kind;
+            }
+        }
+    }
+    void readableInTheSolutionWindow() {
+        QFETCH(HelpArt::Language, language);
+        QFETCH(int, kind);
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
+        EngineRandomSource random(11);
+        Scenario scenario;
+        ExpectedAnswerTable expected;
+        GenerateScenario(scenario, expected, random);
+        HelpArt::SolutionRequest request;
+        request.scenario = &scenario;
+        request.expected = &expected;
+        request.kind = kind;
+        request.language = language;
+        request.captions = &captions;
+        request.separator = HelpArt::DecimalSeparator(language);
+        const QByteArray pdf = HelpArt::SolutionPdf(request);
+        QVERIFY(pdf.startsWith("%PDF"));
+        const double zoom = SolutionOpeningZoom(pdf);
+        QVERIFY2(zoom > 0, "the solution window shows its document");
+        const double pixels = zoom * 96.0 / 72.0;
+
+        HelpArt::DiagramTexts texts = Texts(language);
+        texts.scale = HelpArt::SolutionDiagramScale;
+        const HelpArt::Diagram diagram = kind == 1   ? HelpArt::Diagram::Arrivals
+                                         : kind == 2 ? HelpArt::Diagram::GapAcceptance
+                                                     : HelpArt::Diagram::PossibleEntries;
+        std::vector<HelpWork::Working> situations = Situations();
+        situations.push_back(HelpArt::WorkedSituation(scenario, expected).working);
+        Measure m;
+        for (const HelpWork::Working& w : situations) {
+            if (!CheckDiagram(diagram, w, texts, pixels, m)) {
+                return;
+            }
+        }
+        QVERIFY(m.runs > 50);
+        qInfo("opening zoom %.3f; %d text runs; the smallest %.2f px high; lowest contrast "
+              "%.2f : 1",
+              zoom, m.runs, m.smallest, m.lowestContrast);
     }
 
     // Every arrival of the task-1 diagram carries its time, however close the arrivals come:
     // the main road's above its lane, the minor road's above its own, in situations of many
-    // spacings.
+    // spacings, as the help draws it and as the worked solution does, larger.
+    void everyArrivalIsLabelled_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("help") << 1.0;
+        QTest::newRow("worked solution") << HelpArt::SolutionDiagramScale;
+    }
     void everyArrivalIsLabelled() {
+        QFETCH(double, scale);
         int situations = 0;
         for (HelpArt::Language language : HelpArt::Languages()) {
-            const HelpArt::DiagramTexts texts = Texts(language);
+            HelpArt::DiagramTexts texts = Texts(language);
+            texts.scale = scale;
             const double width = HelpArt::PageFrame::BodyWidth - 2;
-            const double height = HelpArt::DiagramHeight(HelpArt::Diagram::Arrivals, width);
+            const double height = HelpArt::DiagramHeight(HelpArt::Diagram::Arrivals, width, scale);
             for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
                 EngineRandomSource random(seed);
                 Scenario s;
