@@ -4,7 +4,7 @@
 #include "app/application.h"
 #include "app/start_up.h"
 #ifdef KALVOREN_KEEP_SEED_IN_CLASSROOM
-#include "ui/scenario_random.h"
+#include "session/scenario_random.h"
 #endif
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_wiring.h"
 
-#include "completion/email_form.h"
-#include "exercise/main_form.h"
-#include "help/about_form.h"
-#include "help/help_form.h"
-#include "help/solution_form.h"
+#include "finish_window/email_form.h"
+#include "main_window/main_form.h"
+#include "help_windows/about_form.h"
+#include "help_windows/help_form.h"
+#include "help_windows/solution_form.h"
 #include "run/exercise_run.h"
 
 void WireRunWindows(ExerciseRun& run, TMainForm& main, TEMailForm& finish) {

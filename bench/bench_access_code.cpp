@@ -19,13 +19,13 @@
 
 #include "access_code/access_code.h"
 #include "catalogue/caption_catalogue.h"
-#include "exercise/edit_box.h"
-#include "exercise/main_form.h"
-#include "exercise/string_grid.h"
+#include "main_window/edit_box.h"
+#include "main_window/main_form.h"
+#include "main_window/string_grid.h"
 #include "run/exercise_run.h"
 #include "ui/dialogs.h"
-#include "ui/scenario_random.h"
-#include "ui/session_state.h"
+#include "session/scenario_random.h"
+#include "session/session_state.h"
 #include "sim/random_source.h"
 
 #include "stage_main.h"

@@ -16,7 +16,7 @@
 // The page counts as shown at the first paint of the viewer after the viewer has rendered
 // that page.
 //
-// The help's viewer is a module that the first opening loads (help/pdf_viewer_loader.h):
+// The help's viewer is a module that the first opening loads (help_windows/pdf_viewer_loader.h):
 // this program links no Qt PDF, so that the first opening pays for the loading as the
 // program's does. It watches the viewer through Qt's meta-objects alone.
 
@@ -25,12 +25,12 @@
 #include "app/application.h"
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
-#include "exercise/main_form.h"
-#include "help/help_form.h"
-#include "help/solution_form.h"
-#include "teaching/help/help_topics.h"
-#include "help/pdf_viewer.h"
-#include "ui/session_state.h"
+#include "main_window/main_form.h"
+#include "help_windows/help_form.h"
+#include "help_windows/solution_form.h"
+#include "teaching/documents/help_topics.h"
+#include "help_windows/pdf_viewer.h"
+#include "session/session_state.h"
 
 #include <QAction>
 #include <QDir>

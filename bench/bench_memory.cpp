@@ -10,10 +10,10 @@
 // benchmark run.
 
 #include "ui/dialogs.h"
-#include "ui/scenario_random.h"
-#include "ui/session_state.h"
+#include "session/scenario_random.h"
+#include "session/session_state.h"
 #include "catalogue/caption_catalogue.h"
-#include "exercise/main_form.h"
+#include "main_window/main_form.h"
 #include "run/exercise_run.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"

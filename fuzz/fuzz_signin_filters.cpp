@@ -38,9 +38,9 @@
 #include "tests/support/controls.h"
 #include "app/start_up.h"
 #include "ui/dialogs.h"
-#include "ui/session_state.h"
-#include "signin/filtered_line_edit.h"
-#include "signin/sign_in_form.h"
+#include "session/session_state.h"
+#include "sign_in_window/filtered_line_edit.h"
+#include "sign_in_window/sign_in_form.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/exercise_run.h"
 
-#include "ui/clock.h"
-#include "ui/scenario_random.h"
-#include "ui/session_state.h"
+#include "session/clock.h"
+#include "session/scenario_random.h"
+#include "session/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion_code/completion_code.h"
 #include "completion_code/time_text.h"

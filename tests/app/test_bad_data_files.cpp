@@ -18,14 +18,14 @@
 #include "app/application.h"
 #include "ui/application_title.h"
 #include "ui/dialogs.h"
-#include "ui/quit_request.h"
+#include "session/quit_request.h"
 #include "app/start_up.h"
 #include "catalogue/caption_catalogue.h"
-#include "exercise/main_form.h"
-#include "help/help_form.h"
-#include "help/pdf_viewer.h"
-#include "help/pdf_viewer_loader.h"
-#include "signin/sign_in_form.h"
+#include "main_window/main_form.h"
+#include "help_windows/help_form.h"
+#include "help_windows/pdf_viewer.h"
+#include "help_windows/pdf_viewer_loader.h"
+#include "sign_in_window/sign_in_form.h"
 
 #include <QDir>
 #include <QDirIterator>

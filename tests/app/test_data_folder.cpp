@@ -17,9 +17,9 @@
 #include "app/start_up.h"
 #include "ui/dialogs.h"
 #include "catalogue/caption_catalogue.h"
-#include "exercise/main_form.h"
-#include "help/about_form.h"
-#include "signin/sign_in_form.h"
+#include "main_window/main_form.h"
+#include "help_windows/about_form.h"
+#include "sign_in_window/sign_in_form.h"
 
 #include <QDir>
 #include <QDirIterator>

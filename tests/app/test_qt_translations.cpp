@@ -8,9 +8,9 @@
 
 #include "app/start_up.h"
 #include "tests/support/box_deadline.h"
-#include "exercise/main_form.h"
+#include "main_window/main_form.h"
 #include "ui/dialogs.h"
-#include "ui/quit_request.h"
+#include "session/quit_request.h"
 
 #include <QAbstractButton>
 #include <QApplication>

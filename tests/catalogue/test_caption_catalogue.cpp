@@ -330,7 +330,7 @@ void TestCaptionCatalogue::shippedFiles() {
         QVERIFY2(!catalogue.Bytes(line).trimmed().isEmpty(),
                  qPrintable(QStringLiteral("line %1 is empty").arg(line)));
     }
-    // The words a screen reader says that no heading holds (exercise/accessible_texts.h).
+    // The words a screen reader says that no heading holds (main_window/accessible_texts.h).
     QVERIFY2(catalogue.Count() >= 96, qPrintable(QString::number(catalogue.Count())));
     for (int line = 89; line <= 95; ++line) {
         QVERIFY2(!catalogue.Line(line).trimmed().isEmpty(),

@@ -16,8 +16,8 @@
 #include "app/application.h"
 #include "app/start_up.h"
 #include "ui/error_guard.h"
-#include "ui/scenario_random.h"
-#include "completion/email_form.h"
+#include "session/scenario_random.h"
+#include "finish_window/email_form.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // request counted, and events keeps "box" and "quit" in the order they came.
 
 #include "ui/dialogs.h"
-#include "ui/quit_request.h"
+#include "session/quit_request.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // paper, and texts that share a box (the title and the situation at the top) do not run
 // into each other.
 
-#include "teaching/help/class_sheet.h"
+#include "teaching/documents/class_sheet.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
 

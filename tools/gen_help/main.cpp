@@ -3,9 +3,9 @@
 // the worked situation comes from the traffic model, the texts from assets/help, and every
 // help topic must begin on its page, or nothing is written and the build fails.
 
-#include "teaching/help/help_document.h"
-#include "teaching/help/help_sources.h"
-#include "teaching/help/help_topics.h"
+#include "teaching/documents/help_document.h"
+#include "teaching/documents/help_sources.h"
+#include "teaching/documents/help_topics.h"
 
 #include <QDir>
 #include <QGuiApplication>

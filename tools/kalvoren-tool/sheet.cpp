@@ -7,7 +7,7 @@
 
 #include "tools/kalvoren-tool/sheet.h"
 
-#include "teaching/help/class_sheet.h"
+#include "teaching/documents/class_sheet.h"
 #include "sim/generation.h"
 #include "sim/random_source.h"
 

@@ -12,7 +12,7 @@
 //
 //   layer app
 //   layer signin exercise completion help
-//   allow signin/sign_in_form.cpp exercise/main_form.h
+//   allow sign_in_window/sign_in_form.cpp main_window/main_form.h
 //
 // A quoted include is looked up as the compiler looks it up: beside the including file,
 // then from ROOT. One that is found in neither place (a file that moc or CMake writes) is

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end of a run as the student sees it: the practice ending, or the finish window of a
+// classroom run.
+
+#include "finish_window/email_form.h"
+
+#include "ui/dialogs.h"
+#include "session/quit_request.h"
+#include "ui/window_placement.h"
+#include "catalogue/caption_catalogue.h"
+#include "run/exercise_run.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void TEMailForm::ShowEnding(const RunEnding& ending) {
+    EMailMemo->appendPlainText(ending.mistakeSummary);
+    if (ending.practice) {
+        Dialogs::ShowSimple(ending.mistakeSummary + u'\n' + Captions.Line(86) + u' ' +
+                            ending.timeText);
+        QuitRequest::Request();
+        return;
+    }
+    AimCodeLabel->setText(ending.completionCode);
+    AimCodeLabel->adjustSize();
+    EMailMemo->appendPlainText(QString());
+    EMailMemo->appendPlainText(Captions.Line(74));
+    SumTimeLabel2->setText(ending.timeText);
+    SumTimeLabel2->adjustSize();
+    CentreOnScreen(this, OuterWidth, OuterHeight);
+    show();
+    // The window is drawn only after this handler: it appears with all of its texts.
+    setWindowTitle(Captions.Line(81));
+    EmailSzoveg->clear();
+    for (int line = 82; line <= 85; ++line) {
+        EmailSzoveg->appendPlainText(Captions.Line(line));
+    }
+    SumTimeLabel1->setText(Captions.Line(86));
+    SumTimeLabel1->adjustSize();
+    ExitButton->setText(Captions.Line(87));
+}

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main_window/main_form.h"
+
+#include "catalogue/caption_catalogue.h"
+#include "main_window/edit_box.h"
+#include "main_window/string_grid.h"
+
+#include <QAction>
+#include <QLabel>
+
+// Every text comes from the catalogue; a line it does not hold stops the set-up at that
+// step, and the controls not reached keep their design texts and places.
+void TMainForm::FormCreate() {
+    const CaptionCatalogue& c = Captions;
+
+    // 1. The picture spans the whole width below the panel.
+    MainImage->setGeometry(-1, 144, 1024, 623);
+
+    // 2.-5. Caption, block, help menu.
+    setWindowTitle(c.Line(3));
+    BlokkText->setText(c.Line(66) + QLatin1Char(' ') + c.Line(22));
+    N1feladat1->setText(c.Substituted(21, 1));
+    N2feladat1->setText(c.Substituted(21, 2));
+    N3feladat1->setText(c.Substituted(21, 3));
+    Afeladatrl1->setText(c.Line(73));
+    Rlunk1->setText(c.Line(77));
+
+    // 6. Headers of the scenario data and of kinds 1 and 2.
+    StringGrid1->SetCell(0, 0, c.Line(24));
+    StringGrid2->SetCell(0, 0, c.Line(30));
+    StringGrid2->SetCell(1, 0, c.Line(31));
+    StringGrid2->SetCell(0, 1, c.Line(26));
+    StringGrid2->SetCell(1, 1, c.Line(26));
+    MellekTitleGrid->SetCell(0, 0, c.Line(25));
+    MellekErkIdoGrid->SetCell(0, 0, c.Line(30));
+    MellekErkIdoGrid->SetCell(0, 1, c.Line(26));
+    for (int row = 0; row < 3; ++row) {
+        Feladat1FeliratGridTop->SetCell(0, row, c.Line(32 + row));
+        Feladat1FeliratGridTop->SetCell(1, row, c.Line(35 + row));
+    }
+    Feladat1FeliratGridLeft->SetCell(0, 0, c.Line(24));
+    Feladat1FeliratGridLeft->SetCell(0, 1, c.Line(25));
+    HataridokozFeliratGrid->SetCell(0, 0, c.Line(38));
+
+    // 7.-8.
+    MistakeNumberLabel->setText(c.Line(18));
+    MistakeNumberLabel->adjustSize();
+    AtlagosVarakidoFeliratGrid->SetCell(0, 0, c.Line(44));
+    AtlVarIdoSzorFeliratGrid->SetCell(0, 0, c.Line(45));
+    AtlagosSorhosszFeliratGrid->SetCell(0, 0, c.Line(46));
+    AtlSorSzorFeliratGrid->SetCell(0, 0, c.Line(47));
+
+    // 9. The headers over the kind-2 table.
+    Feladat2EredmenyFeliratGridTop->move(536, 192);
+    Feladat2EredmenyFeliratGridTop->SetCell(0, 0, c.Line(25));
+    Feladat2EredmenyFeliratGrid3as->move(536, 216);
+    Feladat2EredmenyFeliratGrid3as->SetCell(0, 0, c.Line(39));
+    Feladat2EredmenyFeliratGrid3as->SetCell(0, 1, c.Line(40));
+    Feladat2EredmenyFeliratGrid3as->SetCell(1, 0, c.Line(41));
+    Feladat2EredmenyFeliratGrid3as->SetCell(1, 1, c.Line(42));
+    Feladat2EredmenyFeliratGrid3as->SetCell(2, 0, c.Line(43));
+
+    // 10. Kind-3 captions.
+    Feladat3Felirat1Grid->SetCell(0, 0, c.Line(25));
+    Feladat3Felirat2Grid->SetCell(0, 0, c.Line(48));
+    Feladat3Felirat2Grid->SetCell(0, 1, c.Line(49));
+    Feladat3Felirat2Grid->SetCell(1, 0, c.Line(50));
+    Feladat3Felirat2Grid->SetCell(1, 1, c.Line(51));
+    Feladat3Felirat4Grid->SetCell(0, 0, c.Line(52));
+    Feladat3Felirat7Grid->SetCell(0, 0, c.Line(53));
+    Feladat3Felirat8Grid->SetCell(0, 0, c.Line(54));
+    Feladat3Felirat9Grid->SetCell(0, 0, c.Line(55));
+
+    // 11. The instructor grid's headings are fixed, not translated.
+    const char* const headings[2][4] = {{"M beh ", "M vár  ", "M sor  ", "M kih  "},
+                                        {"tk, N  ", "átl, szór", "átl, szór", "Mmax "}};
+    for (int col = 0; col < 4; ++col) {
+        CheckGrid->SetCell(col, 0, QString::fromUtf8(headings[0][col]));
+        CheckGrid->SetCell(col, 6, QString::fromUtf8(headings[1][col]));
+    }
+
+    // 12. The kind-2 table: neighbouring fields share their one-pixel borders.
+    for (int col = 0; col < 3; ++col) {
+        for (int row = 0; row < 5; ++row) {
+            AnswerField(20 + 5 * col + row)->move(536 + 81 * col, 266 + 23 * row);
+        }
+    }
+
+    // 13.-14. Kind 3, with each answer field beside its caption.
+    Feladat3Felirat1Grid->move(520, 192);
+    Feladat3Felirat2Grid->move(520, 216);
+    Feladat3Felirat3Grid->move(520, 266);
+    Feladat3Felirat4Grid->move(360, 416);
+    Feladat3Felirat5Grid->move(360, 440);
+    Feladat3Felirat6Grid->move(360, 464);
+    Feladat3Felirat7Grid->move(360, 542);
+    Feladat3Felirat8Grid->move(360, 567);
+    Feladat3Felirat9Grid->move(360, 591);
+    Feladat3EredmenyEdit00->move(750, Feladat3Felirat7Grid->y());
+    Feladat3EredmenyEdit01->move(750, Feladat3Felirat8Grid->y());
+    Feladat3EredmenyEdit02->move(750, Feladat3Felirat9Grid->y());
+
+    // What a screen reader says of the controls, from the headings just set.
+    SetAccessibleTexts();
+
+    // 15.-16. The first scenario, then exercise kind 1.
+    DataGen();
+    LoadExc(1);
+}
