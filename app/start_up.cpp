@@ -8,9 +8,9 @@
 #include "ui/fonts.h"
 #include "ui/screen_fit.h"
 #include "ui/qt_translations.h"
-#include "session/session_state.h"
 #include "session/scenario_random.h"
 #include "ui/window_placement.h"
+#include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
 #include "finish_window/email_form.h"
 #include "main_window/main_form.h"
@@ -62,15 +62,20 @@ public:
 };
 } // namespace
 
-SessionState& ProgramSession() {
-    static SessionState session;
-    return session;
+namespace {
+// It lives as long as the program, as the windows do.
+ExerciseRun* TheRun = nullptr;
+
+void MakeRun(std::unique_ptr<RandomSource> random) {
+    TheRun = new ExerciseRun(Captions, std::move(random));
 }
+} // namespace
 
 ExerciseRun& ProgramRun() {
-    // It lives as long as the program, as the windows do.
-    static ExerciseRun* const run = new ExerciseRun(ProgramSession());
-    return *run;
+    if (!TheRun) {
+        MakeRun(nullptr);
+    }
+    return *TheRun;
 }
 
 void CloseProcessMemory() {
@@ -90,15 +95,15 @@ void StartUp(const QStringList& arguments) {
     SetRunLanguage(LanguageOf(arguments));
     InstallQtTranslations(CurrentRunLanguage());
     EnterDataFolder(arguments);
-    // A fixed seed makes the whole run reproducible; it must be in place before the main
-    // window's creation generates the first scenario.
-    if (const auto seed = SeedFromArguments(arguments)) {
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(*seed));
+    // A fixed seed makes the whole run reproducible: the run draws every situation from
+    // the stream the command line asks for, the first one when it starts.
+    if (!TheRun) {
+        MakeRun(ScenarioRandomFor(arguments));
     }
     // Before the first window: on a screen too small for the main window at the desktop's
     // scale, every window is drawn smaller by one factor.
     ScreenFit::FitToPrimaryScreen(LargestWindow);
-    SignInForm = new TSignInForm(ProgramSession());
+    SignInForm = new TSignInForm;
     SignInForm->SetRun(ProgramRun());
     SetFirstWindow(SignInForm);
     // The hidden windows follow the first frame; the sign-in's OK asks for them too, so
@@ -115,6 +120,9 @@ void CreateHiddenWindows() {
         return;
     }
     ExerciseRun& run = ProgramRun();
+    // The first situation and task 1, drawn from the run's stream; the main window shows
+    // them from its creation on.
+    run.PrepareFirstTask();
     MainForm = new TMainForm(run);
     EMailForm = new TEMailForm;
     WireRunWindows(run, *MainForm, *EMailForm);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's start-up: the application title, the stand-in fonts, the random stream,
-// then the six windows in their fixed order, each held by its pointer here. The sign-in
-// window is shown centred as soon as it exists; the hidden five follow its first frame.
-// The caller then runs the event loop.
+// The program's start-up: the application title, the stand-in fonts, the run over the
+// random stream of the command line, then the six windows in their fixed order, each held by its
+// pointer here. The sign-in window is shown centred as soon as it exists; the hidden five follow
+// its first frame. The caller then runs the event loop.
 
 #include <QStringList>
 
@@ -15,7 +15,6 @@ class TMainForm;
 class TSignInForm;
 class TSolutionForm;
 class TVideoHelpForm;
-struct SessionState;
 
 // The program's windows, made once by the start-up and kept for the whole run. The hidden
 // five are made after the sign-in's first frame, or sooner when its OK asks for them: the
@@ -28,11 +27,8 @@ extern THelpForm* HelpForm;
 extern TSolutionForm* SolutionForm;
 extern TVideoHelpForm* VideoHelpForm;
 
-// The program's one session record: the run keeps it, the sign-in writes the student's
-// name, code and start time into it.
-SessionState& ProgramSession();
-
-// The program's one run, made on first use over the session record; the windows show it.
+// The program's one run, made by the start-up over the random stream of its arguments (or
+// on an earlier use, over one seeded from the clock); the windows show it.
 ExerciseRun& ProgramRun();
 
 // The process is made not dumpable (CloseProcessMemory), then the sign-in window is

@@ -7,10 +7,34 @@
 #include "help_windows/help_form.h"
 #include "help_windows/solution_form.h"
 #include "run/exercise_run.h"
+#include "catalogue/caption_catalogue.h"
+#include "session/quit_request.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+// The end of a practice run: the mistakes and the time taken in a box, then the program
+// ends, once the box is closed.
+void EndPractice(const RunEnding& ending) {
+    Dialogs::ShowSimple(ending.mistakeSummary + u'\n' + Captions.Line(86) + u' ' + ending.timeText);
+    QuitRequest::Request();
+}
+
+} // namespace
 
 void WireRunWindows(ExerciseRun& run, TMainForm& main, TEMailForm& finish) {
     QObject::connect(&run, &ExerciseRun::started, &main, &QWidget::show);
+    WireRunEnding(run, finish);
+}
+
+void WireRunEnding(ExerciseRun& run, TEMailForm& finish) {
+    // The finish window takes the end of either run; only a classroom run shows it.
     QObject::connect(&run, &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
+    QObject::connect(&run, &ExerciseRun::runEnded, &finish, [](const RunEnding& ending) {
+        if (ending.practice) {
+            EndPractice(ending);
+        }
+    });
 }
 
 void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, TSolutionForm& solution,

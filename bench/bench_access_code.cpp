@@ -24,7 +24,6 @@
 #include "main_window/string_grid.h"
 #include "run/exercise_run.h"
 #include "ui/dialogs.h"
-#include "session/scenario_random.h"
 #include "session/session_state.h"
 #include "sim/random_source.h"
 
@@ -94,9 +93,9 @@ double Milliseconds(const QElapsedTimer& timer) {
 
 void BM_TypeCodeIntoBox(benchmark::State& state) {
     const bool opens = WriteCodeFile();
-    SetScenarioRandom(std::make_unique<EngineRandomSource>(1));
-    SessionState session;
-    ExerciseRun run(session);
+    ExerciseRun run(Captions, std::make_unique<EngineRandomSource>(1));
+    // The first scenario and task 1, as the start-up makes them.
+    run.PrepareFirstTask();
     TMainForm form(run);
     form.show();
     QCoreApplication::processEvents();

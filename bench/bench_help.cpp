@@ -21,6 +21,7 @@
 // program's does. It watches the viewer through Qt's meta-objects alone.
 
 #include "tests/support/controls.h"
+#include "tests/support/run_access.h"
 
 #include "app/application.h"
 #include "app/start_up.h"
@@ -140,9 +141,9 @@ int Probe(int argc, char** argv, bool solution) {
         std::puts("-1");
         return 0;
     }
-    ProgramSession().IsPractice = solution;
-    ProgramSession().TaskNumber = solution ? 2 : 1;
-    MainForm->LoadExc(ProgramSession().TaskNumber);
+    ExerciseRunTestAccess::Record(ProgramRun()).IsPractice = solution;
+    ExerciseRunTestAccess::Record(ProgramRun()).TaskNumber = solution ? 2 : 1;
+    MainForm->LoadExc(ExerciseRunTestAccess::Record(ProgramRun()).TaskNumber);
     MainForm->show();
     while (!MainForm->isVisible() && wait.elapsed() < 10000) {
         QCoreApplication::processEvents();
@@ -237,7 +238,7 @@ struct InProcess {
         QDir::setCurrent(QStringLiteral(KALVOREN_STAGE_DIR));
         Captions.LoadFile(QStringLiteral(KALVOREN_STAGE_DIR "/res/captions_hu.txt"));
         CreateHiddenWindows();
-        ProgramSession().TaskNumber = 1;
+        ExerciseRunTestAccess::Record(ProgramRun()).TaskNumber = 1;
         MainForm->show();
         QCoreApplication::processEvents();
     }
@@ -293,13 +294,14 @@ void BM_OpenSolutionAgain(benchmark::State& state) {
         state.SkipWithError("the help has no Qt PDF viewer to watch");
         return;
     }
-    ProgramSession().IsPractice = true;
+    ExerciseRunTestAccess::Record(ProgramRun()).IsPractice = true;
     MainForm->hide();
     MainForm->show(); // offers the item, as after a practice sign-in
     QAction* solutionItem = Control<QAction>(*MainForm, "SolutionItem");
     int task = 0;
     TimeEachOpening(state, shown, "the solution was not shown within 5 s", [&] {
-        ProgramSession().TaskNumber = static_cast<std::int16_t>(task++ % 3 + 1);
+        ExerciseRunTestAccess::Record(ProgramRun()).TaskNumber =
+            static_cast<std::int16_t>(task++ % 3 + 1);
         shown.Arm(1);
         return solutionItem;
     });

@@ -10,7 +10,6 @@
 // benchmark run.
 
 #include "ui/dialogs.h"
-#include "session/scenario_random.h"
 #include "session/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "main_window/main_form.h"
@@ -72,10 +71,10 @@ template <class Generate> void Measure(benchmark::State& state, Generate&& gener
 }
 
 void BM_MainWindowGenerations(benchmark::State& state) {
-    SetScenarioRandom(std::make_unique<EngineRandomSource>(1));
-    SessionState session;
-    ExerciseRun run(session);
-    TMainForm form(run); // its creation generates the first scenario
+    ExerciseRun run(Captions, std::make_unique<EngineRandomSource>(1));
+    // The first scenario and task 1, as the start-up makes them.
+    run.PrepareFirstTask();
+    TMainForm form(run);
     form.show();
     QCoreApplication::processEvents();
     Measure(state, [&form](int k) {

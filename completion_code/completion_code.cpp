@@ -2,6 +2,7 @@
 #include "completion_code/completion_code.h"
 
 #include "catalogue/caption_catalogue.h"
+#include "completion_code/sign_in_rule.h"
 
 #include <array>
 #include <cstdint>
@@ -34,8 +35,6 @@ QString Counter(int count) {
     // A 16-bit counter; nothing below 0 or above 15 reaches here in a run.
     return QString::number(static_cast<std::uint16_t>(count), 16).toUpper();
 }
-
-constexpr char16_t kAccentedLetters[] = u"ÁÉÍÓŐÖÚŰÜáéíóőöúűü";
 
 // A character as a reason names it: the character in quotes, or its code when it is not
 // printable.
@@ -152,24 +151,6 @@ QChar CharacterOfCode(unsigned char code) {
     return table[code];
 }
 
-bool IsNameCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    if (u == u' ' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) {
-        return true;
-    }
-    for (const char16_t letter : kAccentedLetters) {
-        if (letter != 0 && u == letter) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsNeptunCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z');
-}
-
 DecodedCode DecodeCompletionCode(QStringView code) {
     DecodedCode result;
     QStringList reasons;
@@ -221,8 +202,9 @@ DecodedCode DecodeCompletionCode(QStringView code) {
             continue;
         }
         const QChar character = CharacterOfCode(c);
-        const bool fits = !character.isNull() &&
-                          (piece.name ? IsNameCharacter(character) : IsNeptunCharacter(character));
+        const bool fits =
+            !character.isNull() && (piece.name ? SignInRule::IsNameCharacter(character)
+                                               : SignInRule::IsNeptunCharacter(character));
         if (!fits) {
             const QString shown =
                 character.isNull() ? QStringLiteral("no character") : Shown(character);

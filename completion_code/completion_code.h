@@ -59,13 +59,8 @@ IdentityCodes IdentityOf(const QString& name, const QString& neptunCode);
 // Whether code page 1250 holds every character of the text.
 bool FitsCodePage1250(const QString& text);
 
-// The characters the sign-in's fields let through: the name field takes the blank, "A" to
-// "Z", "a" to "z" and the 18 accented letters of Hungarian (Á É Í Ó Ő Ö Ú Ű Ü and their
-// small letters); the Neptun code field gives "0" to "9" and "A" to "Z".
-bool IsNameCharacter(QChar c);
 // The character of a code page 1250 code; a null character for 0 and for an unassigned code.
 QChar CharacterOfCode(unsigned char code);
-bool IsNeptunCharacter(QChar c);
 // The value of a hexadecimal digit of a code (either letter case), -1 for any other character.
 int HexDigitValue(QChar c);
 

@@ -29,9 +29,9 @@ public:
     static constexpr int OuterHeight = ClientHeight + 27;
 
     void ExitButtonClick();
-    // The end of the run: the mistake summary into the record, then in a practice run the
-    // summary and the time in a message and a quit request, in a classroom run this window
-    // with the completion code and the time, shown centred.
+    // The end of the run: the mistake summary into the record; in a classroom run then this
+    // window with the completion code and the time, shown centred (the practice ending is
+    // the program's top's).
     void ShowEnding(const RunEnding& ending);
 
 protected:

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The end of a run as the student sees it: the practice ending, or the finish window of a
-// classroom run.
+// The end of a run on the finish window: a classroom run's code and time taken. A practice
+// run leaves its mistakes in the memo only; the program's top ends it.
 
 #include "finish_window/email_form.h"
 
-#include "ui/dialogs.h"
-#include "session/quit_request.h"
 #include "ui/window_placement.h"
 #include "catalogue/caption_catalogue.h"
 #include "run/exercise_run.h"
@@ -17,9 +15,6 @@
 void TEMailForm::ShowEnding(const RunEnding& ending) {
     EMailMemo->appendPlainText(ending.mistakeSummary);
     if (ending.practice) {
-        Dialogs::ShowSimple(ending.mistakeSummary + u'\n' + Captions.Line(86) + u' ' +
-                            ending.timeText);
-        QuitRequest::Request();
         return;
     }
     AimCodeLabel->setText(ending.completionCode);

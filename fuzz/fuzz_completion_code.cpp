@@ -16,6 +16,7 @@
 //     counters) gives back the code, in upper case.
 
 #include "completion_code/completion_code.h"
+#include "completion_code/sign_in_rule.h"
 
 #include <QString>
 
@@ -65,12 +66,12 @@ void Check(const QString& code) {
         return;
     }
     for (const QChar c : d.nameStart + d.secondWord) {
-        if (!Completion::IsNameCharacter(c)) {
+        if (!SignInRule::IsNameCharacter(c)) {
             Fail("a valid code with a character the name field does not give", code);
         }
     }
     for (const QChar c : d.neptunStart) {
-        if (!Completion::IsNeptunCharacter(c)) {
+        if (!SignInRule::IsNeptunCharacter(c)) {
             Fail("a valid code with a character the Neptun code field does not give", code);
         }
     }

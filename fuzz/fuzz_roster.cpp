@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (qsizetype i = 0; i < s.typed.size(); ++i) {
             bool fits = !s.typed[i].isEmpty();
             for (const QChar c : s.typed[i]) {
-                fits = fits && Completion::IsNameCharacter(c);
+                fits = fits && SignInRule::IsNameCharacter(c);
             }
             if (!fits && s.untypable.isEmpty()) {
                 Fail("a typed name the field cannot take, not said so", file, list.warnings);

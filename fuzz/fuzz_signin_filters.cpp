@@ -13,7 +13,7 @@
 //     at most 50 of them; the Neptun code field only 0-9 and A-Z, at most 6;
 //   - the cursor and the selection lie within the field's text;
 //   - undo and redo bring back only texts the field has held during the input;
-//   - StudentName and NeptunCode of the session are copies of the two fields;
+//   - the name and the Neptun code the sign-in hands to a run are copies of the two fields;
 //   - a typed character that the field's rule refuses leaves the field empty; one that
 //     it takes is inserted at the cursor (a small letter of the Neptun code as a capital)
 //     when nothing is selected and the field is not full, and is dropped when it is full;
@@ -38,7 +38,6 @@
 #include "tests/support/controls.h"
 #include "app/start_up.h"
 #include "ui/dialogs.h"
-#include "session/session_state.h"
 #include "sign_in_window/filtered_line_edit.h"
 #include "sign_in_window/sign_in_form.h"
 
@@ -63,8 +62,6 @@
 namespace {
 
 QApplication* g_application = nullptr;
-// The session record the sign-in writes the name and the code into.
-SessionState g_session;
 TSignInForm* g_form = nullptr;
 // Its name and Neptun code fields.
 FilteredLineEdit* g_name = nullptr;
@@ -256,7 +253,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every box the window would show is answered at once.
     Dialogs::SetHandler([](const Dialogs::Request&) { return Dialogs::Answer::Ok; });
     g_application = new QApplication(*argc, *argv);
-    g_form = new TSignInForm(g_session);
+    g_form = new TSignInForm;
     g_name = Control<FilteredLineEdit>(*g_form, "Nev1Text");
     g_code = Control<FilteredLineEdit>(*g_form, "NeptunKodText");
     SignInForm = g_form;
@@ -341,7 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             form.GyakorlasRButtonMouseDown();
             open = false;
             if (!g_name->text().isEmpty() || !g_code->text().isEmpty() ||
-                !g_session.StudentName.isEmpty() || !g_session.NeptunCode.isEmpty()) {
+                !form.StudentName().isEmpty() || !form.NeptunCode().isEmpty()) {
                 Fail("practice leaves text in the fields", before, field->text(), input);
             }
             continue;
@@ -547,9 +544,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("the field is not what typing gives", before, after,
                  input + QStringLiteral("] expected: [") + expected);
         }
-        if (g_session.StudentName.text() != g_name->text() ||
-            g_session.NeptunCode.text() != g_code->text()) {
-            Fail("the session is not a copy of the fields", before, after, input);
+        if (g_form->StudentName() != g_name->text() || g_form->NeptunCode() != g_code->text()) {
+            Fail("what the sign-in hands on is not a copy of the fields", before, after, input);
         }
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
 #include "run/exercise_run.h"
+#include "teaching/documents/help_sources.h"
 
 #include "main_window/edit_box.h"
 #include "main_window/string_grid.h"
@@ -58,8 +59,7 @@ void TMainForm::HelpButtonClick(QObject* sender) {
         }
         title = Captions.Substituted(72, topic);
     }
-    const QString path =
-        QDir::currentPath() + QStringLiteral("/Help") + suffix + QStringLiteral(".pdf");
+    const QString path = QDir::currentPath() + QLatin1Char('/') + HelpArt::HelpFileName(suffix);
     m_helpWindows.showTopic(title, path, topic);
 }
 

@@ -236,6 +236,8 @@ private:
     TEditBox* MakeAnswerField(int tag, int left, int top, int width, int height);
     // What the run announces, shown.
     void WireRun();
+    // What the run holds when the window is made: its situation, mistakes and task.
+    void ShowRun();
     void ShowScenario();
     // The grid that the generation's name stands for.
     TStringGrid* ScenarioGridOf(ScenarioGrid grid) const;

@@ -18,7 +18,7 @@ void TMainForm::FormCreate() {
 
     // 2.-5. Caption, block, help menu.
     setWindowTitle(c.Line(3));
-    BlokkText->setText(c.Line(66) + QLatin1Char(' ') + c.Line(22));
+    ShowBlockCaption(1);
     N1feladat1->setText(c.Substituted(21, 1));
     N2feladat1->setText(c.Substituted(21, 2));
     N3feladat1->setText(c.Substituted(21, 3));
@@ -103,7 +103,6 @@ void TMainForm::FormCreate() {
     // What a screen reader says of the controls, from the headings just set.
     SetAccessibleTexts();
 
-    // 15.-16. The first scenario, then exercise kind 1.
-    DataGen();
-    LoadExc(1);
+    // 15.-16. The run's first situation and its task.
+    ShowRun();
 }

@@ -24,6 +24,19 @@ void TMainForm::LoadExc(int k) {
     m_run.LoadExc(k);
 }
 
+void TMainForm::ShowRun() {
+    // In the order the run announced them as it made its first situation and loaded the
+    // task; a run that has loaded no task yet has nothing to show.
+    const int kind = m_run.LoadedKind();
+    if (kind == 0) {
+        return;
+    }
+    ShowMistakes();
+    ShowScenario();
+    ShowTask(kind);
+    ShowAccessibleTask(kind);
+}
+
 void TMainForm::ShowTask(int k) {
     for (TEditBox* field : m_answerFields) {
         field->setVisible(AnswerFieldOf(field->Tag).kind == k);
@@ -75,7 +88,7 @@ void TMainForm::ShowTask(int k) {
     }
 
     InstrukcioMemo->setPlainText(Captions.Line(57 + k));
-    NextButton->setText(Captions.Line(m_run.TaskNumber() == 9 ? 75 : 76));
+    NextButton->setText(Captions.Line(m_run.IsLastTask() ? 75 : 76));
     NextButton->setEnabled(m_run.NextEnabled());
 
     if (!loaded) {
@@ -84,8 +97,8 @@ void TMainForm::ShowTask(int k) {
 }
 
 void TMainForm::ShowBlockCaption(int block) {
-    // Lines 66, 68 and 70 name the blocks; line 22 is the word for a task block.
-    BlokkText->setText(Captions.Line(64 + 2 * block) + QLatin1Char(' ') + Captions.Line(22));
+    // Line 22 is the word for a task block.
+    BlokkText->setText(Captions.Line(BlockNameLine(block)) + QLatin1Char(' ') + Captions.Line(22));
 }
 
 void TMainForm::NextButtonClick() {

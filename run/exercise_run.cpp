@@ -3,7 +3,6 @@
 
 #include "session/clock.h"
 #include "session/scenario_random.h"
-#include "session/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion_code/completion_code.h"
 #include "completion_code/time_text.h"
@@ -24,7 +23,7 @@ std::size_t IndexOf(int tag) {
 
 Completion::MistakeArray MistakesOf(const SessionState& session) {
     Completion::MistakeArray mistakes{};
-    for (int task = 1; task <= 9; ++task) {
+    for (int task = 1; task <= LastTask; ++task) {
         mistakes[task - 1] = session.MistakeCounts[task];
     }
     return mistakes;
@@ -32,8 +31,10 @@ Completion::MistakeArray MistakesOf(const SessionState& session) {
 
 } // namespace
 
-ExerciseRun::ExerciseRun(SessionState& session, QObject* parent)
-    : QObject(parent), m_session(session),
+ExerciseRun::ExerciseRun(const CaptionCatalogue& captions, std::unique_ptr<RandomSource> random,
+                         QObject* parent)
+    : QObject(parent), m_captions(captions),
+      m_random(random ? std::move(random) : std::make_unique<EngineRandomSource>()),
       m_ticker(std::make_unique<TimerTicker>(this, [this] { TimeCounterTimerTimer(); })) {}
 
 ExerciseRun::~ExerciseRun() = default;
@@ -81,7 +82,7 @@ void ExerciseRun::NewScenario() {
     // A new scenario starts the block's mistake counting afresh, before anything is drawn.
     ResetBlockMistakes();
     ClearSlipNote(); // it speaks of the situation that goes
-    GenerateScenario(m_scenario, m_expected, ScenarioRandom());
+    GenerateScenario(m_scenario, m_expected, *m_random);
     emit scenarioChanged();
 }
 
@@ -135,7 +136,7 @@ AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
             const int task = m_session.TaskNumber;
             const int left = MistakeLimits[static_cast<std::size_t>(ExerciseKind(task))] -
                              m_session.MistakeCounts[task];
-            const auto language = SlipLanguageOfSuffix(Captions.Line(2));
+            const auto language = SlipLanguageOfSuffix(m_captions.Line(2));
             note.mistakesLeft = MistakesLeftSentence(left, *language);
             m_slipNote = note;
             emit slipNoteChanged();
@@ -171,7 +172,7 @@ SlipNote ExerciseRun::NoteOf(int tag, std::string_view text) const {
     if (!m_session.IsPractice) {
         return {};
     }
-    const auto language = SlipLanguageOfSuffix(Captions.Line(2));
+    const auto language = SlipLanguageOfSuffix(m_captions.Line(2));
     if (!language) {
         return {}; // a catalogue in a language the slips have no words in
     }
@@ -213,7 +214,7 @@ bool ExerciseRun::Mistake() {
         return false;
     }
     // Back to the first task of the block, on a fresh scenario; the block's time runs on.
-    const QString notice = Captions.Line(71);
+    const QString notice = m_captions.Line(71);
     if (m_prompts.notice) {
         m_prompts.notice(notice);
     }
@@ -254,15 +255,15 @@ bool ExerciseRun::NextButtonClick() {
     if (task == 3 || task == 6) {
         const int block = BlockOf(task) + 1;
         const int messageLine = block == 2 ? 67 : 69;
-        const QString text = Captions.Line(messageLine);
+        const QString text = m_captions.Line(messageLine);
         const QString caption =
-            Captions.Line(64 + 2 * block) + QLatin1Char(' ') + Captions.Line(23);
+            m_captions.Line(BlockNameLine(block)) + QLatin1Char(' ') + m_captions.Line(23);
         if (!m_prompts.announce || m_prompts.announce(text, caption)) {
             SetBlockTime(block);
             SetBlockCaption(block);
         }
     }
-    if (m_session.TaskNumber >= 9) {
+    if (IsLastTask()) {
         EndOfRun();
         return true;
     }
@@ -284,43 +285,54 @@ void ExerciseRun::TimeCounterTimerTimer() {
     }
 }
 
-void ExerciseRun::StartClassroom() {
+void ExerciseRun::StartClassroom(const QString& name, const QString& neptunCode,
+                                 const Clock::Moment& start) {
     m_session.IsPractice = false;
+    m_session.StudentName = name;
+    m_session.NeptunCode = neptunCode;
     SetBlockTime(1);
     m_countdownColour = CountdownColour::Green;
     m_countdownShown = true;
     emit countdownLookChanged();
     m_ticker->Start();
-    m_greeting = Captions.Line(4) + u' ' + m_session.StudentName.text() + u' ' +
+    m_greeting = m_captions.Line(4) + u' ' + m_session.StudentName.text() + u' ' +
                  m_session.NeptunCode.text() + u'!';
     emit greetingChanged(m_greeting);
     // A graded run never comes from a known seed: the seeded scenario, never seen, is
-    // replaced before the main window shows.
-    if (DropFixedSeedForClassroom()) {
+    // replaced before the main window shows, and every later one is drawn from the clock.
+    if (ClassroomDropsSeed(*m_random)) {
+        m_random = std::make_unique<EngineRandomSource>();
         NewScenario();
     }
-    Begin();
+    Begin(start);
 }
 
-void ExerciseRun::StartPractice() {
+void ExerciseRun::StartPractice(const Clock::Moment& start) {
     m_session.IsPractice = true;
-    m_greeting = Captions.Line(5);
+    m_greeting = m_captions.Line(5);
     emit greetingChanged(m_greeting);
     m_session.StudentName.clear();
     m_session.NeptunCode.clear();
-    Begin();
+    Begin(start);
 }
 
-void ExerciseRun::Begin() {
+void ExerciseRun::Begin(const Clock::Moment& start) {
+    m_session.StartTime = start.timeOfDay;
+    m_session.SteadyStart = start.steady;
     emit started();
     m_session.TaskNumber = 1;
+}
+
+void ExerciseRun::PrepareFirstTask() {
+    NewScenario();
+    LoadExc(1);
 }
 
 void ExerciseRun::EndOfRun() {
     RunEnding ending;
     ending.practice = m_session.IsPractice;
     m_session.MistakeSummary =
-        Completion::MistakeSummary(Captions.Line(88), Captions.Line(23), MistakesOf(m_session));
+        Completion::MistakeSummary(m_captions.Line(88), m_captions.Line(23), MistakesOf(m_session));
     ending.mistakeSummary = m_session.MistakeSummary;
     // Measured on the steady clock: a run across midnight, or one during which the
     // system time was changed, still shows how long it really took.

@@ -15,15 +15,21 @@
 // NextButtonClick() announces a new block, restarts the countdown and generates a scenario at tasks
 // 4 and 7, loads the next task, or after the last task ends the run (runEnded).
 //
-// The run writes its record into a SessionState that the program's start-up gives it (the
-// sign-in fills the student's name and code there as they are typed). Every rule that
-// reads a catalogue line throws when the line does not exist and abandons the rest of the
+// The run keeps its record (mode, identity, task, mistakes, times) to itself: an accepted
+// sign-in hands it the student's name, code and start time (StartClassroom). The catalogue
+// it reads its texts from and the random source of its scenarios are given at its
+// construction; it makes its first situation and loads task 1 before the windows that
+// show it are made (PrepareFirstTask), so no window's creation draws from the stream. Every rule
+// that reads a catalogue line throws when the line does not exist and abandons the rest of the
 // step, as every handler of the windows does.
 
 #include "run/countdown.h"
 
+#include "session/clock.h"
+#include "session/session_state.h"
 #include "sim/answer_fields.h"
 #include "sim/answer_rules.h"
+#include "sim/random_source.h"
 #include "sim/scenario.h"
 
 #include <QObject>
@@ -34,7 +40,13 @@
 #include <memory>
 #include <string_view>
 
-struct SessionState;
+class CaptionCatalogue;
+class ExerciseRunTestAccess;
+
+// The catalogue line that names a block (1 to 3) in its caption and its announcement.
+constexpr int BlockNameLine(int block) {
+    return 64 + 2 * block;
+}
 
 // How an answer field was last answered: its colour on the screen.
 enum class AnswerMark {
@@ -93,7 +105,10 @@ public:
         std::function<bool(const QString& text, const QString& caption)> announce;
     };
 
-    explicit ExerciseRun(SessionState& session, QObject* parent = nullptr);
+    // The texts come from the catalogue; the scenarios are drawn from the random source
+    // (none: a stream seeded from the clock at every generation).
+    ExerciseRun(const CaptionCatalogue& captions, std::unique_ptr<RandomSource> random,
+                QObject* parent = nullptr);
     ~ExerciseRun() override;
 
     void SetPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
@@ -102,6 +117,8 @@ public:
 
     // --- What the windows show.
     int TaskNumber() const;
+    // The task whose Next ends the run.
+    bool IsLastTask() const { return m_session.TaskNumber >= LastTask; }
     bool IsPractice() const;
     // The exercise kind whose fields are shown (0 before the first load).
     int LoadedKind() const { return m_loadedKind; }
@@ -123,8 +140,6 @@ public:
     // The practice-mode message of the last answer; its tag is 0 when there is none.
     const SlipNote& CurrentSlipNote() const { return m_slipNote; }
     const ExpectedAnswerTable& ExpectedAnswers() const { return m_expected; }
-    // Tests give a field a reference value of their own.
-    ExpectedAnswerTable& ExpectedAnswersForTest() { return m_expected; }
 
     // --- The rules.
     // A new scenario (DataGen): the block's mistake counting starts afresh, then the
@@ -146,10 +161,14 @@ public:
     bool NextButtonClick();
     // One second of the countdown.
     void TimeCounterTimerTimer();
-    // An accepted sign-in: the classroom run with its countdown and the student's name
-    // and code (already in the record), or the practice run.
-    void StartClassroom();
-    void StartPractice();
+    // The first situation and task 1, before the sign-in: the program's start-up asks for
+    // them before it makes the main window, which shows them.
+    void PrepareFirstTask();
+    // An accepted sign-in at the given moment: the classroom run of the student with its
+    // countdown, or the anonymous practice run; then the start is announced (the main
+    // window shows).
+    void StartClassroom(const QString& name, const QString& neptunCode, const Clock::Moment& start);
+    void StartPractice(const Clock::Moment& start);
     // The end of the run, from Next on the last task: the mistake summary and the time
     // taken since the accepted sign-in; in a classroom run the countdown stops and the
     // completion code is made. Then runEnded.
@@ -179,6 +198,9 @@ signals:
     void slipNoteChanged();
 
 private:
+    // Tests reach the record, the reference values and the random source through it.
+    friend class ExerciseRunTestAccess;
+
     AnswerFieldState& FieldAt(int tag);
     // Opens the answer field with the tag; its mark and lock stay.
     void SetEEnb(int tag);
@@ -187,12 +209,14 @@ private:
     void SetBlockTime(int block);
     void RestartCountdown();
     void SetCountdownColour(CountdownColour colour);
-    void Begin();
+    void Begin(const Clock::Moment& start);
     void ClearSlipNote();
     // The message of a wrong or gold answer in a practice run, before it is counted.
     SlipNote NoteOf(int tag, std::string_view text) const;
 
-    SessionState& m_session;
+    const CaptionCatalogue& m_captions;
+    std::unique_ptr<RandomSource> m_random;
+    SessionState m_session;
     Prompts m_prompts;
     std::unique_ptr<CountdownTicker> m_ticker;
     Scenario m_scenario;

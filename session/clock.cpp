@@ -36,4 +36,8 @@ void SetFixedSteady(std::optional<std::int64_t> milliseconds) {
     FixedSteady() = milliseconds;
 }
 
+Moment Now() {
+    return Moment{TimeOfDayFraction(), SteadyMilliseconds()};
+}
+
 } // namespace Clock

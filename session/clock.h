@@ -30,4 +30,11 @@ std::int64_t SteadyMilliseconds();
 // Tests set the steady reading; std::nullopt returns to the real clock.
 void SetFixedSteady(std::optional<std::int64_t> milliseconds);
 
+// One moment on both clocks: the time of day (a fraction of a day) and the steady reading.
+struct Moment {
+    double timeOfDay = 0;
+    std::int64_t steady = 0;
+};
+Moment Now();
+
 } // namespace Clock

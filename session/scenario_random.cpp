@@ -2,38 +2,22 @@
 #include "session/scenario_random.h"
 
 namespace {
-std::unique_ptr<RandomSource>& Current() {
-    static std::unique_ptr<RandomSource> source;
-    return source;
-}
-
 bool& KeepSeed() {
     static bool keep = false;
     return keep;
 }
 } // namespace
 
-RandomSource& ScenarioRandom() {
-    if (!Current()) {
-        Current() = std::make_unique<EngineRandomSource>();
-    }
-    return *Current();
+std::unique_ptr<RandomSource> ScenarioRandomFor(const QStringList& arguments) {
+    return std::make_unique<EngineRandomSource>(SeedFromArguments(arguments));
 }
 
-void SetScenarioRandom(std::unique_ptr<RandomSource> source) {
-    Current() = std::move(source);
-}
-
-bool DropFixedSeedForClassroom() {
+bool ClassroomDropsSeed(const RandomSource& source) {
     if (KeepSeed()) {
         return false;
     }
-    const auto* engine = dynamic_cast<const EngineRandomSource*>(Current().get());
-    if (engine == nullptr || !engine->IsFixed()) {
-        return false;
-    }
-    Current() = std::make_unique<EngineRandomSource>();
-    return true;
+    const auto* engine = dynamic_cast<const EngineRandomSource*>(&source);
+    return engine != nullptr && engine->IsFixed();
 }
 
 void KeepFixedSeedInClassroom(bool keep) {

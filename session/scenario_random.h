@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The random source of the run's scenario generation. By default it reseeds from the
-// clock at every generation; `--seed N` anywhere on the command line fixes one stream for the run.
+// The random source of a run's scenarios, as the command line asks for it: by default it
+// reseeds from the clock at every generation; `--seed N` anywhere on the command line fixes
+// one stream for the run. The program's start-up gives it to the run.
 
 #include "sim/random_source.h"
 
@@ -10,14 +11,14 @@
 #include <memory>
 #include <optional>
 
-RandomSource& ScenarioRandom();
-void SetScenarioRandom(std::unique_ptr<RandomSource> source);
+// The stream of `--seed N` when the arguments give one, else one seeded from the clock.
+std::unique_ptr<RandomSource> ScenarioRandomFor(const QStringList& arguments);
 
 // A fixed seed is for practice, demonstrations and tests: an accepted classroom sign-in
 // replaces a fixed stream by one seeded from the clock, so no student can know a graded
-// run in advance. True when it did, and the scenario drawn from the seed must be replaced.
+// run in advance. True when the source is such a fixed stream and must be replaced.
 // After KeepFixedSeedInClassroom() it keeps the seed and returns false.
-bool DropFixedSeedForClassroom();
+bool ClassroomDropsSeed(const RandomSource& source);
 
 // Only for a program built to replay a known classroom run (the real-window classroom
 // test, or a build configured with KALVOREN_KEEP_SEED_IN_CLASSROOM): its entry calls this

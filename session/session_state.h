@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one record of the session: mode, identity, task progress, mistakes and times.
+// The record of a run: mode, identity, task progress, mistakes and times, and the task
+// arithmetic of its three blocks of three tasks. The run keeps its record to itself.
 
 #include "sim/range_array.h"
 
@@ -28,12 +29,15 @@ private:
     QString m_text;
 };
 
+// The run's nine tasks, three blocks of three: Next on the last ends the run.
+inline constexpr int LastTask = 9;
+
 struct SessionState {
     bool IsPractice = false;
     BoundedText<50> StudentName;
     BoundedText<6> NeptunCode;
-    std::int16_t TaskNumber = 0; // 0 before sign-in, then 1..9
-    RangeArray<std::int16_t, 1, 9> MistakeCounts;
+    std::int16_t TaskNumber = 0; // 0 before sign-in, then 1..LastTask
+    RangeArray<std::int16_t, 1, LastTask> MistakeCounts;
     double StartTime = 0; // time of day, fraction of a day
     // The steady clock at the same moment (Clock::SteadyMilliseconds): the time taken is
     // measured from it, so that midnight or a change of the system time cannot spoil it.

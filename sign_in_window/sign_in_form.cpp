@@ -9,9 +9,9 @@
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
 #include "session/quit_request.h"
-#include "session/session_state.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
+#include "completion_code/sign_in_rule.h"
 #include "run/exercise_run.h"
 #include "sign_in_window/filtered_line_edit.h"
 
@@ -34,24 +34,24 @@
 
 namespace {
 
-// The letters of the name field beyond A-Z and a-z: the Hungarian accented letters of
-// code page 1250 (C1 C9 CD D3 D5 D6 DA DB DC E1 E9 ED F3 F5 F6 FA FB FC).
-const QString kAccentedLetters = QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü");
-
 constexpr QChar kBackspace{8};
 constexpr int kRightEdge = 150;
 
-bool IsAsciiLetter(QChar c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
 bool NameAccepts(QChar c) {
-    return c == kBackspace || c == u' ' || IsAsciiLetter(c) || kAccentedLetters.contains(c);
+    return c == kBackspace || SignInRule::IsNameCharacter(c);
 }
 
-// Capitals typed as such are refused; the field itself turns small letters into capitals.
+// Capitals typed as such are refused; the field itself turns small letters into capitals,
+// which then are the code's characters.
 bool NeptunAccepts(QChar c) {
-    return c == kBackspace || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+    if (c == kBackspace) {
+        return true;
+    }
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z') {
+        return SignInRule::IsNeptunCharacter(QChar(static_cast<char16_t>(u - u'a' + u'A')));
+    }
+    return !(u >= u'A' && u <= u'Z') && SignInRule::IsNeptunCharacter(c);
 }
 
 void SetFieldColour(QLineEdit* field, const QColor& background) {
@@ -95,12 +95,11 @@ void PlaceLabel(QLabel* label, const QString& text, int placement) {
 
 } // namespace
 
-TSignInForm::TSignInForm(SessionState& session, QWidget* parent)
+TSignInForm::TSignInForm(QWidget* parent)
     // The program's main window: a normal top-level window (a task-bar entry, reached
     // with Alt+Tab) whose only title-bar button is the close box.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_session(session) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     BuildControls();
     Wire();
     Guarded([this] { FormCreate(); });
@@ -180,10 +179,10 @@ void TSignInForm::BuildControls() {
 
     Nev1Text = new FilteredLineEdit(SignInPanel);
     Nev1Text->setGeometry(152, 128, 169, 21);
-    Nev1Text->setMaxLength(50);
+    Nev1Text->setMaxLength(SignInRule::NameMaxLength);
     NeptunKodText = new FilteredLineEdit(SignInPanel);
     NeptunKodText->setGeometry(152, 160, 169, 21);
-    NeptunKodText->setMaxLength(6);
+    NeptunKodText->setMaxLength(SignInRule::NeptunCodeLength);
     NeptunKodText->SetUpperCase(true);
     for (FilteredLineEdit* field : {Nev1Text, NeptunKodText}) {
         field->setEnabled(false);
@@ -236,10 +235,6 @@ void TSignInForm::Wire() {
     Nev1Text->SetKeyFilter([this](QChar& key) { Guarded([&] { Nev1TextKeyPress(key); }); });
     NeptunKodText->SetKeyFilter(
         [this](QChar& key) { Guarded([&] { NeptunKodTextKeyPress(key); }); });
-    connect(Nev1Text, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { Nev1TextChange(); }); });
-    connect(NeptunKodText, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { NeptunKodTextChange(); }); });
     connect(OkButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { OkButtonClick(); }); });
 }
@@ -337,24 +332,24 @@ void TSignInForm::NeptunKodTextKeyPress(QChar& key) {
     }
 }
 
-void TSignInForm::Nev1TextChange() {
-    m_session.StudentName = Nev1Text->text();
+QString TSignInForm::StudentName() const {
+    return Nev1Text->text();
 }
 
-void TSignInForm::NeptunKodTextChange() {
-    m_session.NeptunCode = NeptunKodText->text();
+QString TSignInForm::NeptunCode() const {
+    return NeptunKodText->text();
 }
 
 void TSignInForm::OkButtonClick() {
-    m_session.StartTime = Clock::TimeOfDayFraction();
-    m_session.SteadyStart = Clock::SteadyMilliseconds();
+    // The run is timed from this click.
+    m_startTime = Clock::Now();
     // The main window is built after the sign-in window's first frame; a click that comes
     // even sooner builds it here.
     if (m_hiddenWindowsRequest) {
         m_hiddenWindowsRequest();
     }
     const bool classroom = OraigyakorlatRButton->isChecked() && !GyakorlasRButton->isChecked() &&
-                           NeptunKodText->text().size() == 6 && Nev1Text->text().size() >= 7;
+                           SignInRule::CanSignIn(Nev1Text->text(), NeptunKodText->text());
     const bool practice = GyakorlasRButton->isChecked() && !OraigyakorlatRButton->isChecked();
     if (!classroom && !practice) {
         return;
@@ -364,9 +359,9 @@ void TSignInForm::OkButtonClick() {
     }
     // The run starts and the main window shows; then this window steps back.
     if (classroom) {
-        m_run->StartClassroom();
+        m_run->StartClassroom(Nev1Text->text(), NeptunKodText->text(), m_startTime);
     } else {
-        m_run->StartPractice();
+        m_run->StartPractice(m_startTime);
     }
     hide();
 }

@@ -4,6 +4,8 @@
 // classroom mode, and in classroom mode the student's name and Neptun code. Its creation
 // loads the caption catalogue, because it is the first window created.
 
+#include "session/clock.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -16,15 +18,14 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-struct SessionState;
 
 class TSignInForm : public QWidget {
     Q_OBJECT
 
 public:
-    // The student's name and Neptun code are written into the session record as they are
-    // typed, the start time at OK.
-    explicit TSignInForm(SessionState& session, QWidget* parent = nullptr);
+    // An accepted OK hands the run the student's name and Neptun code and the moment of
+    // the click.
+    explicit TSignInForm(QWidget* parent = nullptr);
 
     // The window's outer size; its client area is what the two panels fill.
     static constexpr int OuterWidth = 418;
@@ -40,9 +41,13 @@ public:
     void OraigyakorlatRButtonMouseDown();
     void Nev1TextKeyPress(QChar& key);
     void NeptunKodTextKeyPress(QChar& key);
-    void Nev1TextChange();
-    void NeptunKodTextChange();
     void OkButtonClick();
+
+    // What the fields hold: the name and the Neptun code that OK hands to a classroom run.
+    QString StudentName() const;
+    QString NeptunCode() const;
+    // The moment of the last OK; the run is timed from the accepted one.
+    const Clock::Moment& StartTime() const { return m_startTime; }
 
     // The left edge that centres a label of the given width: (418 - w - 18) / 2, halves
     // to the even neighbour.
@@ -90,7 +95,7 @@ private:
     FilteredLineEdit* NeptunKodText = nullptr;
     QPushButton* OkButton = nullptr;
 
-    SessionState& m_session;
+    Clock::Moment m_startTime;
     std::function<void()> m_hiddenWindowsRequest;
     ExerciseRun* m_run = nullptr;
 };

@@ -52,8 +52,12 @@ std::map<QString, QString> SheetTexts(Language language) {
     return ReadPhrases(QStringLiteral("<!--phrases\n") + text + QStringLiteral("\n-->"));
 }
 
+QString HelpFileName(const QString& languageSuffix) {
+    return QStringLiteral("Help") + languageSuffix + QStringLiteral(".pdf");
+}
+
 QString HelpFileName(Language language) {
-    return QStringLiteral("Help") + LanguageCaptions(language).Line(2) + QStringLiteral(".pdf");
+    return HelpFileName(LanguageCaptions(language).Line(2));
 }
 
 Situation WorkedSituation(const Scenario& scenario, const ExpectedAnswerTable& expected) {

@@ -28,7 +28,9 @@ char DecimalSeparator(Language language);
 HelpSource LanguageHelpSource(Language language);
 // The sheet's words ("key = text" lines).
 std::map<QString, QString> SheetTexts(Language language);
-// "Help" + the catalogue's language suffix (line 2) + ".pdf".
+// The help document's file name: "Help" + the catalogue's language suffix (its line 2) +
+// ".pdf". The build writes it, the main window's help opens it.
+QString HelpFileName(const QString& languageSuffix);
 QString HelpFileName(Language language);
 
 // A situation of the model with what the grids show of it.

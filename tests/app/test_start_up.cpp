@@ -6,6 +6,7 @@
 
 #include "tests/support/controls.h"
 #include "tests/support/recorder.h"
+#include "tests/support/run_access.h"
 #include "app/application.h"
 #include "ui/application_title.h"
 #include "ui/dialogs.h"
@@ -206,8 +207,8 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
     QCOMPARE(SignInForm->pos(),
              QPoint(area.x() + (area.width() - 418) / 2, area.y() + (area.height() - 591) / 2));
 
-    // --seed fixed the stream before the main window generated its first scenario.
-    auto* source = dynamic_cast<EngineRandomSource*>(&ScenarioRandom());
+    // --seed fixed the stream the run draws its first scenario from.
+    auto* source = dynamic_cast<EngineRandomSource*>(&ExerciseRunTestAccess::Random(ProgramRun()));
     QVERIFY(source);
     QVERIFY(source->IsFixed());
 
@@ -259,10 +260,11 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     QVERIFY(SignInForm && MainForm && EMailForm);
     SignInForm->hide();
     MainForm->show();
-    ProgramSession().IsPractice = practice;
-    ProgramSession().StudentName = QStringLiteral("Abcd Efgh");
-    ProgramSession().NeptunCode = QStringLiteral("X1Y2Z3");
-    ProgramSession().TaskNumber = 9;
+    SessionState& record = ExerciseRunTestAccess::Record(ProgramRun());
+    record.IsPractice = practice;
+    record.StudentName = QStringLiteral("Abcd Efgh");
+    record.NeptunCode = QStringLiteral("X1Y2Z3");
+    record.TaskNumber = 9;
     QTimer::singleShot(0, [practice] {
         ProgramRun().EndOfRun();
         if (!practice) {

@@ -6,6 +6,7 @@
 
 #include "tests/support/controls.h"
 #include "tests/support/recorder.h"
+#include "tests/support/run_access.h"
 #include "tests/support/stage.h"
 
 #include "ui/application_title.h"
@@ -17,6 +18,7 @@
 #include "session/scenario_random.h"
 #include "session/session_state.h"
 #include "catalogue/caption_catalogue.h"
+#include "app/window_wiring.h"
 #include "finish_window/email_form.h"
 #include "main_window/main_form.h"
 #include "run/exercise_run.h"
@@ -96,18 +98,18 @@ class TestEMailForm : public QObject {
 private:
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_recorder;
-    // The session record the run keeps, fresh for each test function.
-    SessionState m_session;
-
     std::unique_ptr<ExerciseRun> m_run;
+    // The record the run keeps, fresh for each test function.
+    SessionState& Record() { return ExerciseRunTestAccess::Record(*m_run); }
 
     // The windows and the run, wired as the program's start-up wires them.
     void MakeWindows() {
-        m_run = std::make_unique<ExerciseRun>(m_session);
+        m_run = std::make_unique<ExerciseRun>(Captions, std::make_unique<EngineRandomSource>(7));
+        // The first situation and task 1, as the start-up makes them.
+        m_run->PrepareFirstTask();
         MainForm = new TMainForm(*m_run);
         EMailForm = new TEMailForm;
-        QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
-        QObject::connect(m_run.get(), &ExerciseRun::runEnded, EMailForm, &TEMailForm::ShowEnding);
+        WireRunWindows(*m_run, *MainForm, *EMailForm);
     }
     QTimer& CountdownTimer() {
         return *m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"));
@@ -128,14 +130,12 @@ private slots:
 
     void init() {
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        m_session = SessionState{};
         SetApplicationTitle(QStringLiteral("Próba cím"));
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
         m_stage = std::make_unique<Stage>();
         m_recorder = std::make_unique<Recorder>();
         MakeWindows();
         // A run of 42 min 17.6 s since the accepted sign-in.
-        m_session.SteadyStart = 1'000'000;
+        Record().SteadyStart = 1'000'000;
         Clock::SetFixedSteady(1'000'000 + (42 * 60 + 17) * 1000 + 600);
     }
 
@@ -145,7 +145,6 @@ private slots:
         m_stage.reset();
         Clock::SetFixedSteady(std::nullopt);
         Clock::SetFixedTime(std::nullopt);
-        SetScenarioRandom(nullptr);
         QLocale::setDefault(QLocale::c());
     }
 
@@ -283,9 +282,9 @@ void TestEMailForm::designTextsBeforeTheEnd() {
 }
 
 void TestEMailForm::practiceEnding() {
-    m_session.IsPractice = true;
-    m_session.TaskNumber = 9;
-    SetMistakes(m_session, {0, 1, 0, 2, 0, 0, 0, 0, 3});
+    Record().IsPractice = true;
+    Record().TaskNumber = 9;
+    SetMistakes(Record(), {0, 1, 0, 2, 0, 0, 0, 0, 3});
     MainForm->show();
     const QString summary = QStringLiteral("C881.C23 0-1-0; 2.C23 2-0-0; 3.C23 0-0-3.");
 
@@ -300,16 +299,16 @@ void TestEMailForm::practiceEnding() {
     QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
     QCOMPARE(box.icon, Dialogs::Icon::None);
 
-    QCOMPARE(m_session.MistakeSummary.text(), summary);
-    QCOMPARE(m_session.ElapsedTime, (42 * 60 + 17.6) / 86400.0);
+    QCOMPARE(Record().MistakeSummary.text(), summary);
+    QCOMPARE(Record().ElapsedTime, (42 * 60 + 17.6) / 86400.0);
     QCOMPARE(PlainText(Control<QPlainTextEdit>(*EMailForm, "EMailMemo")), summary);
     // No code, no finish window.
-    QVERIFY(m_session.CompletionCode.isEmpty());
-    QVERIFY(m_session.SecondWordLetters.isEmpty());
+    QVERIFY(Record().CompletionCode.isEmpty());
+    QVERIFY(Record().SecondWordLetters.isEmpty());
     QVERIFY(EMailForm->isHidden());
     QCOMPARE(Control<QLabel>(*EMailForm, "AimCodeLabel")->text(),
              QStringLiteral("AimCodeLabel1234567890"));
-    QCOMPARE(m_session.TaskNumber, std::int16_t(9));
+    QCOMPARE(Record().TaskNumber, std::int16_t(9));
 }
 
 void TestEMailForm::classroomEnding_data() {
@@ -354,7 +353,7 @@ void TestEMailForm::classroomEnding() {
     QFETCH(QString, code);
     QFETCH(QString, summary);
 
-    ClassroomSession(m_session, name, neptun, mistakes);
+    ClassroomSession(Record(), name, neptun, mistakes);
     MainForm->show();
     CountdownTimer().start();
 
@@ -363,10 +362,10 @@ void TestEMailForm::classroomEnding() {
     QVERIFY(m_recorder->events.empty());
     QVERIFY(!CountdownTimer().isActive());
     QVERIFY(MainForm->isHidden());
-    QCOMPARE(m_session.SecondWordLetters.text(), letters);
-    QCOMPARE(m_session.CompletionCode.text(), code);
-    QCOMPARE(m_session.MistakeSummary.text(), summary);
-    QCOMPARE(m_session.TaskNumber, std::int16_t(9));
+    QCOMPARE(Record().SecondWordLetters.text(), letters);
+    QCOMPARE(Record().CompletionCode.text(), code);
+    QCOMPARE(Record().MistakeSummary.text(), summary);
+    QCOMPARE(Record().TaskNumber, std::int16_t(9));
 
     const TEMailForm& form = *EMailForm;
     QVERIFY(form.isVisible());
@@ -393,15 +392,15 @@ void TestEMailForm::classroomEnding() {
 }
 
 void TestEMailForm::classroomEndingLeavesTheCountdownShowing() {
-    ClassroomSession(m_session, QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
+    ClassroomSession(Record(), QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     Control<QLineEdit>(*MainForm, "TimeCounterEdit")->setText(QStringLiteral("+00:03:12"));
-    m_session.RemainingSeconds = -192;
+    Record().RemainingSeconds = -192;
     CountdownTimer().start();
     EndOfRun();
     // The countdown stops where it stood; nothing ticks it on.
     QVERIFY(!CountdownTimer().isActive());
     QCOMPARE(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->text(), QStringLiteral("+00:03:12"));
-    QCOMPARE(m_session.RemainingSeconds, std::int16_t(-192));
+    QCOMPARE(Record().RemainingSeconds, std::int16_t(-192));
 }
 
 void TestEMailForm::timeTakenFromTheAcceptedSignIn_data() {
@@ -430,7 +429,7 @@ void TestEMailForm::timeTakenFromTheAcceptedSignIn() {
 
     // The sign-in window of the run, with the fixture's catalogue; its title picture is
     // missing, which it reports in a box.
-    SignInForm = new TSignInForm(m_session);
+    SignInForm = new TSignInForm;
     SignInForm->SetRun(*m_run);
     m_recorder->events.clear();
     SignInForm->show();
@@ -450,21 +449,21 @@ void TestEMailForm::timeTakenFromTheAcceptedSignIn() {
     Type(Control<FilteredLineEdit>(*SignInForm, "NeptunKodText"), QStringLiteral("x1y2z3"));
     QTest::mouseClick(Control<QPushButton>(*SignInForm, "OkButton"), Qt::LeftButton);
     QVERIFY(!SignInForm->isVisible());
-    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+    QCOMPARE(Record().TaskNumber, std::int16_t(1));
 
-    m_session.TaskNumber = 9;
+    Record().TaskNumber = 9;
     Clock::SetFixedTime(endTime);
     Clock::SetFixedSteady(5'120'000 + steadyRun);
     EndOfRun();
 
     QCOMPARE(Control<QLabel>(*EMailForm, "SumTimeLabel2")->text(), shown);
-    QCOMPARE(m_session.ElapsedTime, steadyRun / 86400000.0);
-    QVERIFY(m_session.ElapsedTime > 0);
-    QCOMPARE(m_session.CompletionCode.text(), QStringLiteral("410620045066005803100"));
+    QCOMPARE(Record().ElapsedTime, steadyRun / 86400000.0);
+    QVERIFY(Record().ElapsedTime > 0);
+    QCOMPARE(Record().CompletionCode.text(), QStringLiteral("410620045066005803100"));
 }
 
 void TestEMailForm::exitButtonQuits() {
-    ClassroomSession(m_session, QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
+    ClassroomSession(Record(), QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     EndOfRun();
     QVERIFY(QTest::qWaitForWindowExposed(EMailForm));
     QTest::mouseClick(Control<QPushButton>(*EMailForm, "ExitButton"), Qt::LeftButton);
@@ -472,7 +471,7 @@ void TestEMailForm::exitButtonQuits() {
 }
 
 void TestEMailForm::closingOtherwiseIsRefused() {
-    ClassroomSession(m_session, QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
+    ClassroomSession(Record(), QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"), {});
     EndOfRun();
     QVERIFY(QTest::qWaitForWindowExposed(EMailForm));
     // Alt+F4 or the task bar: the code stays on the screen, the program does not end.
@@ -505,9 +504,9 @@ void TestEMailForm::bothLanguages() {
     QVERIFY2(!stage.isEmpty(), "run through CTest, which names the stage folder");
     QVERIFY(Captions.LoadFile(stage + QStringLiteral("/res/") + catalogue));
     QLocale::setDefault(QLocale(locale));
-    ClassroomSession(m_session, name, QStringLiteral("WQ7MM3"), {9, 15, 5, 3, 0, 1, 0, 11, 0});
+    ClassroomSession(Record(), name, QStringLiteral("WQ7MM3"), {9, 15, 5, 3, 0, 1, 0, 11, 0});
     // The widest time a run is likely to show.
-    Clock::SetFixedSteady(m_session.SteadyStart + 23 * 3'600'000LL + 58 * 60'000LL + 48'000);
+    Clock::SetFixedSteady(Record().SteadyStart + 23 * 3'600'000LL + 58 * 60'000LL + 48'000);
 
     EndOfRun();
     TEMailForm& form = *EMailForm;

@@ -8,6 +8,7 @@
 #include "tests/support/box_deadline.h"
 #include "tests/support/controls.h"
 #include "tests/support/recorder.h"
+#include "tests/support/run_access.h"
 #include "tests/support/stage.h"
 
 #include "ui/dialogs.h"
@@ -108,16 +109,18 @@ class TestHelpWindows : public QObject {
 private:
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_dialogs;
-    // The session record the run keeps, fresh for each test function.
-    SessionState m_session;
     RecordingViewer* m_viewer = nullptr;
     // The worked solution's own viewer.
     RecordingViewer* m_solutionViewer = nullptr;
     std::unique_ptr<ExerciseRun> m_run;
+    // The record the run keeps.
+    SessionState& Record() { return ExerciseRunTestAccess::Record(*m_run); }
 
     // The windows in the start-up's order, the help window with the recorder.
     void CreateWindows() {
-        m_run = std::make_unique<ExerciseRun>(m_session);
+        m_run = std::make_unique<ExerciseRun>(Captions, nullptr);
+        // The first situation and task 1, as the start-up makes them.
+        m_run->PrepareFirstTask();
         MainForm = new TMainForm(*m_run);
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
@@ -159,7 +162,6 @@ private slots:
     void initTestCase() { InstallFontSubstitutes(); }
 
     void init() {
-        m_session = SessionState{};
         m_stage = std::make_unique<Stage>(HelpOptions());
         m_dialogs = std::make_unique<Recorder>();
         CreateWindows();
@@ -242,7 +244,7 @@ private slots:
         QFETCH(int, taskNumber);
         QFETCH(int, kind);
         QFETCH(int, page);
-        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
         MainForm->show();
         Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls,
@@ -270,7 +272,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, caption);
         // Whatever kind is loaded, the item decides the topic.
-        m_session.TaskNumber = 2;
+        Record().TaskNumber = 2;
         MainForm->LoadExc(2);
         auto* action = MainForm->findChild<QAction*>(item);
         QVERIFY(action);
@@ -284,7 +286,7 @@ private slots:
     }
 
     void everyOpeningLoadsTheFile() {
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         Control<QToolButton>(*MainForm, "HelpButton")->click();
         Control<QAction>(*MainForm, "N3feladat1")->trigger();
         Control<QToolButton>(*MainForm, "HelpButton")->click();
@@ -306,7 +308,7 @@ private slots:
     // beneath the about window. The help window is no part of the main window and stays
     // usable. Closing the about window gives the main window back.
     void aboutLocksTheMainWindowUntilClosed() {
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         TEditBox* field = MainForm->AnswerField(10);
@@ -368,7 +370,7 @@ private slots:
     // error box of a failing timer handler, say) is put on top too, never beneath it; with
     // no such window shown, boxes are ordinary windows.
     void boxesOverTheAboutWindow() {
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         m_dialogs.reset(); // the real boxes
@@ -433,13 +435,13 @@ private slots:
         Restage({.suffix = "_en", .aboutPicture = true});
         QVERIFY2(m_dialogs->Texts().isEmpty(), qPrintable(m_dialogs->Texts().join('\n')));
         QCOMPARE(Control<QLabel>(*AboutForm, "AboutImage")->pixmap().size(), QSize(570, 359));
-        m_session.TaskNumber = 3;
+        Record().TaskNumber = 3;
         Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls, QStringList({HelpFile("_en"), QStringLiteral("page 7")}));
     }
 
     void deactivationMinimisesAndOpeningRestores() {
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         Control<QToolButton>(*MainForm, "HelpButton")->click();
@@ -459,7 +461,7 @@ private slots:
     }
 
     void aHelpWindowThatWasNotActiveStaysAsItIs() {
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         Control<QToolButton>(*MainForm, "HelpButton")->click();
@@ -488,7 +490,7 @@ private slots:
                                          : QStringList({HelpFile("_hu"), QStringLiteral("page 4")});
         m_viewer->failLoad = atLoad;
         m_viewer->failPage = !atLoad;
-        m_session.TaskNumber = 2;
+        Record().TaskNumber = 2;
         Control<QToolButton>(*MainForm, "HelpButton")->click();
         QCOMPARE(m_viewer->calls, calls);
         QCOMPARE(m_dialogs->Texts(), QStringList({report}));
@@ -512,8 +514,8 @@ private slots:
         // Before the sign-in nobody sees it.
         QVERIFY(!Control<QAction>(*MainForm, "SolutionItem")->isVisible());
         QVERIFY(!Control<QAction>(*MainForm, "SolutionItem")->isEnabled());
-        m_session.IsPractice = practice;
-        m_session.TaskNumber = 1;
+        Record().IsPractice = practice;
+        Record().TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         QCOMPARE(Control<QAction>(*MainForm, "SolutionItem")->isVisible(), practice);
@@ -544,9 +546,9 @@ private slots:
     void solutionShowsTheLoadedTaskAndChangesNothing() {
         QFETCH(int, taskNumber);
         const int kind = (taskNumber - 1) % 3 + 1;
-        m_session.IsPractice = true;
-        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
-        m_session.MistakeCounts[taskNumber] = 2;
+        Record().IsPractice = true;
+        Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
+        Record().MistakeCounts[taskNumber] = 2;
         MainForm->LoadExc(kind);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
@@ -557,7 +559,7 @@ private slots:
         const QColor colour = MainForm->GetECol(field->Tag);
         const Scenario before = m_run->CurrentScenario();
         const ExpectedAnswerTable expectedBefore = m_run->ExpectedAnswers();
-        const SessionState sessionBefore = m_session;
+        const SessionState sessionBefore = Record();
 
         Control<QAction>(*MainForm, "SolutionItem")->trigger();
         // In its own window with its own viewer: the help's stays as it was.
@@ -572,9 +574,9 @@ private slots:
         QVERIFY(m_dialogs->Texts().isEmpty());
 
         // Nothing of the run changed: no mistake, no field, no situation.
-        QCOMPARE(m_session.TaskNumber, sessionBefore.TaskNumber);
+        QCOMPARE(Record().TaskNumber, sessionBefore.TaskNumber);
         for (int task = 1; task <= 9; ++task) {
-            QCOMPARE(m_session.MistakeCounts[task], sessionBefore.MistakeCounts[task]);
+            QCOMPARE(Record().MistakeCounts[task], sessionBefore.MistakeCounts[task]);
         }
         QCOMPARE(Control<TEditBox>(*MainForm, "MistakeEdit")->text(), mistakes);
         QCOMPARE(field->text(), QStringLiteral("12.5"));
@@ -619,8 +621,8 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QString, words);
         const int kind = (taskNumber - 1) % 3 + 1;
-        m_session.IsPractice = true;
-        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        Record().IsPractice = true;
+        Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
         MainForm->LoadExc(kind);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
@@ -694,8 +696,8 @@ private slots:
     }
 
     void noKeyOrPathReachesTheSolutionInClassroom() {
-        m_session.IsPractice = false;
-        m_session.TaskNumber = 2;
+        Record().IsPractice = false;
+        Record().TaskNumber = 2;
         MainForm->LoadExc(2);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
@@ -762,7 +764,7 @@ private slots:
     void keysReachTheHelp() {
         QFETCH(QString, way);
         QFETCH(bool, menu);
-        m_session.TaskNumber = 2;
+        Record().TaskNumber = 2;
         MainForm->LoadExc(2);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
@@ -824,8 +826,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        m_session.IsPractice = true;
-        m_session.TaskNumber = 1;
+        Record().IsPractice = true;
+        Record().TaskNumber = 1;
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         TEditBox* field = MainForm->AnswerField(11);

@@ -8,6 +8,7 @@
 // stands for the program's.
 
 #include "tests/support/controls.h"
+#include "tests/support/run_access.h"
 #include "app/application.h"
 #include "app/start_up.h"
 #include "catalogue/program_texts.h"
@@ -276,10 +277,10 @@ void TestPdfViewerModule::loadedAtTheFirstOpeningOfTheHelp() {
     QCOMPARE(MappedPdfLayer(), QStringList());
     QVERIFY(!HelpForm->HasViewer());
 
-    ProgramSession().IsPractice = true;
-    ProgramSession().TaskNumber = 1;
+    ExerciseRunTestAccess::Record(ProgramRun()).IsPractice = true;
+    ExerciseRunTestAccess::Record(ProgramRun()).TaskNumber = 1;
     SignInForm->hide();
-    MainForm->LoadExc(ProgramSession().TaskNumber);
+    MainForm->LoadExc(ExerciseRunTestAccess::Record(ProgramRun()).TaskNumber);
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     QCOMPARE(MappedPdfLayer(), QStringList());

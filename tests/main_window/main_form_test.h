@@ -15,6 +15,7 @@
 #include "run/exercise_run.h"
 #include "session/scenario_random.h"
 #include "session/session_state.h"
+#include "tests/support/run_access.h"
 
 #include <QAction>
 #include <QObject>
@@ -50,23 +51,35 @@ inline std::vector<QAction*> HelpKindItemsOf(const TMainForm& form) {
 
 class MainFormTest : public QObject {
 protected:
-    // The session record the run keeps, fresh for each test function.
-    SessionState m_session;
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Recorder> m_dialogs;
     std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TMainForm> m_form;
 
-    // The run over the session record, as the program's start-up makes it.
+    // The run over the catalogue, as the program's start-up makes it, fresh for each test
+    // function; its scenarios come from the clock until a test gives it a source.
     ExerciseRun& Run() {
         if (!m_run) {
-            m_run = std::make_unique<ExerciseRun>(m_session);
+            m_run = std::make_unique<ExerciseRun>(Captions, nullptr);
         }
         return *m_run;
     }
 
-    TMainForm& Form() {
+    // The record the run keeps.
+    SessionState& Record() { return ExerciseRunTestAccess::Record(Run()); }
+
+    // The scenarios from here on come from the source.
+    void UseRandom(std::unique_ptr<RandomSource> source) {
+        ExerciseRunTestAccess::SetRandom(Run(), std::move(source));
+    }
+
+    // The window over the run, with the first situation and task 1 as the start-up makes
+    // them (prepared), or over a run that has drawn nothing yet.
+    TMainForm& Form(bool prepared = true) {
         if (!m_form) {
+            if (prepared) {
+                Run().PrepareFirstTask();
+            }
             m_form = std::make_unique<TMainForm>(Run());
         }
         return *m_form;
@@ -80,7 +93,6 @@ protected:
     }
 
     void StartStage() {
-        m_session = SessionState{};
         m_stage = std::make_unique<Stage>();
         m_dialogs = std::make_unique<Recorder>();
     }
@@ -91,6 +103,5 @@ protected:
         m_run.reset();
         m_dialogs.reset();
         m_stage.reset();
-        SetScenarioRandom(nullptr);
     }
 };

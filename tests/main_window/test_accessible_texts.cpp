@@ -10,6 +10,7 @@
 #include "ui/application_title.h"
 #include "ui/fonts.h"
 #include "catalogue/caption_catalogue.h"
+#include "session/clock.h"
 #include "main_window/accessible_texts.h"
 #include "main_window/edit_box.h"
 #include "main_window/main_form.h"
@@ -72,7 +73,7 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         StartStage();
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
+        UseRandom(std::make_unique<EngineRandomSource>(7));
         SetApplicationTitle(QStringLiteral("Title of the program"));
     }
     void cleanup() { EndStage(); }
@@ -143,7 +144,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         TEditBox* field = form.AnswerField(11);
-        Run().ExpectedAnswersForTest()[11] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[11] = 2.345;
         field->setFocus();
         Answer(field, QStringLiteral("7"));
         QTEST(Said(field, QAccessible::Description), "wrong");
@@ -171,7 +172,7 @@ private slots:
         TMainForm& form = Form();
         auto* countdown = Control<QLineEdit>(form, "TimeCounterEdit");
         QCOMPARE(Said(countdown, QAccessible::Name), QStringLiteral("Time left in the block"));
-        Run().StartClassroom();
+        Run().StartClassroom(QString(), QString(), Clock::Now());
         QCOMPARE(Said(countdown, QAccessible::Description), QStringLiteral("time is left"));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(countdown);
         QVERIFY(face->textInterface() != nullptr);

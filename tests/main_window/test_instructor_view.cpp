@@ -223,7 +223,7 @@ private slots:
 
     void init() {
         StartStage();
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(11));
+        UseRandom(std::make_unique<EngineRandomSource>(11));
         m_file = std::make_unique<CodeFile>(
             qEnvironmentVariableIsEmpty("KALVOREN_TEST_IN_OWN_NAMESPACE"));
     }
@@ -784,7 +784,7 @@ private slots:
             QSKIP("the access code file must be root's: run as root");
         }
         TMainForm& form = Form();
-        m_session.TaskNumber = 3;
+        Record().TaskNumber = 3;
         form.LoadExc(3);
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
@@ -795,7 +795,7 @@ private slots:
         for (int i = 1; i < 6; ++i) {
             Run().Mistake();
         }
-        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+        QCOMPARE(Record().TaskNumber, std::int16_t(1));
         QVERIFY(!(Run().CurrentScenario() == old));
         QCOMPARE(State(), QStringLiteral("Open"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());

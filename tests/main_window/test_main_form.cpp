@@ -48,14 +48,6 @@ std::vector<int> ClassOneScript() {
     return draws;
 }
 
-// Installs the scripted draws and keeps a handle to them.
-ScriptedRandomSource* UseScript(std::vector<int> draws) {
-    auto source = std::make_unique<ScriptedRandomSource>(std::move(draws));
-    ScriptedRandomSource* handle = source.get();
-    SetScenarioRandom(std::move(source));
-    return handle;
-}
-
 QColor Highlight() {
     return DesktopColour(ColourRole::Highlight);
 }
@@ -67,6 +59,14 @@ class TestMainForm : public MainFormTest {
 
 private:
     ScriptedRandomSource* m_random = nullptr;
+
+    // Gives the run the scripted draws and keeps a handle to them.
+    ScriptedRandomSource* UseScript(std::vector<int> draws) {
+        auto source = std::make_unique<ScriptedRandomSource>(std::move(draws));
+        ScriptedRandomSource* handle = source.get();
+        UseRandom(std::move(source));
+        return handle;
+    }
 
 private slots:
     void initTestCase() { InstallFontSubstitutes(); }
@@ -381,16 +381,16 @@ private slots:
         QFETCH(int, firstTask);
         TMainForm& form = Form();
         for (int t = 1; t <= 9; ++t) {
-            m_session.MistakeCounts[t] = 4;
+            Record().MistakeCounts[t] = 4;
         }
-        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
         Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
         Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;2;"));
         UseScript(ClassOneScript());
         form.DataGen();
         for (int t = 1; t <= 9; ++t) {
             const bool inBlock = t >= firstTask && t < firstTask + 3;
-            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 4));
+            QCOMPARE(Record().MistakeCounts[t], std::int16_t(inBlock ? 0 : 4));
         }
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
@@ -467,7 +467,7 @@ private slots:
         QFETCH(int, taskNumber);
         QFETCH(int, line);
         TMainForm& form = Form();
-        m_session.TaskNumber = static_cast<std::int16_t>(taskNumber);
+        Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
         form.LoadExc(ExerciseKind(taskNumber));
         QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(line));
     }
@@ -678,11 +678,11 @@ private slots:
     }
 
     // A catalogue without the lines of the set-up: it stops there, reports it, and neither
-    // generates a scenario nor prepares kind 1.
+    // generates a scenario nor shows kind 1.
     void shortCatalogue() {
         m_stage.reset();
         m_stage = std::make_unique<Stage>(Stage::Options{.lines = 40});
-        TMainForm& form = Form();
+        TMainForm& form = Form(false);
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QCOMPARE(form.windowTitle(), Stage::Line(3));
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),

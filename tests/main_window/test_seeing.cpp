@@ -17,6 +17,7 @@
 #include "session/scenario_random.h"
 #include "catalogue/caption_catalogue.h"
 #include "finish_window/email_form.h"
+#include "session/clock.h"
 #include "main_window/edit_box.h"
 #include "main_window/main_form.h"
 #include "main_window/string_grid.h"
@@ -244,7 +245,7 @@ private:
         QTest::keyClick(field, Qt::Key_Return);
     }
     void AtTask(int task) {
-        m_session.TaskNumber = static_cast<std::int16_t>(task);
+        Record().TaskNumber = static_cast<std::int16_t>(task);
         Form().LoadExc(ExerciseKind(task));
     }
     void ShowActive() {
@@ -261,7 +262,7 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         StartStage();
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(2024));
+        UseRandom(std::make_unique<EngineRandomSource>(2024));
         SetApplicationTitle(QStringLiteral("Title of the program"));
     }
 
@@ -283,7 +284,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(task);
         ShowActive();
-        Run().ExpectedAnswersForTest()[tag] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[tag] = 2.345;
         TEditBox* field = form.AnswerField(tag);
         field->setFocus();
 
@@ -383,7 +384,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(2);
         ShowActive();
-        Run().ExpectedAnswersForTest()[20] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[20] = 2.345;
         TEditBox* field = form.AnswerField(20);
         field->setFocus();
         QVERIFY(field->HasBevel());
@@ -425,7 +426,7 @@ private slots:
     // outside a white one, at least 3 : 1 against the window round it and against each
     // other; it goes with the focus. An answer field draws its own and gets none.
     void focusRingRoundOtherControls() {
-        TSignInForm signIn(m_session);
+        TSignInForm signIn;
         signIn.show();
         QVERIFY(QTest::qWaitForWindowActive(&signIn));
         QTest::mouseClick(Control<QWidget>(signIn, "OraigyakorlatRButton"), Qt::LeftButton);
@@ -577,7 +578,7 @@ private slots:
     void mainWindowTextsDrawnWithContrast() {
         QFETCH(int, task);
         TMainForm& form = Form();
-        Run().StartClassroom();
+        Run().StartClassroom(QString(), QString(), Clock::Now());
         AtTask(task);
         ShowActive();
         // Fields in all three marks.
@@ -591,11 +592,11 @@ private slots:
             return open;
         }();
         QVERIFY(!fields.empty());
-        Run().ExpectedAnswersForTest()[fields[0]->Tag] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[fields[0]->Tag] = 2.345;
         fields[0]->setFocus();
         Answer(fields[0], QStringLiteral("2.34"));
         if (fields.size() > 1) {
-            Run().ExpectedAnswersForTest()[fields[1]->Tag] = 2.345;
+            ExerciseRunTestAccess::ExpectedAnswers(Run())[fields[1]->Tag] = 2.345;
             fields[1]->setFocus();
             Answer(fields[1], QStringLiteral("2.35"));
         }
@@ -620,7 +621,7 @@ private slots:
 
     // The sign-in window in both its modes and the finish window, measured the same way.
     void otherWindowsTextsDrawnWithContrast() {
-        TSignInForm signIn(m_session);
+        TSignInForm signIn;
         signIn.show();
         QVERIFY(QTest::qWaitForWindowExposed(&signIn));
         QStringList measured;

@@ -64,7 +64,7 @@ class TestSlipNote : public MainFormTest {
     TSlipNote& Note() { return *Control<TSlipNote>(Form(), "SlipNote"); }
 
     void AtTask(int task) {
-        m_session.TaskNumber = static_cast<std::int16_t>(task);
+        Record().TaskNumber = static_cast<std::int16_t>(task);
         Form().LoadExc(ExerciseKind(task));
     }
 
@@ -74,7 +74,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutes(); }
     void init() {
         StartStage();
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(42));
+        UseRandom(std::make_unique<EngineRandomSource>(42));
     }
     void cleanup() { EndStage(); }
 
@@ -85,7 +85,7 @@ private slots:
     }
     void practiceAndClassroom() {
         QFETCH(bool, practice);
-        m_session.IsPractice = practice;
+        Record().IsPractice = practice;
         int solutions = 0;
         QString step;
         int stepTag = 0;
@@ -131,7 +131,7 @@ private slots:
             QCOMPARE(mistakes->text(), QStringLiteral("1"));
         }
         // A gold answer and a wrong one more: the same marks and counts in both runs.
-        Run().ExpectedAnswersForTest()[13] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[13] = 2.345;
         Confirm(11);
         Answer(Form().AnswerField(13), QStringLiteral("2.34"));
         QCOMPARE(mistakes->text(), QStringLiteral("2"));
@@ -163,7 +163,7 @@ private slots:
 
     // A new task takes the message away.
     void goesWithTheTask() {
-        m_session.IsPractice = true;
+        Record().IsPractice = true;
         AtTask(1);
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
@@ -196,7 +196,7 @@ private slots:
         m_stage = std::make_unique<Stage>(
             Stage::Options{.copyOf = qEnvironmentVariable("KALVOREN_STAGE_DIR")});
         QVERIFY(Captions.LoadFile(QStringLiteral("res/captions_%1.txt").arg(language)));
-        m_session.IsPractice = true;
+        Record().IsPractice = true;
         AtTask(kind);
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));

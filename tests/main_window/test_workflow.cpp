@@ -15,6 +15,7 @@
 #include "session/scenario_random.h"
 #include "session/session_state.h"
 #include "finish_window/email_form.h"
+#include "app/window_wiring.h"
 #include "main_window/countdown.h"
 #include "run/countdown.h"
 #include "main_window/edit_box.h"
@@ -171,7 +172,7 @@ private:
 
     // The window at task t with the controls of its kind.
     void AtTask(int task) {
-        m_session.TaskNumber = static_cast<std::int16_t>(task);
+        Record().TaskNumber = static_cast<std::int16_t>(task);
         Form().LoadExc(ExerciseKind(task));
     }
 
@@ -186,7 +187,7 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         StartStage();
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(2024));
+        UseRandom(std::make_unique<EngineRandomSource>(2024));
         SetApplicationTitle(QStringLiteral("Title of the program"));
     }
 
@@ -245,7 +246,7 @@ private slots:
         TMainForm& form = Form();
         TEditBox* field = form.AnswerField(tag);
         field->setEnabled(true);
-        Run().ExpectedAnswersForTest()[tag] = reference;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[tag] = reference;
 
         Answer(field, typed);
 
@@ -258,10 +259,10 @@ private slots:
         QCOMPARE(field->text(), correct || borderline ? typed : QString());
         QCOMPARE(field->isReadOnly(), correct);
         const int mistakes = correct ? 0 : 1;
-        QCOMPARE(m_session.MistakeCounts[m_session.TaskNumber], std::int16_t(mistakes));
+        QCOMPARE(Record().MistakeCounts[Record().TaskNumber], std::int16_t(mistakes));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QString::number(mistakes));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(),
-                 correct ? QString() : QString::number(m_session.TaskNumber));
+                 correct ? QString() : QString::number(Record().TaskNumber));
         QVERIFY(m_dialogs->requests.empty());
     }
 
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(field->text(), typed);
         QCOMPARE(EditColour(field), Highlight());
         QVERIFY(!field->isReadOnly());
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(0));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(0));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         QVERIFY(!form.AnswerField(13)->isEnabled());
@@ -334,7 +335,7 @@ private slots:
         QCOMPARE(Names(EnabledTags(form)), open);
         QCOMPARE(Control<QPushButton>(form, "NextButton")->isEnabled(), next);
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(0));
+        QCOMPARE(Record().MistakeCounts[task], std::int16_t(0));
     }
 
     // Confirming 36 enables Next only when 38 is green at that moment.
@@ -424,7 +425,7 @@ private slots:
             for (int i = 0; i < (kind == 1 ? 10 : 6); ++i) {
                 WrongAnswer(tag);
             }
-            QCOMPARE(m_session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+            QCOMPARE(Record().TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
         } else {
             const TagList finals[3] = {
                 {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
@@ -433,7 +434,7 @@ private slots:
             }
             QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
             QTest::keyClick(Control<QPushButton>(form, "NextButton"), Qt::Key_Return);
-            QCOMPARE(m_session.TaskNumber, std::int16_t(task + 1));
+            QCOMPARE(Record().TaskNumber, std::int16_t(task + 1));
         }
         QVERIFY(QApplication::focusWidget() != nullptr);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -459,7 +460,7 @@ private slots:
         QTest::keyClick(twelve, Qt::Key_Return);
         QCOMPARE(EditColour(twelve), FixedColour::Green);
         QVERIFY(Control<QPushButton>(form, "NextButton")->isEnabled());
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(0));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(0));
     }
 
     // Enter in a green field runs the correct path again: the same fields open, the Next
@@ -478,7 +479,7 @@ private slots:
         QCOMPARE(EditColour(twenty), FixedColour::Green);
         QCOMPARE(Names(EnabledTags(form)), Names({20, 21, 25, 30}));
         QCOMPARE(QApplication::focusWidget(), form.AnswerField(21));
-        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(0));
+        QCOMPARE(Record().MistakeCounts[2], std::int16_t(0));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
     }
@@ -488,7 +489,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(2);
         Confirm(20);
-        Run().ExpectedAnswersForTest()[25] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[25] = 2.345;
         TEditBox* field = form.AnswerField(25);
         Answer(field, QStringLiteral("2.34"));
         QCOMPARE(EditColour(field), FixedColour::Gold);
@@ -496,12 +497,12 @@ private slots:
         QCOMPARE(EditColour(field), FixedColour::Gold);
         QCOMPARE(field->text(), QStringLiteral("2.34"));
         QVERIFY(!field->isReadOnly());
-        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(2));
+        QCOMPARE(Record().MistakeCounts[2], std::int16_t(2));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("2;2"));
         // Typing the right value after it turns it green.
         Answer(field, QStringLiteral("2.35"));
         QCOMPARE(EditColour(field), FixedColour::Green);
-        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(2));
+        QCOMPARE(Record().MistakeCounts[2], std::int16_t(2));
     }
 
     // Enter held down confirms once: its repeats neither count mistakes nor press the
@@ -522,7 +523,7 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             press(eleven, true);
         }
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(1));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(1));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1"));
 
         Confirm(10);
@@ -535,9 +536,9 @@ private slots:
         press(thirteen, false);
         QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(form, "NextButton"));
         press(Control<QPushButton>(form, "NextButton"), true);
-        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+        QCOMPARE(Record().TaskNumber, std::int16_t(1));
         press(Control<QPushButton>(form, "NextButton"), false);
-        QCOMPARE(m_session.TaskNumber, std::int16_t(2));
+        QCOMPARE(Record().TaskNumber, std::int16_t(2));
     }
 
     // A box that a key press opened takes none of that key's auto-repeats and closes only
@@ -581,7 +582,7 @@ private slots:
         m_dialogs.reset(); // the real boxes
         TMainForm& form = Form();
         TEMailForm finish;
-        QObject::connect(&Run(), &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
+        WireRunEnding(Run(), finish);
         int quits = 0;
         QuitRequest::SetHandler([&] { ++quits; });
         ShowActive();
@@ -616,7 +617,7 @@ private slots:
                 QTest::keyClicks(form.AnswerField(10), QStringLiteral("x"));
             } else {
                 task = box == QLatin1String("block") ? 3 : 9;
-                m_session.IsPractice = true;
+                Record().IsPractice = true;
                 AtTask(task);
                 for (int tag : {40, 41, 42}) {
                     Confirm(tag);
@@ -684,12 +685,12 @@ private slots:
         QuitRequest::SetHandler({});
 
         if (box == QLatin1String("restart")) {
-            QCOMPARE(m_session.TaskNumber, std::int16_t(1));
-            QCOMPARE(m_session.MistakeCounts[1], std::int16_t(0));
+            QCOMPARE(Record().TaskNumber, std::int16_t(1));
+            QCOMPARE(Record().MistakeCounts[1], std::int16_t(0));
             QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         } else if (box == QLatin1String("block")) {
-            QCOMPARE(m_session.TaskNumber, std::int16_t(4));
-            QCOMPARE(m_session.MistakeCounts[4], std::int16_t(0));
+            QCOMPARE(Record().TaskNumber, std::int16_t(4));
+            QCOMPARE(Record().MistakeCounts[4], std::int16_t(0));
         } else {
             QCOMPARE(quits, 1);
         }
@@ -700,28 +701,28 @@ private slots:
 
     void mistakeTotalsAndLog() {
         TMainForm& form = Form();
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         for (int i = 0; i < 3; ++i) {
             WrongAnswer(10);
         }
         form.NextButtonClick();
-        QCOMPARE(m_session.TaskNumber, std::int16_t(2));
+        QCOMPARE(Record().TaskNumber, std::int16_t(2));
         WrongAnswer(20);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("4"));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1;1;2"));
         // A new block starts its own total and log.
         form.NextButtonClick();
         form.NextButtonClick();
-        QCOMPARE(m_session.TaskNumber, std::int16_t(4));
+        QCOMPARE(Record().TaskNumber, std::int16_t(4));
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         WrongAnswer(11);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("1"));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("4"));
         // The counters of block 1 stay for the completion.
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(3));
-        QCOMPARE(m_session.MistakeCounts[2], std::int16_t(1));
-        QCOMPARE(m_session.MistakeCounts[4], std::int16_t(1));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(3));
+        QCOMPARE(Record().MistakeCounts[2], std::int16_t(1));
+        QCOMPARE(Record().MistakeCounts[4], std::int16_t(1));
     }
 
     // The mistake that reaches the limit of its kind restarts the block: a message, the
@@ -745,16 +746,16 @@ private slots:
         TMainForm& form = Form();
         const int first = FirstTaskOfBlock(task);
         for (int t = 1; t <= 9; ++t) {
-            m_session.MistakeCounts[t] = std::int16_t(t >= first && t < task ? 2 : 3);
+            Record().MistakeCounts[t] = std::int16_t(t >= first && t < task ? 2 : 3);
         }
         AtTask(task);
         Control<QLabel>(form, "BlokkText")->setText(QStringLiteral("old caption"));
         Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
-        m_session.RemainingSeconds = -75;
+        Record().RemainingSeconds = -75;
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-75));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::OvertimeRed);
         CountdownTimer().start();
-        m_session.MistakeCounts[task] = 0;
+        Record().MistakeCounts[task] = 0;
         // A confirmed field of the task is reset by the restart too.
         if (ExerciseKind(task) == 1) {
             Confirm(tag == 10 ? 11 : 10);
@@ -764,8 +765,8 @@ private slots:
             WrongAnswer(tag);
         }
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(m_session.TaskNumber, std::int16_t(task));
-        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(limit - 1));
+        QCOMPARE(Record().TaskNumber, std::int16_t(task));
+        QCOMPARE(Record().MistakeCounts[task], std::int16_t(limit - 1));
         const int before = 2 * (task - first);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(),
                  QString::number(before + limit - 1));
@@ -773,7 +774,7 @@ private slots:
 
         // While the box is open nothing has changed yet.
         m_dialogs->onShow = [&](const Dialogs::Request&) {
-            QCOMPARE(m_session.TaskNumber, std::int16_t(task));
+            QCOMPARE(Record().TaskNumber, std::int16_t(task));
             QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), QStringLiteral("old caption"));
         };
         WrongAnswer(tag);
@@ -784,10 +785,10 @@ private slots:
         QCOMPARE(box.icon, Dialogs::Icon::None);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
 
-        QCOMPARE(m_session.TaskNumber, std::int16_t(first));
+        QCOMPARE(Record().TaskNumber, std::int16_t(first));
         for (int t = 1; t <= 9; ++t) {
             const bool inBlock = t >= first && t < first + 3;
-            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(inBlock ? 0 : 3));
+            QCOMPARE(Record().MistakeCounts[t], std::int16_t(inBlock ? 0 : 3));
         }
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(), QStringLiteral("0"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
@@ -808,7 +809,7 @@ private slots:
         QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
         QVERIFY(!Control<QPushButton>(form, "NextButton")->isEnabled());
         // The block's time runs on.
-        QCOMPARE(m_session.RemainingSeconds, std::int16_t(-75));
+        QCOMPARE(Record().RemainingSeconds, std::int16_t(-75));
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("+00:01:15"));
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::OvertimeRed);
         QVERIFY(CountdownTimer().isActive());
@@ -827,11 +828,11 @@ private slots:
         QCOMPARE(m_dialogs->requests.size(), std::size_t(2));
         QCOMPARE(m_dialogs->requests[0].text, Stage::Line(71));
         QVERIFY(m_dialogs->requests[1].text.contains(QStringLiteral("Feladat1.bmp")));
-        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+        QCOMPARE(Record().TaskNumber, std::int16_t(1));
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(66) + " " + Stage::Line(22));
         QVERIFY(!(Run().CurrentScenario() == old));
-        QCOMPARE(m_session.MistakeCounts[3], std::int16_t(0));
+        QCOMPARE(Record().MistakeCounts[3], std::int16_t(0));
     }
 
     // Ten hours of a classroom block's countdown, the ticks given one by one as the timer
@@ -844,7 +845,7 @@ private slots:
         Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(1);
         int expected = BlockMinutes[1] * 60;
-        m_session.RemainingSeconds = std::int16_t(expected);
+        Record().RemainingSeconds = std::int16_t(expected);
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(expected));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         CountdownTimer().stop(); // the ticks are this test's own
@@ -872,9 +873,9 @@ private slots:
                 ++boxes;
                 QCOMPARE(m_dialogs->requests.size(), boxes);
                 QCOMPARE(m_dialogs->requests.back().text, Stage::Line(67));
-                QCOMPARE(m_session.TaskNumber, std::int16_t(4));
+                QCOMPARE(Record().TaskNumber, std::int16_t(4));
                 expected = BlockMinutes[2] * 60;
-                QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
+                QCOMPARE(Record().RemainingSeconds, std::int16_t(expected));
                 QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(),
                          QStringLiteral("-00:30:00"));
                 QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
@@ -885,7 +886,7 @@ private slots:
             }
             Run().TimeCounterTimerTimer();
             expected = std::max(expected - 1, -32768);
-            QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
+            QCOMPARE(Record().RemainingSeconds, std::int16_t(expected));
             if (Control<QLineEdit>(form, "TimeCounterEdit")->text() != CountdownText(expected)) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: %2 shown for %3 seconds")
                                      .arg(tick)
@@ -902,7 +903,7 @@ private slots:
 
             if (tick % 1000 == 500) {
                 const QString before = Control<QLineEdit>(form, "TimeCounterEdit")->text();
-                const int task = m_session.TaskNumber;
+                const int task = Record().TaskNumber;
                 WrongAnswer(10);
                 ++mistakes;
                 if (mistakes == 10) {
@@ -913,11 +914,11 @@ private slots:
                     mistakes = 0;
                     QCOMPARE(m_dialogs->requests.size(), boxes);
                     QCOMPARE(m_dialogs->requests.back().text, Stage::Line(71));
-                    QCOMPARE(m_session.TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
+                    QCOMPARE(Record().TaskNumber, std::int16_t(FirstTaskOfBlock(task)));
                 }
                 QCOMPARE(m_dialogs->requests.size(), boxes);
-                QCOMPARE(m_session.MistakeCounts[m_session.TaskNumber], std::int16_t(mistakes));
-                QCOMPARE(m_session.RemainingSeconds, std::int16_t(expected));
+                QCOMPARE(Record().MistakeCounts[Record().TaskNumber], std::int16_t(mistakes));
+                QCOMPARE(Record().RemainingSeconds, std::int16_t(expected));
                 QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), before);
                 QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
                          expected > 0 ? FixedColour::Green : FixedColour::OvertimeRed);
@@ -933,14 +934,14 @@ private slots:
         m_dialogs.reset(); // the real boxes
         Form();
         AtTask(3);
-        m_session.RemainingSeconds = 100;
+        Record().RemainingSeconds = 100;
         CountdownTimer().start();
         int ticksWhileOpen = -1;
         // The timer belongs to this test: when no box comes, nothing runs after it returns.
         QTimer answer;
         answer.setSingleShot(true);
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            ticksWhileOpen = 100 - m_session.RemainingSeconds;
+            ticksWhileOpen = 100 - Record().RemainingSeconds;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                     box->button(QMessageBox::Ok)->click();
@@ -956,7 +957,7 @@ private slots:
         }
         QVERIFY2(ticksWhileOpen >= 0, "no restart message at the sixth mistake");
         QVERIFY(ticksWhileOpen >= 1);
-        QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+        QCOMPARE(Record().TaskNumber, std::int16_t(1));
     }
 
     // --- The Next button --------------------------------------------------------------
@@ -973,17 +974,17 @@ private slots:
         QFETCH(int, task);
         TMainForm& form = Form();
         AtTask(task);
-        m_session.MistakeCounts[task] = 2;
-        m_session.RemainingSeconds = 321;
+        Record().MistakeCounts[task] = 2;
+        Record().RemainingSeconds = 321;
         Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;1"));
         const Scenario old = Run().CurrentScenario();
         form.NextButtonClick();
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(m_session.TaskNumber, std::int16_t(task + 1));
+        QCOMPARE(Record().TaskNumber, std::int16_t(task + 1));
         QVERIFY(Run().CurrentScenario() == old);
-        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(2));
+        QCOMPARE(Record().MistakeCounts[task], std::int16_t(2));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1"));
-        QCOMPARE(m_session.RemainingSeconds, std::int16_t(321));
+        QCOMPARE(Record().RemainingSeconds, std::int16_t(321));
         QVERIFY(!CountdownTimer().isActive());
         const int kind = ExerciseKind(task + 1);
         QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(),
@@ -1015,29 +1016,29 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, display);
         TMainForm& form = Form();
-        m_session.IsPractice = practice;
+        Record().IsPractice = practice;
         if (!practice) {
             Control<QLineEdit>(form, "TimeCounterEdit")->show();
         }
         AtTask(task);
         // The old block ended in overtime.
-        m_session.RemainingSeconds = -61;
+        Record().RemainingSeconds = -61;
         Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-61));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::OvertimeRed);
         // Half a second into the running second, which the new block drops.
         CountdownTimer().start();
         QTest::qWait(500);
-        m_session.RemainingSeconds = -61;
+        Record().RemainingSeconds = -61;
         const QString oldCaption = Control<QLabel>(form, "BlokkText")->text();
         for (int t = 1; t <= 9; ++t) {
-            m_session.MistakeCounts[t] = 1;
+            Record().MistakeCounts[t] = 1;
         }
         const Scenario old = Run().CurrentScenario();
 
         m_dialogs->onShow = [&](const Dialogs::Request&) {
-            QCOMPARE(m_session.TaskNumber, std::int16_t(task));
+            QCOMPARE(Record().TaskNumber, std::int16_t(task));
             QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), oldCaption);
-            QCOMPARE(m_session.RemainingSeconds, std::int16_t(-61));
+            QCOMPARE(Record().RemainingSeconds, std::int16_t(-61));
             QVERIFY(Run().CurrentScenario() == old);
         };
         form.NextButtonClick();
@@ -1049,8 +1050,8 @@ private slots:
         QCOMPARE(box.icon, Dialogs::Icon::Information);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
 
-        QCOMPARE(m_session.TaskNumber, std::int16_t(task + 1));
-        QCOMPARE(m_session.RemainingSeconds, std::int16_t(seconds));
+        QCOMPARE(Record().TaskNumber, std::int16_t(task + 1));
+        QCOMPARE(Record().RemainingSeconds, std::int16_t(seconds));
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Green);
         QVERIFY(CountdownTimer().isActive());
@@ -1061,7 +1062,7 @@ private slots:
         QVERIFY(!(Run().CurrentScenario() == old));
         for (int t = 1; t <= 9; ++t) {
             const bool newBlock = t > task && t <= task + 3;
-            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
+            QCOMPARE(Record().MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
         }
         QCOMPARE(Control<QLabel>(form, "FeladatCounterText")->text(), QStringLiteral("K1 f"));
         QVERIFY(form.AnswerField(10)->isVisibleTo(&form));
@@ -1083,14 +1084,14 @@ private slots:
         // The run ends: a practice run shows its summary and asks to quit; no block
         // message, no new scenario, and the task number stays.
         TEMailForm finish;
-        QObject::connect(&Run(), &ExerciseRun::runEnded, &finish, &TEMailForm::ShowEnding);
+        WireRunEnding(Run(), finish);
         int quits = 0;
         QuitRequest::SetHandler([&] { ++quits; });
-        m_session.IsPractice = true;
+        Record().IsPractice = true;
         form.NextButtonClick();
         QObject::disconnect(&Run(), nullptr, &finish, nullptr);
         QuitRequest::SetHandler({});
-        QCOMPARE(m_session.TaskNumber, std::int16_t(9));
+        QCOMPARE(Record().TaskNumber, std::int16_t(9));
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QVERIFY(m_dialogs->requests[0].text.startsWith(Stage::Line(88)));
         QCOMPARE(quits, 1);
@@ -1100,19 +1101,19 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             WrongAnswer(40);
         }
-        QCOMPARE(m_session.TaskNumber, std::int16_t(7));
+        QCOMPARE(Record().TaskNumber, std::int16_t(7));
         QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(76));
     }
 
     // The whole run's path through the tasks by confirming every task's final fields.
     void nineTasksByTheKeyboard() {
         TMainForm& form = Form();
-        m_session.TaskNumber = 1;
+        Record().TaskNumber = 1;
         ShowActive();
         const TagList finals[3] = {
             {10, 12, 11, 13}, {20, 21, 22, 23, 24, 34, 37, 38}, {40, 41, 42}};
         for (int task = 1; task <= 9; ++task) {
-            QCOMPARE(m_session.TaskNumber, std::int16_t(task));
+            QCOMPARE(Record().TaskNumber, std::int16_t(task));
             for (int tag : finals[ExerciseKind(task) - 1]) {
                 Confirm(tag);
             }
@@ -1127,7 +1128,7 @@ private slots:
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(70) + " " + Stage::Line(22));
         for (int t = 1; t <= 9; ++t) {
-            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(0));
+            QCOMPARE(Record().MistakeCounts[t], std::int16_t(0));
         }
     }
 
@@ -1156,13 +1157,13 @@ private slots:
         QFETCH(QString, display);
         QFETCH(bool, red);
         TMainForm& form = Form();
-        m_session.RemainingSeconds = static_cast<std::int16_t>(start);
+        Record().RemainingSeconds = static_cast<std::int16_t>(start);
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         for (int i = 0; i < ticks; ++i) {
             Run().TimeCounterTimerTimer();
         }
         QVERIFY(m_dialogs->requests.empty());
-        QCOMPARE(int(m_session.RemainingSeconds), value);
+        QCOMPARE(int(Record().RemainingSeconds), value);
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")),
                  red ? FixedColour::OvertimeRed : FixedColour::Green);
@@ -1191,7 +1192,7 @@ private slots:
         QVERIFY(clock != nullptr);
         Control<QLineEdit>(form, "TimeCounterEdit")->show();
         ShowActive();
-        m_session.RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
+        Record().RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         Run().TimeCounterTimerTimer();
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
@@ -1256,7 +1257,7 @@ private slots:
         Control<QLineEdit>(form, "TimeCounterEdit")->show();
         AtTask(1);
         ShowActive();
-        m_session.RemainingSeconds = 2040;
+        Record().RemainingSeconds = 2040;
         Run().TimeCounterTimerTimer();
         const QString time = Control<QLineEdit>(form, "TimeCounterEdit")->text();
         QVERIFY(Control<QLineEdit>(form, "TimeCounterEdit")->isReadOnly());
@@ -1297,7 +1298,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(task);
         ShowActive();
-        Run().ExpectedAnswersForTest()[tag] = 2.345;
+        ExerciseRunTestAccess::ExpectedAnswers(Run())[tag] = 2.345;
         TEditBox* field = form.AnswerField(tag);
         field->setFocus();
         const QColor white = DesktopColour(ColourRole::CaptionText);
@@ -1355,9 +1356,9 @@ private slots:
     // The timer drives the ticks once a second.
     void timerDrivesTheTicks() {
         TMainForm& form = Form();
-        m_session.RemainingSeconds = 10;
+        Record().RemainingSeconds = 10;
         CountdownTimer().start();
-        QTRY_COMPARE_WITH_TIMEOUT(int(m_session.RemainingSeconds), 9, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Record().RemainingSeconds), 9, 3000);
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), QStringLiteral("-00:00:09"));
     }
 };

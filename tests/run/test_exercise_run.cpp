@@ -9,6 +9,7 @@
 #include "session/clock.h"
 #include "session/scenario_random.h"
 #include "session/session_state.h"
+#include "tests/support/run_access.h"
 #include "catalogue/caption_catalogue.h"
 #include "completion_code/time_text.h"
 #include "sim/random_source.h"
@@ -78,7 +79,6 @@ class TestExerciseRun : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    SessionState m_session;
     std::unique_ptr<ExerciseRun> m_run;
     ManualTicker* m_ticker = nullptr;
     QStringList m_notices;
@@ -86,13 +86,15 @@ class TestExerciseRun : public QObject {
     bool m_confirm = true;
 
     ExerciseRun& Run() { return *m_run; }
+    // The record the run keeps.
+    SessionState& Record() { return ExerciseRunTestAccess::Record(*m_run); }
 
     // The run at the start of the task, with its kind loaded and every reference 1.5.
     void AtTask(int task) {
-        m_session.TaskNumber = static_cast<std::int16_t>(task);
+        Record().TaskNumber = static_cast<std::int16_t>(task);
         m_run->LoadExc(ExerciseKind(task));
         for (int tag : AnswerTags) {
-            m_run->ExpectedAnswersForTest()[tag] = Reference;
+            ExerciseRunTestAccess::ExpectedAnswers(*m_run)[tag] = Reference;
         }
     }
 
@@ -109,9 +111,7 @@ private slots:
     }
 
     void init() {
-        m_session = SessionState{};
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(11));
-        m_run = std::make_unique<ExerciseRun>(m_session);
+        m_run = std::make_unique<ExerciseRun>(Captions, std::make_unique<EngineRandomSource>(11));
         auto ticker = std::make_unique<ManualTicker>();
         m_ticker = ticker.get();
         m_run->SetTicker(std::move(ticker));
@@ -128,7 +128,6 @@ private slots:
 
     void cleanup() {
         m_run.reset();
-        SetScenarioRandom(nullptr);
         Clock::SetFixedSteady(std::nullopt);
         KeepFixedSeedInClassroom(false);
     }
@@ -314,9 +313,9 @@ private slots:
         QFETCH(int, taskAfter);
         const int first = FirstTaskOfBlock(task);
         for (int t = 1; t <= 9; ++t) {
-            m_session.MistakeCounts[t] = std::int16_t(t < first ? 7 : t < task ? earlier : 0);
+            Record().MistakeCounts[t] = std::int16_t(t < first ? 7 : t < task ? earlier : 0);
         }
-        m_session.RemainingSeconds = -75;
+        Record().RemainingSeconds = -75;
         AtTask(task);
         const Scenario before = Run().CurrentScenario();
         QSignalSpy captions(m_run.get(), &ExerciseRun::blockCaptionChanged);
@@ -337,15 +336,15 @@ private slots:
             }
         }
 
-        QCOMPARE(int(m_session.TaskNumber), taskAfter);
-        QCOMPARE(m_session.RemainingSeconds, std::int16_t(-75));
+        QCOMPARE(int(Record().TaskNumber), taskAfter);
+        QCOMPARE(Record().RemainingSeconds, std::int16_t(-75));
         for (int t = 1; t < first; ++t) {
-            QCOMPARE(m_session.MistakeCounts[t], std::int16_t(7));
+            QCOMPARE(Record().MistakeCounts[t], std::int16_t(7));
         }
         if (restart) {
             QCOMPARE(m_notices, QStringList{Line(71)});
             for (int t = first; t < first + 3; ++t) {
-                QCOMPARE(m_session.MistakeCounts[t], std::int16_t(0));
+                QCOMPARE(Record().MistakeCounts[t], std::int16_t(0));
             }
             QCOMPARE(Run().BlockMistakes(), 0);
             QVERIFY(Run().MistakeLog().isEmpty());
@@ -357,7 +356,7 @@ private slots:
             QCOMPARE(Run().CaptionBlock(), BlockOf(task));
         } else {
             QVERIFY(m_notices.isEmpty());
-            QCOMPARE(m_session.MistakeCounts[task], std::int16_t(mistakes));
+            QCOMPARE(Record().MistakeCounts[task], std::int16_t(mistakes));
             QVERIFY(Run().CurrentScenario() == before);
             QCOMPARE(loaded.count(), 0);
         }
@@ -385,14 +384,14 @@ private slots:
         }
         file.close();
         QVERIFY(Captions.LoadFile(file.fileName()));
-        m_session.IsPractice = practice;
+        Record().IsPractice = practice;
         AtTask(1);
         QSignalSpy notes(m_run.get(), &ExerciseRun::slipNoteChanged);
         const bool shown = practice && suffix != "_de";
         const bool english = suffix == "_en";
 
         QCOMPARE(Run().Enter(11, "abc").outcome, AnswerOutcome::Wrong);
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(1));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(1));
         const SlipNote& note = Run().CurrentSlipNote();
         QCOMPARE(note.tag, shown ? 11 : 0);
         if (shown) {
@@ -413,7 +412,7 @@ private slots:
         // The next key takes it away and counts nothing.
         Run().KeyTyped(11);
         QCOMPARE(Run().CurrentSlipNote().tag, 0);
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(1));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(1));
         // A gold answer has its message too; Enter with a right one takes it away.
         QCOMPARE(Run().Enter(11, "1.495").outcome, AnswerOutcome::Borderline);
         QCOMPARE(Run().CurrentSlipNote().tag, shown ? 11 : 0);
@@ -429,7 +428,7 @@ private slots:
         for (int i = 3; i <= 9; ++i) {
             Run().Enter(10, "9");
         }
-        QCOMPARE(m_session.MistakeCounts[1], std::int16_t(9));
+        QCOMPARE(Record().MistakeCounts[1], std::int16_t(9));
         if (shown) {
             QCOMPARE(Run().CurrentSlipNote().tag, 10);
             QCOMPARE(Run().CurrentSlipNote().mistakesLeft,
@@ -476,17 +475,17 @@ private slots:
         QFETCH(bool, newScenario);
         QFETCH(bool, ended);
         m_confirm = confirm;
-        m_session.IsPractice = true;
+        Record().IsPractice = true;
         AtTask(task);
-        m_session.MistakeCounts[task] = 2;
-        m_session.RemainingSeconds = -61;
+        Record().MistakeCounts[task] = 2;
+        Record().RemainingSeconds = -61;
         const Scenario before = Run().CurrentScenario();
         QSignalSpy endings(m_run.get(), &ExerciseRun::runEnded);
         QSignalSpy loaded(m_run.get(), &ExerciseRun::taskLoaded);
 
         QCOMPARE(Run().NextButtonClick(), ended);
 
-        QCOMPARE(int(m_session.TaskNumber), taskAfter);
+        QCOMPARE(int(Record().TaskNumber), taskAfter);
         QCOMPARE(Run().RemainingSeconds(), seconds);
         QCOMPARE(Run().CaptionBlock(), captionBlock);
         QCOMPARE(!(Run().CurrentScenario() == before), newScenario);
@@ -502,11 +501,11 @@ private slots:
         if (newScenario) {
             QCOMPARE(Run().CountdownState(), CountdownColour::Green);
             for (int t = taskAfter; t < taskAfter + 3; ++t) {
-                QCOMPARE(m_session.MistakeCounts[t], std::int16_t(0));
+                QCOMPARE(Record().MistakeCounts[t], std::int16_t(0));
             }
         }
         // The finished task keeps its mistakes, and the next task is loaded.
-        QCOMPARE(m_session.MistakeCounts[task], std::int16_t(2));
+        QCOMPARE(Record().MistakeCounts[task], std::int16_t(2));
         if (!ended) {
             QCOMPARE(loaded.count(), 1);
             QCOMPARE(Run().LoadedKind(), ExerciseKind(taskAfter));
@@ -538,7 +537,7 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, text);
         QFETCH(bool, red);
-        m_session.RemainingSeconds = std::int16_t(start);
+        Record().RemainingSeconds = std::int16_t(start);
         QSignalSpy changed(m_run.get(), &ExerciseRun::countdownChanged);
         for (int i = 0; i < ticks; ++i) {
             Run().TimeCounterTimerTimer();
@@ -551,16 +550,16 @@ private slots:
 
     // Red stays red for the rest of the block; the next block's start turns it green.
     void overtimeStaysRedUntilTheNextBlock() {
-        m_session.IsPractice = false;
-        Run().StartClassroom();
-        m_session.RemainingSeconds = 1;
+        Record().IsPractice = false;
+        Run().StartClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"), Clock::Now());
+        Record().RemainingSeconds = 1;
         Run().TimeCounterTimerTimer();
         QCOMPARE(Run().CountdownState(), CountdownColour::Red);
         AtTask(2);
         Run().NextButtonClick();
         QCOMPARE(Run().CountdownState(), CountdownColour::Red);
         Run().NextButtonClick(); // task 3 -> 4
-        QCOMPARE(int(m_session.TaskNumber), 4);
+        QCOMPARE(int(Record().TaskNumber), 4);
         QCOMPARE(Run().CountdownState(), CountdownColour::Green);
         QCOMPARE(Run().CountdownDisplay(), QStringLiteral("-00:30:00"));
     }
@@ -577,20 +576,21 @@ private slots:
     void theStart() {
         QFETCH(bool, classroom);
         QFETCH(QString, greeting);
-        m_session.StudentName = QStringLiteral("Kiss Bela");
-        m_session.NeptunCode = QStringLiteral("ABC123");
+        Record().StudentName = QStringLiteral("Kiss Bela");
+        Record().NeptunCode = QStringLiteral("ABC123");
         int taskAtStart = -1;
         connect(m_run.get(), &ExerciseRun::started, this,
-                [&] { taskAtStart = m_session.TaskNumber; });
+                [&] { taskAtStart = Record().TaskNumber; });
         QSignalSpy greetings(m_run.get(), &ExerciseRun::greetingChanged);
         if (classroom) {
-            Run().StartClassroom();
+            Run().StartClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),
+                                 Clock::Now());
         } else {
-            Run().StartPractice();
+            Run().StartPractice(Clock::Now());
         }
         QCOMPARE(taskAtStart, 0);
-        QCOMPARE(int(m_session.TaskNumber), 1);
-        QCOMPARE(m_session.IsPractice, !classroom);
+        QCOMPARE(int(Record().TaskNumber), 1);
+        QCOMPARE(Record().IsPractice, !classroom);
         QCOMPARE(Run().Greeting(), greeting);
         QCOMPARE(greetings.count(), 1);
         QCOMPARE(Run().CountdownShown(), classroom);
@@ -599,11 +599,11 @@ private slots:
             QCOMPARE(Run().RemainingSeconds(), 2100);
             QCOMPARE(Run().CountdownDisplay(), QStringLiteral("-00:35:00"));
             QCOMPARE(Run().CountdownState(), CountdownColour::Green);
-            QCOMPARE(m_session.StudentName.text(), QStringLiteral("Kiss Bela"));
+            QCOMPARE(Record().StudentName.text(), QStringLiteral("Kiss Bela"));
         } else {
             QCOMPARE(Run().CountdownState(), CountdownColour::None);
-            QVERIFY(m_session.StudentName.isEmpty());
-            QVERIFY(m_session.NeptunCode.isEmpty());
+            QVERIFY(Record().StudentName.isEmpty());
+            QVERIFY(Record().NeptunCode.isEmpty());
         }
     }
 
@@ -622,14 +622,15 @@ private slots:
         QFETCH(bool, keep);
         QFETCH(bool, replaced);
         KeepFixedSeedInClassroom(keep);
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
+        ExerciseRunTestAccess::SetRandom(Run(), std::make_unique<EngineRandomSource>(7));
         Run().NewScenario();
         const Scenario seeded = Run().CurrentScenario();
         QSignalSpy scenarios(m_run.get(), &ExerciseRun::scenarioChanged);
         if (classroom) {
-            Run().StartClassroom();
+            Run().StartClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),
+                                 Clock::Now());
         } else {
-            Run().StartPractice();
+            Run().StartPractice(Clock::Now());
         }
         QCOMPARE(scenarios.count(), replaced ? 1 : 0);
         QCOMPARE(!(Run().CurrentScenario() == seeded), replaced);
@@ -644,18 +645,19 @@ private slots:
     }
     void theEnd() {
         QFETCH(bool, practice);
-        m_session.StudentName = QStringLiteral("Abcd Efgh");
-        m_session.NeptunCode = QStringLiteral("X1Y2Z3");
+        Record().StudentName = QStringLiteral("Abcd Efgh");
+        Record().NeptunCode = QStringLiteral("X1Y2Z3");
         Clock::SetFixedSteady(1'000'000);
         if (practice) {
-            Run().StartPractice();
+            Run().StartPractice(Clock::Now());
         } else {
-            Run().StartClassroom();
+            Run().StartClassroom(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"),
+                                 Clock::Now());
         }
-        m_session.SteadyStart = 1'000'000;
+        Record().SteadyStart = 1'000'000;
         const int mistakes[9] = {0, 1, 0, 2, 0, 0, 0, 0, 3};
         for (int t = 1; t <= 9; ++t) {
-            m_session.MistakeCounts[t] = std::int16_t(mistakes[t - 1]);
+            Record().MistakeCounts[t] = std::int16_t(mistakes[t - 1]);
         }
         AtTask(9);
         Clock::SetFixedSteady(1'000'000 + 2'537'000);
@@ -669,18 +671,18 @@ private slots:
         const QString summary = QStringLiteral("C881.C23 0-1-0; 2.C23 2-0-0; 3.C23 0-0-3.");
         QCOMPARE(ending.practice, practice);
         QCOMPARE(ending.mistakeSummary, summary);
-        QCOMPARE(m_session.MistakeSummary.text(), summary);
+        QCOMPARE(Record().MistakeSummary.text(), summary);
         // 42 minutes 17 seconds, in the form the finish window shows.
         QCOMPARE(ending.timeText, Completion::DurationText(2'537'000));
-        QCOMPARE(m_session.ElapsedTime, 2'537'000 / 86400000.0);
+        QCOMPARE(Record().ElapsedTime, 2'537'000 / 86400000.0);
         QCOMPARE(m_ticker->running, practice);
         QCOMPARE(ending.completionCode.isEmpty(), practice);
-        QCOMPARE(m_session.CompletionCode.text(), ending.completionCode);
+        QCOMPARE(Record().CompletionCode.text(), ending.completionCode);
         if (!practice) {
-            QCOMPARE(m_session.SecondWordLetters.text(), QStringLiteral("Ef"));
+            QCOMPARE(Record().SecondWordLetters.text(), QStringLiteral("Ef"));
             QCOMPARE(ending.completionCode, QStringLiteral("410621045266005803103"));
         }
-        QCOMPARE(int(m_session.TaskNumber), 9);
+        QCOMPARE(int(Record().TaskNumber), 9);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/controls.h"
 #include "tests/support/recorder.h"
+#include "tests/support/run_access.h"
 #include "tests/support/stage.h"
 
 #include "ui/application_title.h"
@@ -225,18 +226,18 @@ private:
     // The working directory of the whole test, and the one it was started in.
     std::unique_ptr<Stage> m_stage;
     QString m_savedDirectory;
-    // The session record the sign-in writes and the run keeps, fresh for each test function.
-    SessionState m_session;
     // The run the sign-in starts, and the main window that shows it, wired as the
     // program's start-up wires them.
     std::unique_ptr<ExerciseRun> m_run;
     std::unique_ptr<TSignInForm> m_form;
+    // The record the run keeps, fresh for each test function.
+    SessionState& Record() { return ExerciseRunTestAccess::Record(*m_run); }
     // The boxes and quit requests of the whole test, cleared before each function.
     std::unique_ptr<Recorder> m_recorder;
 };
 
 std::unique_ptr<TSignInForm> TestSignInForm::MakeForm() {
-    auto form = std::make_unique<TSignInForm>(m_session);
+    auto form = std::make_unique<TSignInForm>();
     SignInForm = form.get();
     if (m_run) {
         form->SetRun(*m_run);
@@ -252,15 +253,16 @@ void TestSignInForm::initTestCase() {
     m_recorder = std::make_unique<Recorder>();
     // The main window reads the catalogue the sign-in window loads.
     m_form = MakeForm();
-    m_run = std::make_unique<ExerciseRun>(m_session);
+    m_run = std::make_unique<ExerciseRun>(Captions, nullptr);
     m_form->SetRun(*m_run);
+    m_run->PrepareFirstTask();
     MainForm = new TMainForm(*m_run);
     QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
 }
 
 void TestSignInForm::init() {
     QVERIFY(QDir::setCurrent(m_stage->Path()));
-    m_session = SessionState{};
+    ExerciseRunTestAccess::ResetRecord(*m_run);
     SetApplicationTitle(InitialApplicationTitle);
     Clock::SetFixedTime(QTime(9, 15, 30, 250));
     m_recorder->requests.clear();
@@ -519,14 +521,14 @@ void TestSignInForm::practicePressEmptiesFields() {
     PressClassroom();
     Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("Kiss Anna"));
     Type(Control<FilteredLineEdit>(*m_form, "NeptunKodText"), QStringLiteral("abc123"));
-    QCOMPARE(m_session.StudentName.text(), QStringLiteral("Kiss Anna"));
-    QCOMPARE(m_session.NeptunCode.text(), QStringLiteral("ABC123"));
+    QCOMPARE(m_form->StudentName(), QStringLiteral("Kiss Anna"));
+    QCOMPARE(m_form->NeptunCode(), QStringLiteral("ABC123"));
 
     QTest::mousePress(Control<QRadioButton>(*m_form, "GyakorlasRButton"), Qt::RightButton);
     QVERIFY(Control<FilteredLineEdit>(*m_form, "Nev1Text")->text().isEmpty());
     QVERIFY(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->text().isEmpty());
-    QVERIFY(m_session.StudentName.isEmpty());
-    QVERIFY(m_session.NeptunCode.isEmpty());
+    QVERIFY(m_form->StudentName().isEmpty());
+    QVERIFY(m_form->NeptunCode().isEmpty());
 
     // Pressing classroom again keeps what the fields hold (nothing now) and enables them.
     PressClassroom(Qt::RightButton);
@@ -583,9 +585,9 @@ void TestSignInForm::keysChooseAsAClick() {
         Type(QApplication::focusWidget(), QStringLiteral("abc123"));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
-    QCOMPARE(m_session.IsPractice, !classroom);
-    QCOMPARE(m_session.StudentName.text(), classroom ? QStringLiteral("Kiss Anna") : QString());
+    QCOMPARE(Record().TaskNumber, std::int16_t(1));
+    QCOMPARE(Record().IsPractice, !classroom);
+    QCOMPARE(Record().StudentName.text(), classroom ? QStringLiteral("Kiss Anna") : QString());
 }
 
 void TestSignInForm::heldKeyChoosesOnce() {
@@ -717,9 +719,7 @@ void TestSignInForm::characterFilters() {
     FilteredLineEdit* edit = Field(field);
     Type(edit, typed);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? m_session.StudentName.text()
-                                            : m_session.NeptunCode.text(),
-             shown);
+    QCOMPARE(field == QLatin1String("name") ? m_form->StudentName() : m_form->NeptunCode(), shown);
 }
 
 void TestSignInForm::pastedTextIsFiltered_data() {
@@ -830,9 +830,7 @@ void TestSignInForm::pastedTextIsFiltered() {
         QApplication::sendEvent(edit, &event);
     }
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? m_session.StudentName.text()
-                                            : m_session.NeptunCode.text(),
-             shown);
+    QCOMPARE(field == QLatin1String("name") ? m_form->StudentName() : m_form->NeptunCode(), shown);
 }
 
 // Qt inserts an invisible formatting character that a key with Ctrl or Ctrl+Shift gives
@@ -1045,9 +1043,7 @@ void TestSignInForm::redoKeepsCursorAndSelectionInTheText() {
                                 .arg(edit->text())));
     }
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(field == QLatin1String("name") ? m_session.StudentName.text()
-                                            : m_session.NeptunCode.text(),
-             shown);
+    QCOMPARE(field == QLatin1String("name") ? m_form->StudentName() : m_form->NeptunCode(), shown);
 }
 
 void TestSignInForm::okButton_data() {
@@ -1131,12 +1127,12 @@ void TestSignInForm::okButton() {
                         Qt::Key_Return);
     }
 
-    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
+    QCOMPARE(m_form->StartTime().timeOfDay, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
     QVERIFY(m_recorder->requests.empty());
     if (!accepted) {
         QVERIFY(m_form->isVisible());
         QVERIFY(!MainForm->isVisible());
-        QCOMPARE(m_session.TaskNumber, std::int16_t(0));
+        QCOMPARE(Record().TaskNumber, std::int16_t(0));
         QCOMPARE(Control<FilteredLineEdit>(*m_form, "Nev1Text")->text(), nameBefore);
         QCOMPARE(Control<FilteredLineEdit>(*m_form, "NeptunKodText")->text(), codeBefore);
         QVERIFY(Control<QLabel>(*MainForm, "HyLabel")->text().isEmpty());
@@ -1145,19 +1141,19 @@ void TestSignInForm::okButton() {
     }
     QVERIFY(!m_form->isVisible());
     QVERIFY(MainForm->isVisible());
-    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
-    QCOMPARE(m_session.IsPractice, practice);
+    QCOMPARE(Record().TaskNumber, std::int16_t(1));
+    QCOMPARE(Record().IsPractice, practice);
     QCOMPARE(Control<QLabel>(*MainForm, "HyLabel")->text(), greeting);
     if (practice) {
-        QVERIFY(m_session.StudentName.isEmpty());
-        QVERIFY(m_session.NeptunCode.isEmpty());
-        QCOMPARE(m_session.RemainingSeconds, std::int16_t(0));
+        QVERIFY(Record().StudentName.isEmpty());
+        QVERIFY(Record().NeptunCode.isEmpty());
+        QCOMPARE(Record().RemainingSeconds, std::int16_t(0));
         QVERIFY(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->isHidden());
         QVERIFY(!m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"))->isActive());
     } else {
-        QCOMPARE(m_session.StudentName.text(), name);
-        QCOMPARE(m_session.NeptunCode.text(), code.toUpper());
-        QCOMPARE(m_session.RemainingSeconds, std::int16_t(2100));
+        QCOMPARE(Record().StudentName.text(), name);
+        QCOMPARE(Record().NeptunCode.text(), code.toUpper());
+        QCOMPARE(Record().RemainingSeconds, std::int16_t(2100));
         QVERIFY(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->isVisible());
         QCOMPARE(Control<QLineEdit>(*MainForm, "TimeCounterEdit")->text(),
                  QStringLiteral("-00:35:00"));
@@ -1170,25 +1166,25 @@ void TestSignInForm::everyClickSetsStartTime() {
     // Every click asks the top for the hidden windows first; the request itself is idempotent.
     int requests = 0;
     m_form->SetHiddenWindowsRequest([&] {
-        QCOMPARE(m_session.TaskNumber, std::int16_t(0));
+        QCOMPARE(Record().TaskNumber, std::int16_t(0));
         ++requests;
     });
     QTest::mouseClick(Control<QRadioButton>(*m_form, "OraigyakorlatRButton"), Qt::LeftButton);
     Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("Kiss B"));
     Type(Control<FilteredLineEdit>(*m_form, "NeptunKodText"), QStringLiteral("abc123"));
     QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
-    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
-    QCOMPARE(m_session.TaskNumber, std::int16_t(0));
+    QCOMPARE(m_form->StartTime().timeOfDay, Clock::ToDayFraction(QTime(9, 15, 30, 250)));
+    QCOMPARE(Record().TaskNumber, std::int16_t(0));
 
     Clock::SetFixedTime(QTime(9, 17, 2, 5));
     QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
-    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 17, 2, 5)));
+    QCOMPARE(m_form->StartTime().timeOfDay, Clock::ToDayFraction(QTime(9, 17, 2, 5)));
 
     Clock::SetFixedTime(QTime(9, 18, 0, 0));
     Type(Control<FilteredLineEdit>(*m_form, "Nev1Text"), QStringLiteral("ela"));
     QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
-    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
-    QCOMPARE(m_session.StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
+    QCOMPARE(Record().TaskNumber, std::int16_t(1));
+    QCOMPARE(Record().StartTime, Clock::ToDayFraction(QTime(9, 18, 0, 0)));
     QCOMPARE(requests, 3);
     m_form->SetHiddenWindowsRequest({});
 }
@@ -1215,10 +1211,11 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     KeepFixedSeedInClassroom(keep);
     const auto restore = qScopeGuard([] { KeepFixedSeedInClassroom(false); });
     if (seeded) {
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(7));
+        ExerciseRunTestAccess::SetRandom(*m_run, std::make_unique<EngineRandomSource>(7));
     } else {
         // Accepting the sign-in must draw nothing: an empty script would throw.
-        SetScenarioRandom(std::make_unique<ScriptedRandomSource>(std::vector<int>{}));
+        ExerciseRunTestAccess::SetRandom(
+            *m_run, std::make_unique<ScriptedRandomSource>(std::vector<int>{}));
     }
     if (seeded) {
         MainForm->DataGen(); // the first scenario of a run started with --seed 7
@@ -1261,13 +1258,14 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     }
     QTest::mouseClick(Control<QPushButton>(*m_form, "OkButton"), Qt::LeftButton);
     MainForm->removeEventFilter(&probe);
-    const auto* engine = dynamic_cast<const EngineRandomSource*>(&ScenarioRandom());
+    const auto* engine =
+        dynamic_cast<const EngineRandomSource*>(&ExerciseRunTestAccess::Random(*m_run));
     const bool stillFixed = engine != nullptr && engine->IsFixed();
-    SetScenarioRandom(nullptr);
+    ExerciseRunTestAccess::SetRandom(*m_run, nullptr);
 
     QVERIFY2(m_recorder->requests.empty(),
              m_recorder->requests.empty() ? "" : qPrintable(m_recorder->requests[0].text));
-    QCOMPARE(m_session.TaskNumber, std::int16_t(1));
+    QCOMPARE(Record().TaskNumber, std::int16_t(1));
     QVERIFY(probe.shown);
     const bool dropped = classroom && seeded && !keep;
     QCOMPARE(probe.atShow == seededScenario, !dropped);
@@ -1310,7 +1308,7 @@ void TestSignInForm::missingCatalogueKeepsDesignTexts() {
     QCOMPARE(m_recorder->requests.size(), std::size_t(1));
     QVERIFY(m_form->isVisible());
     QVERIFY(!MainForm->isVisible());
-    QCOMPARE(m_session.TaskNumber, std::int16_t(0));
+    QCOMPARE(Record().TaskNumber, std::int16_t(0));
 }
 
 void TestSignInForm::shortCatalogueStopsAtMissingLine() {

@@ -24,7 +24,7 @@ namespace {
 
 // A Neptun code in either letter case, as class lists write them.
 bool IsNeptunCodeInAnyCase(QStringView text) {
-    if (text.size() != 6) {
+    if (text.size() != SignInRule::NeptunCodeLength) {
         return false;
     }
     for (const QChar c : text) {
@@ -201,8 +201,9 @@ QString NumberProblem(const QString& cell) {
     for (const QChar c : cell) {
         digits = digits && c >= u'0' && c <= u'9';
     }
-    if (digits && cell.size() < 6) {
-        return Tr(Text::NeptunLostZeros).arg(cell, QString(6 - cell.size(), u'0') + cell);
+    if (digits && cell.size() < SignInRule::NeptunCodeLength) {
+        return Tr(Text::NeptunLostZeros)
+            .arg(cell, QString(SignInRule::NeptunCodeLength - cell.size(), u'0') + cell);
     }
     static const QRegularExpression exponent(
         QStringLiteral("^[0-9]+([.,][0-9]+)?[Ee][+-]?[0-9]+$"));

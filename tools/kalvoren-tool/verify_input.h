@@ -7,6 +7,7 @@
 // goes wrong comes back as data for the caller to report.
 
 #include "completion_code/completion_code.h"
+#include "completion_code/sign_in_rule.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -77,8 +77,8 @@ QString ReasonOf(const QString& text, const Completion::DecodedCode& d) {
         }
         const QChar character = Completion::CharacterOfCode(c);
         const bool fits =
-            !character.isNull() && (piece.name ? Completion::IsNameCharacter(character)
-                                               : Completion::IsNeptunCharacter(character));
+            !character.isNull() && (piece.name ? SignInRule::IsNameCharacter(character)
+                                               : SignInRule::IsNeptunCharacter(character));
         if (!fits) {
             reasons << Tr(Text::PieceNotTaken)
                            .arg(Tr(piece.what), first, second,
@@ -122,8 +122,8 @@ Readable ReadablePieces(const QString& text, const Completion::DecodedCode& d) {
         const auto code = static_cast<unsigned char>(high * 16 + low);
         const QChar c = code == 0 ? QChar() : Completion::CharacterOfCode(code);
         const bool fits =
-            code == 0 || (!c.isNull() && (kPieces[i].name ? Completion::IsNameCharacter(c)
-                                                          : Completion::IsNeptunCharacter(c)));
+            code == 0 || (!c.isNull() && (kPieces[i].name ? SignInRule::IsNameCharacter(c)
+                                                          : SignInRule::IsNeptunCharacter(c)));
         if (!fits && d.readable) {
             continue; // the piece a miscopy changed
         }

@@ -14,6 +14,7 @@
 #include "verify_input.h"
 
 #include "completion_code/completion_code.h"
+#include "completion_code/sign_in_rule.h"
 
 #include <QList>
 #include <QString>

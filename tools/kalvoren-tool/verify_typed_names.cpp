@@ -42,7 +42,7 @@ bool IsNeptunCode(const QString& text) {
         return false;
     }
     for (const QChar c : text) {
-        if (!Completion::IsNeptunCharacter(c)) {
+        if (!SignInRule::IsNeptunCharacter(c)) {
             return false;
         }
     }
@@ -78,7 +78,7 @@ void AddBaseLetters(QChar c, QString& out) {
     const QString decomposed =
         QString::fromRawData(&c, 1).normalized(QString::NormalizationForm_KD);
     for (const QChar d : decomposed) {
-        if (Completion::IsNameCharacter(d) && d != u' ') {
+        if (SignInRule::IsNameCharacter(d) && d != u' ') {
             out += d;
         }
     }
@@ -110,9 +110,9 @@ bool IsApostrophe(QChar c) {
 
 QStringList TypedNames(const QString& name, QString* problem) {
     // Most names the field takes as written.
-    bool typable = name.size() >= 7;
+    bool typable = name.size() >= SignInRule::NameMinLength;
     for (qsizetype i = 0; typable && i < name.size(); ++i) {
-        typable = Completion::IsNameCharacter(name.at(i));
+        typable = SignInRule::IsNameCharacter(name.at(i));
     }
     if (typable) {
         if (problem != nullptr) {
@@ -143,7 +143,7 @@ QStringList TypedNames(const QString& name, QString* problem) {
         withoutHyphens.reserve(name.size() + 8);
     }
     for (const QChar c : name) {
-        if (Completion::IsNameCharacter(c)) {
+        if (SignInRule::IsNameCharacter(c)) {
             withBlanks += c;
             if (hyphen) {
                 withoutHyphens += c;
@@ -215,7 +215,7 @@ QStringList TypedNames(const QString& name, QString* problem) {
     if (typed.isEmpty()) {
         typed.append(name);
     }
-    if (typed.front().size() < 7) {
+    if (typed.front().size() < SignInRule::NameMinLength) {
         addProblem({Tr(Text::FewerThanSeven)});
     }
     if (problem != nullptr) {
