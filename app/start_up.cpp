@@ -122,7 +122,7 @@ void CreateHiddenWindows() {
     ExerciseRun& run = ProgramRun();
     // The first situation and task 1, drawn from the run's stream; the main window shows
     // them from its creation on.
-    run.PrepareFirstTask();
+    run.prepareFirstTask();
     MainForm = new TMainForm(run);
     EMailForm = new TEMailForm;
     WireRunWindows(run, *MainForm, *EMailForm);

@@ -47,6 +47,6 @@ void WireHelpWindows(TMainForm& main, THelpForm& help, TAboutForm& about, TSolut
         [&solution, &main, &run](int kind, const QString& step, int tag) {
             // Beside the task before it shows, so that it opens where it stays.
             solution.PlaceBeside(&main, main.TaskOnScreen());
-            solution.ShowSolution(run.CurrentScenario(), run.ExpectedAnswers(), kind, step, tag);
+            solution.ShowSolution(run.scenario(), run.expectedAnswers(), kind, step, tag);
         }});
 }

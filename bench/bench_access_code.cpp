@@ -95,7 +95,7 @@ void BM_TypeCodeIntoBox(benchmark::State& state) {
     const bool opens = WriteCodeFile();
     ExerciseRun run(Captions, std::make_unique<EngineRandomSource>(1));
     // The first scenario and task 1, as the start-up makes them.
-    run.PrepareFirstTask();
+    run.prepareFirstTask();
     TMainForm form(run);
     form.show();
     QCoreApplication::processEvents();

@@ -59,7 +59,7 @@ BENCHMARK(BM_DrawArrivals);
 static void BM_Draw(benchmark::State& state) {
     EngineRandomSource random(4);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(random.Draw(100));
+        benchmark::DoNotOptimize(random.draw(100));
     }
 }
 BENCHMARK(BM_Draw);

@@ -73,7 +73,7 @@ template <class Generate> void Measure(benchmark::State& state, Generate&& gener
 void BM_MainWindowGenerations(benchmark::State& state) {
     ExerciseRun run(Captions, std::make_unique<EngineRandomSource>(1));
     // The first scenario and task 1, as the start-up makes them.
-    run.PrepareFirstTask();
+    run.prepareFirstTask();
     TMainForm form(run);
     form.show();
     QCoreApplication::processEvents();

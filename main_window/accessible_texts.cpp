@@ -149,7 +149,7 @@ void TMainForm::ShowAccessibleTask(int kind) {
 
 void TMainForm::ShowAccessibleCountdown() {
     using namespace AccessibleText;
-    switch (m_run.CountdownState()) {
+    switch (m_run.countdownColour()) {
     case CountdownColour::None:
         TimeCounterEdit->setAccessibleDescription(QString());
         break;

@@ -25,12 +25,12 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
     // Any other key returns the field to the highlight colour, a green one included; it
     // keeps its text and its read-only state.
     if (!IsEnterKey(Key)) {
-        m_run.KeyTyped(field->Tag);
+        m_run.keyTyped(field->Tag);
         return;
     }
     // A number beyond the range of a double throws here: the error guard reports it, and
     // the field, its colour and the counters stay as they were.
-    const AnswerResult result = m_run.Enter(field->Tag, field->text().toStdString());
+    const AnswerResult result = m_run.enter(field->Tag, field->text().toStdString());
     if (result.restarted) {
         FocusFirstOpenField();
     } else if (result.outcome == AnswerOutcome::Correct) {
@@ -55,7 +55,7 @@ void TMainForm::OpenField(int tag) {
 }
 
 void TMainForm::ShowField(int tag) {
-    const AnswerFieldState& state = m_run.Field(tag);
+    const AnswerFieldState& state = m_run.field(tag);
     QColor colour = DesktopColour(ColourRole::Highlight);
     FieldMark mark = FieldMark::None;
     switch (state.mark) {

@@ -57,11 +57,11 @@ void TCountdownEdit::paintEvent(QPaintEvent*) {
 }
 
 void TMainForm::ShowCountdown() {
-    TimeCounterEdit->setText(m_run.CountdownDisplay());
+    TimeCounterEdit->setText(m_run.countdownDisplay());
 }
 
 void TMainForm::ShowCountdownLook() {
-    switch (m_run.CountdownState()) {
+    switch (m_run.countdownColour()) {
     case CountdownColour::None:
         break;
     case CountdownColour::Green:
@@ -72,7 +72,7 @@ void TMainForm::ShowCountdownLook() {
         break;
     }
     // Only a classroom start shows it; nothing hides it again.
-    if (m_run.CountdownShown()) {
+    if (m_run.isCountdownShown()) {
         TimeCounterEdit->show();
     }
 }

@@ -15,15 +15,15 @@ namespace {
 // The window's grids as the generation names them.
 class GridCellSink final : public CellSink {
 public:
-    explicit GridCellSink(std::function<TStringGrid*(ScenarioGrid)> grid)
+    explicit GridCellSink(std::function<TStringGrid*(ScenarioTable)> grid)
         : m_grid(std::move(grid)) {}
 
-    void SetCell(ScenarioGrid grid, int col, int row, const std::string& text) override {
+    void setCell(ScenarioTable grid, int col, int row, const std::string& text) override {
         m_grid(grid)->SetCell(col, row, QString::fromStdString(text));
     }
 
 private:
-    std::function<TStringGrid*(ScenarioGrid)> m_grid;
+    std::function<TStringGrid*(ScenarioTable)> m_grid;
 };
 
 } // namespace
@@ -37,30 +37,30 @@ char LocaleDecimalSeparator() {
 }
 
 void TMainForm::DataGen() {
-    m_run.NewScenario();
+    m_run.newScenario();
 }
 
-TStringGrid* TMainForm::ScenarioGridOf(ScenarioGrid grid) const {
+TStringGrid* TMainForm::ScenarioGridOf(ScenarioTable grid) const {
     switch (grid) {
-    case ScenarioGrid::HataridokozGrid:
+    case ScenarioTable::Gaps:
         return HataridokozGrid;
-    case ScenarioGrid::Feladat3Felirat5Grid:
+    case ScenarioTable::GapNumbers:
         return Feladat3Felirat5Grid;
-    case ScenarioGrid::Feladat3Felirat6Grid:
+    case ScenarioTable::CumulativeGaps:
         return Feladat3Felirat6Grid;
-    case ScenarioGrid::FoiranyAdatokGrid:
+    case ScenarioTable::MainArrivals:
         return FoiranyAdatokGrid;
-    case ScenarioGrid::MellekAdatokGrid:
+    case ScenarioTable::MinorArrivals:
         return MellekAdatokGrid;
-    case ScenarioGrid::Feladat3Felirat3Grid:
+    case ScenarioTable::LastExitAndFlow:
         return Feladat3Felirat3Grid;
-    case ScenarioGrid::CheckGrid:
+    case ScenarioTable::ReferenceResults:
         return CheckGrid;
     }
     return CheckGrid;
 }
 
 void TMainForm::ShowScenario() {
-    GridCellSink sink([this](ScenarioGrid grid) { return ScenarioGridOf(grid); });
-    WriteScenarioCells(m_run.CurrentScenario(), sink, LocaleDecimalSeparator());
+    GridCellSink sink([this](ScenarioTable grid) { return ScenarioGridOf(grid); });
+    WriteScenarioCells(m_run.scenario(), sink, LocaleDecimalSeparator());
 }

@@ -49,7 +49,7 @@ void TMainForm::HelpButtonClick(QObject* sender) {
     if (sender == Afeladatrl1) {
         title = Captions.Line(73);
     } else {
-        topic = ExerciseKind(m_run.TaskNumber());
+        topic = ExerciseKind(m_run.taskNumber());
         if (sender == N1feladat1) {
             topic = 1;
         } else if (sender == N2feladat1) {
@@ -64,7 +64,7 @@ void TMainForm::HelpButtonClick(QObject* sender) {
 }
 
 void TMainForm::UpdateSolutionItem() {
-    const QString text = m_run.IsPractice() && m_helpWindows.solutionMenuText
+    const QString text = m_run.isPractice() && m_helpWindows.solutionMenuText
                              ? m_helpWindows.solutionMenuText()
                              : QString();
     const bool offered = !text.isEmpty();
@@ -81,14 +81,14 @@ void TMainForm::SolutionItemClick() {
 
 void TMainForm::SolutionStepClick(const QString& step, int tag) {
     // Whatever reaches this handler, a classroom run shows no solution.
-    if (!m_run.IsPractice() || !SolutionItem->isEnabled()) {
+    if (!m_run.isPractice() || !SolutionItem->isEnabled()) {
         return;
     }
     if (!m_helpWindows.showSolution) {
         WindowsNotCreated();
     }
     // The situation is only read: no mistake, no field, no counter changes.
-    m_helpWindows.showSolution(ExerciseKind(m_run.TaskNumber()), step, tag);
+    m_helpWindows.showSolution(ExerciseKind(m_run.taskNumber()), step, tag);
 }
 
 void TMainForm::VideoHelp1Click() {}

@@ -676,7 +676,7 @@ void TMainForm::Wire() {
 
 void TMainForm::WireRun() {
     // The run's messages are boxes over this window.
-    m_run.SetPrompts(ExerciseRun::Prompts{
+    m_run.setPrompts(ExerciseRun::Prompts{
         [](const QString& text) { Dialogs::ShowSimple(text); },
         [this](const QString& text, const QString& caption) {
             return Dialogs::Show(this, Dialogs::Request{text, caption, Dialogs::Icon::Information,

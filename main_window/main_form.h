@@ -18,9 +18,9 @@
 //                        solution of practice mode
 //   slip_note.cpp        the practice-mode message beside a wrong or gold answer
 //
-// A key in an answer field goes: ValueTyped -> ExerciseRun::Enter (or KeyTyped) -> the
+// A key in an answer field goes: ValueTyped -> ExerciseRun::enter (or keyTyped) -> the
 // run's signals -> ShowField, ShowMistakes, ShowTask... -> and back here the focus move.
-// The Next button goes NextButtonClick -> ExerciseRun::NextButtonClick -> the run's
+// The Next button goes NextButtonClick -> ExerciseRun::advance -> the run's
 // signals, and the focus to the new task's first open field.
 
 #include "ui/window_placement.h"
@@ -48,7 +48,7 @@ class TSlipNote;
 class TStringGrid;
 struct GridRect;
 enum class GridLines;
-enum class ScenarioGrid;
+enum class ScenarioTable;
 
 // What the help button and the help menu ask of the help windows. The program's top gives
 // them; a main window without them reports a click instead of following it.
@@ -240,7 +240,7 @@ private:
     void ShowRun();
     void ShowScenario();
     // The grid that the generation's name stands for.
-    TStringGrid* ScenarioGridOf(ScenarioGrid grid) const;
+    TStringGrid* ScenarioGridOf(ScenarioTable grid) const;
     void ShowTask(int k);
     // The mark of an answer field: its colour and its lock.
     void ShowField(int tag);

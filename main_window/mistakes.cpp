@@ -5,6 +5,6 @@
 #include "run/exercise_run.h"
 
 void TMainForm::ShowMistakes() {
-    MistakeNumberEdit->setText(QString::number(m_run.BlockMistakes()));
-    MistakeEdit->setText(m_run.MistakeLog());
+    MistakeNumberEdit->setText(QString::number(m_run.blockMistakes()));
+    MistakeEdit->setText(m_run.mistakeLog());
 }

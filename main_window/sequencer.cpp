@@ -21,13 +21,13 @@
 #include <stdexcept>
 
 void TMainForm::LoadExc(int k) {
-    m_run.LoadExc(k);
+    m_run.loadKind(k);
 }
 
 void TMainForm::ShowRun() {
     // In the order the run announced them as it made its first situation and loaded the
     // task; a run that has loaded no task yet has nothing to show.
-    const int kind = m_run.LoadedKind();
+    const int kind = m_run.loadedKind();
     if (kind == 0) {
         return;
     }
@@ -61,7 +61,7 @@ void TMainForm::ShowTask(int k) {
         }
         field->clear();
         ShowField(field->Tag);
-        field->setEnabled(m_run.Field(field->Tag).open);
+        field->setEnabled(m_run.field(field->Tag).open);
     }
 
     FeladatCounterText->setText(Captions.Substituted(21, k));
@@ -88,8 +88,8 @@ void TMainForm::ShowTask(int k) {
     }
 
     InstrukcioMemo->setPlainText(Captions.Line(57 + k));
-    NextButton->setText(Captions.Line(m_run.IsLastTask() ? 75 : 76));
-    NextButton->setEnabled(m_run.NextEnabled());
+    NextButton->setText(Captions.Line(m_run.isLastTask() ? 75 : 76));
+    NextButton->setEnabled(m_run.isNextEnabled());
 
     if (!loaded) {
         ErrorGuard::Report(std::runtime_error(problem.toLocal8Bit().toStdString()));
@@ -102,7 +102,7 @@ void TMainForm::ShowBlockCaption(int block) {
 }
 
 void TMainForm::NextButtonClick() {
-    if (!m_run.NextButtonClick()) {
+    if (!m_run.advance()) {
         FocusFirstOpenField();
     }
 }

@@ -147,7 +147,7 @@ QString TSlipNote::Text() const {
 
 // The run's message of the last answer, beside its field; none, or none any more, hides it.
 void TMainForm::ShowSlipNote() {
-    const SlipNote& note = m_run.CurrentSlipNote();
+    const SlipNote& note = m_run.slipNote();
     TEditBox* field = note.tag != 0 ? AnswerField(note.tag) : nullptr;
     if (field == nullptr || !field->isVisibleTo(this)) {
         SlipNoteBox->Clear();

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <limits>
 
-QString CountdownText(int remainingSeconds) {
+QString countdownText(int remainingSeconds) {
     const QChar sign = remainingSeconds > 0 ? u'-' : u'+';
     const int a = std::abs(remainingSeconds);
     return sign + QString::asprintf("00:%.2d:%.2d", a / 60, a % 60);
 }
 
-std::int16_t CountdownStep(std::int16_t remainingSeconds) {
+std::int16_t countdownStep(std::int16_t remainingSeconds) {
     if (remainingSeconds == std::numeric_limits<std::int16_t>::min()) {
         return remainingSeconds;
     }
@@ -25,16 +25,16 @@ TimerTicker::TimerTicker(QObject* owner, std::function<void()> beat) : m_timer(n
     QObject::connect(m_timer, &QTimer::timeout, m_timer, std::move(beat));
 }
 
-void TimerTicker::Start() {
+void TimerTicker::start() {
     // A running timer is stopped first, so the running second is dropped.
     m_timer->stop();
     m_timer->start();
 }
 
-void TimerTicker::Stop() {
+void TimerTicker::stop() {
     m_timer->stop();
 }
 
-bool TimerTicker::IsRunning() const {
+bool TimerTicker::isRunning() const {
     return m_timer->isActive();
 }

@@ -14,22 +14,22 @@ class QTimer;
 // "-" while time is left, "+" from zero on, then "00:" and the minutes and seconds of the
 // absolute value, each at least two digits; minutes are never carried into hours, so
 // 100 minutes of overtime read "+00:100:00".
-QString CountdownText(int remainingSeconds);
+QString countdownText(int remainingSeconds);
 
 // One tick: a second less, except that the 16-bit value stays at its floor of -32768
 // (more than nine hours of overtime) instead of wrapping round to a positive time.
-std::int16_t CountdownStep(std::int16_t remainingSeconds);
+std::int16_t countdownStep(std::int16_t remainingSeconds);
 
 // The one-second beat of the countdown. The run starts, restarts and stops it; every beat
-// is one TimeCounterTimerTimer() of the run. Tests put a beat of their own in its place
+// is one tick() of the run. Tests put a beat of their own in its place
 // and tick by hand.
 class CountdownTicker {
 public:
     virtual ~CountdownTicker() = default;
     // Starts, or starts again: the next beat comes a full second from now.
-    virtual void Start() = 0;
-    virtual void Stop() = 0;
-    virtual bool IsRunning() const = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
 };
 
 // The real beat: a one-second QTimer, a child of the given owner named "TimeCounterTimer".
@@ -39,9 +39,9 @@ public:
     // The timer belongs to the owner: a copy would share it.
     TimerTicker(const TimerTicker&) = delete;
     TimerTicker& operator=(const TimerTicker&) = delete;
-    void Start() override;
-    void Stop() override;
-    bool IsRunning() const override;
+    void start() override;
+    void stop() override;
+    bool isRunning() const override;
 
 private:
     QTimer* m_timer;

@@ -35,31 +35,31 @@ ExerciseRun::ExerciseRun(const CaptionCatalogue& captions, std::unique_ptr<Rando
                          QObject* parent)
     : QObject(parent), m_captions(captions),
       m_random(random ? std::move(random) : std::make_unique<EngineRandomSource>()),
-      m_ticker(std::make_unique<TimerTicker>(this, [this] { TimeCounterTimerTimer(); })) {}
+      m_ticker(std::make_unique<TimerTicker>(this, [this] { tick(); })) {}
 
 ExerciseRun::~ExerciseRun() = default;
 
-void ExerciseRun::SetTicker(std::unique_ptr<CountdownTicker> ticker) {
+void ExerciseRun::setTicker(std::unique_ptr<CountdownTicker> ticker) {
     m_ticker = std::move(ticker);
 }
 
-int ExerciseRun::TaskNumber() const {
+int ExerciseRun::taskNumber() const {
     return m_session.TaskNumber;
 }
 
-bool ExerciseRun::IsPractice() const {
+bool ExerciseRun::isPractice() const {
     return m_session.IsPractice;
 }
 
-const AnswerFieldState& ExerciseRun::Field(int tag) const {
+const AnswerFieldState& ExerciseRun::field(int tag) const {
     return m_fields[IndexOf(tag)];
 }
 
-AnswerFieldState& ExerciseRun::FieldAt(int tag) {
+AnswerFieldState& ExerciseRun::fieldAt(int tag) {
     return m_fields[IndexOf(tag)];
 }
 
-int ExerciseRun::BlockMistakes() const {
+int ExerciseRun::blockMistakes() const {
     // The later tasks of the block are 0 while an earlier one runs, so this is the block's
     // total so far.
     const int task = m_session.TaskNumber;
@@ -70,23 +70,23 @@ int ExerciseRun::BlockMistakes() const {
     return total;
 }
 
-int ExerciseRun::RemainingSeconds() const {
+int ExerciseRun::remainingSeconds() const {
     return m_session.RemainingSeconds;
 }
 
-QString ExerciseRun::CountdownDisplay() const {
-    return CountdownText(m_session.RemainingSeconds);
+QString ExerciseRun::countdownDisplay() const {
+    return countdownText(m_session.RemainingSeconds);
 }
 
-void ExerciseRun::NewScenario() {
+void ExerciseRun::newScenario() {
     // A new scenario starts the block's mistake counting afresh, before anything is drawn.
-    ResetBlockMistakes();
-    ClearSlipNote(); // it speaks of the situation that goes
+    resetBlockMistakes();
+    clearSlipNote(); // it speaks of the situation that goes
     GenerateScenario(m_scenario, m_expected, *m_random);
     emit scenarioChanged();
 }
 
-void ExerciseRun::ResetBlockMistakes() {
+void ExerciseRun::resetBlockMistakes() {
     // Each block's counters hold only the mistakes of its last attempt.
     const int first = FirstTaskOfBlock(m_session.TaskNumber);
     for (int task = first; task < first + 3; ++task) {
@@ -96,8 +96,8 @@ void ExerciseRun::ResetBlockMistakes() {
     emit mistakesChanged();
 }
 
-void ExerciseRun::LoadExc(int k) {
-    ClearSlipNote();
+void ExerciseRun::loadKind(int k) {
+    clearSlipNote();
     m_loadedKind = k;
     // A field of another kind keeps its state until its kind is loaded again.
     for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
@@ -110,28 +110,28 @@ void ExerciseRun::LoadExc(int k) {
     emit taskLoaded(k);
 }
 
-AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
+AnswerResult ExerciseRun::enter(int tag, std::string_view text) {
     // A number beyond the range of a double throws here: the field, its mark and the
     // counters stay as they were.
     const AnswerOutcome outcome = CheckTypedAnswer(tag, text, m_expected[tag]);
-    AnswerFieldState& field = FieldAt(tag);
+    AnswerFieldState& state = fieldAt(tag);
     // Enter is the next key after the last message.
-    ClearSlipNote();
+    clearSlipNote();
 
     if (outcome != AnswerOutcome::Correct) {
         // Read before the text is erased; the message counts nothing of its own.
-        SlipNote note = NoteOf(tag, text);
+        SlipNote note = noteOf(tag, text);
         if (outcome == AnswerOutcome::Wrong) {
-            field.mark = AnswerMark::Wrong;
+            state.mark = AnswerMark::Wrong;
             emit fieldChanged(tag);
             emit answerRejected(tag);
         } else {
-            field.mark = AnswerMark::Borderline;
+            state.mark = AnswerMark::Borderline;
             emit fieldChanged(tag);
         }
         // A restart may reset the field: nothing touches it after this, and its restart
         // notice says all there is to say.
-        const bool restarted = Mistake();
+        const bool restarted = addMistake();
         if (!restarted && note.tag != 0) {
             const int task = m_session.TaskNumber;
             const int left = MistakeLimits[static_cast<std::size_t>(ExerciseKind(task))] -
@@ -144,30 +144,30 @@ AnswerResult ExerciseRun::Enter(int tag, std::string_view text) {
         return {outcome, restarted};
     }
 
-    field.mark = AnswerMark::Correct;
-    field.confirmed = true;
+    state.mark = AnswerMark::Correct;
+    state.confirmed = true;
     emit fieldChanged(tag);
     const ::AnswerField& rule = AnswerFieldOf(tag);
     for (const int opened : rule.opens) {
         if (opened != 0) {
-            SetEEnb(opened);
+            openField(opened);
         }
     }
-    if (rule.nextWith > 0 && Field(rule.nextWith).mark == AnswerMark::Correct) {
+    if (rule.nextWith > 0 && field(rule.nextWith).mark == AnswerMark::Correct) {
         m_nextEnabled = true;
         emit nextEnabledChanged(true);
     }
     return {outcome, false};
 }
 
-void ExerciseRun::ClearSlipNote() {
+void ExerciseRun::clearSlipNote() {
     if (m_slipNote.tag != 0) {
         m_slipNote = SlipNote{};
         emit slipNoteChanged();
     }
 }
 
-SlipNote ExerciseRun::NoteOf(int tag, std::string_view text) const {
+SlipNote ExerciseRun::noteOf(int tag, std::string_view text) const {
     // A classroom run shows and keeps no message: it marks and counts as it always did.
     if (!m_session.IsPractice) {
         return {};
@@ -187,19 +187,19 @@ SlipNote ExerciseRun::NoteOf(int tag, std::string_view text) const {
     return note;
 }
 
-void ExerciseRun::SetEEnb(int tag) {
-    FieldAt(tag).open = true;
+void ExerciseRun::openField(int tag) {
+    fieldAt(tag).open = true;
     emit fieldOpened(tag);
 }
 
-void ExerciseRun::KeyTyped(int tag) {
-    ClearSlipNote();
-    AnswerFieldState& field = FieldAt(tag);
-    field.mark = AnswerMark::None;
+void ExerciseRun::keyTyped(int tag) {
+    clearSlipNote();
+    AnswerFieldState& state = fieldAt(tag);
+    state.mark = AnswerMark::None;
     emit fieldChanged(tag);
 }
 
-bool ExerciseRun::Mistake() {
+bool ExerciseRun::addMistake() {
     const int task = m_session.TaskNumber;
     CheckedAdd(m_session.MistakeCounts[task], 1);
     if (!m_mistakeLog.isEmpty()) {
@@ -219,36 +219,36 @@ bool ExerciseRun::Mistake() {
         m_prompts.notice(notice);
     }
     m_session.TaskNumber = static_cast<std::int16_t>(FirstTaskOfBlock(task));
-    LoadExc(1);
-    SetBlockCaption(BlockOf(m_session.TaskNumber));
-    NewScenario();
+    loadKind(1);
+    setCaptionBlock(BlockOf(m_session.TaskNumber));
+    newScenario();
     return true;
 }
 
-void ExerciseRun::SetBlockCaption(int block) {
+void ExerciseRun::setCaptionBlock(int block) {
     m_captionBlock = block;
     emit blockCaptionChanged(block);
 }
 
-void ExerciseRun::SetBlockTime(int block) {
+void ExerciseRun::setBlockTime(int block) {
     m_session.RemainingSeconds = Checked16(static_cast<long long>(BlockMinutes[block]) * 60);
     emit countdownChanged();
 }
 
-void ExerciseRun::SetCountdownColour(CountdownColour colour) {
+void ExerciseRun::setCountdownColour(CountdownColour colour) {
     if (m_countdownColour != colour) {
         m_countdownColour = colour;
         emit countdownLookChanged();
     }
 }
 
-void ExerciseRun::RestartCountdown() {
-    SetCountdownColour(CountdownColour::Green);
+void ExerciseRun::restartCountdown() {
+    setCountdownColour(CountdownColour::Green);
     // In practice mode the beat first starts here; its display stays hidden.
-    m_ticker->Start();
+    m_ticker->start();
 }
 
-bool ExerciseRun::NextButtonClick() {
+bool ExerciseRun::advance() {
     // After tasks 3 and 6 the next block is announced; its time and caption are set once
     // the box is confirmed, while the old block's time ticks on beneath the box.
     const int task = m_session.TaskNumber;
@@ -259,42 +259,42 @@ bool ExerciseRun::NextButtonClick() {
         const QString caption =
             m_captions.Line(BlockNameLine(block)) + QLatin1Char(' ') + m_captions.Line(23);
         if (!m_prompts.announce || m_prompts.announce(text, caption)) {
-            SetBlockTime(block);
-            SetBlockCaption(block);
+            setBlockTime(block);
+            setCaptionBlock(block);
         }
     }
-    if (IsLastTask()) {
-        EndOfRun();
+    if (isLastTask()) {
+        endRun();
         return true;
     }
     CheckedAdd(m_session.TaskNumber, 1);
     if (m_session.TaskNumber == 4 || m_session.TaskNumber == 7) {
-        RestartCountdown();
-        NewScenario();
+        restartCountdown();
+        newScenario();
     }
-    LoadExc(ExerciseKind(m_session.TaskNumber));
+    loadKind(ExerciseKind(m_session.TaskNumber));
     return false;
 }
 
-void ExerciseRun::TimeCounterTimerTimer() {
-    m_session.RemainingSeconds = CountdownStep(m_session.RemainingSeconds);
+void ExerciseRun::tick() {
+    m_session.RemainingSeconds = countdownStep(m_session.RemainingSeconds);
     // Nothing turns it green again within the block.
     emit countdownChanged();
     if (m_session.RemainingSeconds <= 0) {
-        SetCountdownColour(CountdownColour::Red);
+        setCountdownColour(CountdownColour::Red);
     }
 }
 
-void ExerciseRun::StartClassroom(const QString& name, const QString& neptunCode,
+void ExerciseRun::startClassroom(const QString& name, const QString& neptunCode,
                                  const Clock::Moment& start) {
     m_session.IsPractice = false;
     m_session.StudentName = name;
     m_session.NeptunCode = neptunCode;
-    SetBlockTime(1);
+    setBlockTime(1);
     m_countdownColour = CountdownColour::Green;
     m_countdownShown = true;
     emit countdownLookChanged();
-    m_ticker->Start();
+    m_ticker->start();
     m_greeting = m_captions.Line(4) + u' ' + m_session.StudentName.text() + u' ' +
                  m_session.NeptunCode.text() + u'!';
     emit greetingChanged(m_greeting);
@@ -302,33 +302,33 @@ void ExerciseRun::StartClassroom(const QString& name, const QString& neptunCode,
     // replaced before the main window shows, and every later one is drawn from the clock.
     if (ClassroomDropsSeed(*m_random)) {
         m_random = std::make_unique<EngineRandomSource>();
-        NewScenario();
+        newScenario();
     }
-    Begin(start);
+    begin(start);
 }
 
-void ExerciseRun::StartPractice(const Clock::Moment& start) {
+void ExerciseRun::startPractice(const Clock::Moment& start) {
     m_session.IsPractice = true;
     m_greeting = m_captions.Line(5);
     emit greetingChanged(m_greeting);
     m_session.StudentName.clear();
     m_session.NeptunCode.clear();
-    Begin(start);
+    begin(start);
 }
 
-void ExerciseRun::Begin(const Clock::Moment& start) {
+void ExerciseRun::begin(const Clock::Moment& start) {
     m_session.StartTime = start.timeOfDay;
     m_session.SteadyStart = start.steady;
     emit started();
     m_session.TaskNumber = 1;
 }
 
-void ExerciseRun::PrepareFirstTask() {
-    NewScenario();
-    LoadExc(1);
+void ExerciseRun::prepareFirstTask() {
+    newScenario();
+    loadKind(1);
 }
 
-void ExerciseRun::EndOfRun() {
+void ExerciseRun::endRun() {
     RunEnding ending;
     ending.practice = m_session.IsPractice;
     m_session.MistakeSummary =
@@ -340,7 +340,7 @@ void ExerciseRun::EndOfRun() {
     m_session.ElapsedTime = static_cast<double>(elapsed) / 86400000.0;
     ending.timeText = Completion::DurationText(elapsed);
     if (!ending.practice) {
-        m_ticker->Stop();
+        m_ticker->stop();
         m_session.SecondWordLetters = Completion::SecondWordLetters(m_session.StudentName);
         m_session.CompletionCode =
             Completion::BuildCompletionCode(m_session.StudentName, m_session.SecondWordLetters,

@@ -7,19 +7,19 @@
 // or practice start and the end of the run. It announces every change by a signal; the
 // main window shows it and the finish window shows its end.
 //
-// A typed answer goes: Enter(tag, text) -> (sim) CheckTypedAnswer -> the field's mark
-// (fieldChanged), and either the fields it opens and the Next rule, or Mistake() -> at the
+// A typed answer goes: enter(tag, text) -> (sim) CheckTypedAnswer -> the field's mark
+// (fieldChanged), and either the fields it opens and the Next rule, or addMistake() -> at the
 // kind's limit the restart notice, task 1 of the block (taskLoaded), the block caption and
 // a new scenario (scenarioChanged). In a practice run a wrong or gold answer also leaves
 // its message (slips/: the slip named, slipNoteChanged), which goes at the next key.
-// NextButtonClick() announces a new block, restarts the countdown and generates a scenario at tasks
+// advance() announces a new block, restarts the countdown and generates a scenario at tasks
 // 4 and 7, loads the next task, or after the last task ends the run (runEnded).
 //
 // The run keeps its record (mode, identity, task, mistakes, times) to itself: an accepted
-// sign-in hands it the student's name, code and start time (StartClassroom). The catalogue
+// sign-in hands it the student's name, code and start time (startClassroom). The catalogue
 // it reads its texts from and the random source of its scenarios are given at its
 // construction; it makes its first situation and loads task 1 before the windows that
-// show it are made (PrepareFirstTask), so no window's creation draws from the stream. Every rule
+// show it are made (prepareFirstTask), so no window's creation draws from the stream. Every rule
 // that reads a catalogue line throws when the line does not exist and abandons the rest of the
 // step, as every handler of the windows does.
 
@@ -111,68 +111,77 @@ public:
                 QObject* parent = nullptr);
     ~ExerciseRun() override;
 
-    void SetPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
+    void setPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
     // Tests drive the seconds with a beat of their own; the run ticks on each beat.
-    void SetTicker(std::unique_ptr<CountdownTicker> ticker);
+    void setTicker(std::unique_ptr<CountdownTicker> ticker);
 
     // --- What the windows show.
-    int TaskNumber() const;
+    int taskNumber() const;
     // The task whose Next ends the run.
-    bool IsLastTask() const { return m_session.TaskNumber >= LastTask; }
-    bool IsPractice() const;
+    bool isLastTask() const { return m_session.TaskNumber >= LastTask; }
+    bool isPractice() const;
     // The exercise kind whose fields are shown (0 before the first load).
-    int LoadedKind() const { return m_loadedKind; }
-    const AnswerFieldState& Field(int tag) const;
-    bool NextEnabled() const { return m_nextEnabled; }
+    int loadedKind() const { return m_loadedKind; }
+    const AnswerFieldState& field(int tag) const;
+    bool isNextEnabled() const { return m_nextEnabled; }
     // The mistakes of the current block so far and the log of the tasks they were made in.
-    int BlockMistakes() const;
-    const QString& MistakeLog() const { return m_mistakeLog; }
+    int blockMistakes() const;
+    const QString& mistakeLog() const { return m_mistakeLog; }
     // The block whose caption the top panel shows.
-    int CaptionBlock() const { return m_captionBlock; }
+    int captionBlock() const { return m_captionBlock; }
     // The greeting of the top panel once a run has started.
-    const QString& Greeting() const { return m_greeting; }
-    int RemainingSeconds() const;
-    QString CountdownDisplay() const;
-    CountdownColour CountdownState() const { return m_countdownColour; }
+    const QString& greeting() const { return m_greeting; }
+    int remainingSeconds() const;
+    QString countdownDisplay() const;
+    CountdownColour countdownColour() const { return m_countdownColour; }
     // The display is shown in a classroom run only.
-    bool CountdownShown() const { return m_countdownShown; }
-    const Scenario& CurrentScenario() const { return m_scenario; }
+    bool isCountdownShown() const { return m_countdownShown; }
+    const Scenario& scenario() const { return m_scenario; }
     // The practice-mode message of the last answer; its tag is 0 when there is none.
-    const SlipNote& CurrentSlipNote() const { return m_slipNote; }
-    const ExpectedAnswerTable& ExpectedAnswers() const { return m_expected; }
+    const SlipNote& slipNote() const { return m_slipNote; }
+    const ExpectedAnswerTable& expectedAnswers() const { return m_expected; }
 
     // --- The rules.
-    // A new scenario (DataGen): the block's mistake counting starts afresh, then the
-    // scenario and its reference values are drawn from the scenario random stream.
-    void NewScenario();
-    // Loads exercise kind k (LoadExc): its fields open as the table says, unanswered;
-    // Next is off.
-    void LoadExc(int k);
+    // A new scenario: the block's mistake counting starts afresh, then the scenario and
+    // its reference values are drawn from the scenario random stream.
+    // the design's DataGen
+    void newScenario();
+    // Loads exercise kind k: its fields open as the table says, unanswered; Next is off.
+    // the design's LoadExc
+    void loadKind(int k);
     // Enter in the answer field with the tag, with its text. In a practice run a wrong or
-    // gold answer that does not restart the block leaves its message (CurrentSlipNote).
-    AnswerResult Enter(int tag, std::string_view text);
+    // gold answer that does not restart the block leaves its message (slipNote()).
+    // the design's answer-field KeyPress, on Enter
+    AnswerResult enter(int tag, std::string_view text);
     // Any other key in the field: back to the highlight colour; text and lock stay; the
     // message of the last answer goes.
-    void KeyTyped(int tag);
+    // the design's answer-field KeyPress, any other key
+    void keyTyped(int tag);
     // One mistake in the current task; the one that reaches the limit restarts the block.
     // True when it did.
-    bool Mistake();
+    // the design's Mistake
+    bool addMistake();
     // The Next button. True when the run ended.
-    bool NextButtonClick();
+    // the design's NextButtonClick
+    bool advance();
     // One second of the countdown.
-    void TimeCounterTimerTimer();
+    // the design's TimeCounterTimerTimer
+    void tick();
     // The first situation and task 1, before the sign-in: the program's start-up asks for
     // them before it makes the main window, which shows them.
-    void PrepareFirstTask();
+    void prepareFirstTask();
     // An accepted sign-in at the given moment: the classroom run of the student with its
     // countdown, or the anonymous practice run; then the start is announced (the main
     // window shows).
-    void StartClassroom(const QString& name, const QString& neptunCode, const Clock::Moment& start);
-    void StartPractice(const Clock::Moment& start);
+    // the design's OkButtonClick, classroom mode
+    void startClassroom(const QString& name, const QString& neptunCode, const Clock::Moment& start);
+    // the design's OkButtonClick, practice mode
+    void startPractice(const Clock::Moment& start);
     // The end of the run, from Next on the last task: the mistake summary and the time
     // taken since the accepted sign-in; in a classroom run the countdown stops and the
     // completion code is made. Then runEnded.
-    void EndOfRun();
+    // the design's EndOfRun
+    void endRun();
 
 signals:
     void scenarioChanged();
@@ -201,18 +210,19 @@ private:
     // Tests reach the record, the reference values and the random source through it.
     friend class ExerciseRunTestAccess;
 
-    AnswerFieldState& FieldAt(int tag);
+    AnswerFieldState& fieldAt(int tag);
     // Opens the answer field with the tag; its mark and lock stay.
-    void SetEEnb(int tag);
-    void ResetBlockMistakes();
-    void SetBlockCaption(int block);
-    void SetBlockTime(int block);
-    void RestartCountdown();
-    void SetCountdownColour(CountdownColour colour);
-    void Begin(const Clock::Moment& start);
-    void ClearSlipNote();
+    // the design's SetEEnb
+    void openField(int tag);
+    void resetBlockMistakes();
+    void setCaptionBlock(int block);
+    void setBlockTime(int block);
+    void restartCountdown();
+    void setCountdownColour(CountdownColour colour);
+    void begin(const Clock::Moment& start);
+    void clearSlipNote();
     // The message of a wrong or gold answer in a practice run, before it is counted.
-    SlipNote NoteOf(int tag, std::string_view text) const;
+    SlipNote noteOf(int tag, std::string_view text) const;
 
     const CaptionCatalogue& m_captions;
     std::unique_ptr<RandomSource> m_random;

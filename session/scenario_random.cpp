@@ -17,7 +17,7 @@ bool ClassroomDropsSeed(const RandomSource& source) {
         return false;
     }
     const auto* engine = dynamic_cast<const EngineRandomSource*>(&source);
-    return engine != nullptr && engine->IsFixed();
+    return engine != nullptr && engine->isFixed();
 }
 
 void KeepFixedSeedInClassroom(bool keep) {

@@ -359,9 +359,9 @@ void TSignInForm::OkButtonClick() {
     }
     // The run starts and the main window shows; then this window steps back.
     if (classroom) {
-        m_run->StartClassroom(Nev1Text->text(), NeptunKodText->text(), m_startTime);
+        m_run->startClassroom(Nev1Text->text(), NeptunKodText->text(), m_startTime);
     } else {
-        m_run->StartPractice(m_startTime);
+        m_run->startPractice(m_startTime);
     }
     hide();
 }

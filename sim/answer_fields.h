@@ -41,10 +41,10 @@ struct AnswerField {
 
 namespace answer_fields_detail {
 template <int P> double Entry(const Scenario& s) {
-    return s.EntryTimes[P].Seconds();
+    return s.EntryTimes[P].seconds();
 }
 template <int P> double Wait(const Scenario& s) {
-    return s.WaitTimes[P].Seconds();
+    return s.WaitTimes[P].seconds();
 }
 template <int P> double Queue(const Scenario& s) {
     return s.QueueLengths[P];
@@ -158,7 +158,7 @@ inline constexpr std::array<int, AnswerFieldCount> AnswerTags = [] {
 // Every reference value of the scenario by tag; the other tags of the table stay 0.
 inline ExpectedAnswerTable ReferenceAnswers(const Scenario& s) {
     ExpectedAnswerTable expected;
-    expected.Fill(0);
+    expected.fill(0);
     for (const AnswerField& field : AnswerFields) {
         expected[field.tag] = field.reference(s);
     }

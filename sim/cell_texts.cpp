@@ -29,28 +29,30 @@ std::string RoundedText(double value, int decimals, char decimalSeparator) {
 
 void WriteGapCells(const Scenario& s, CellSink& sink, char sep) {
     for (int k = 1; k <= 6; ++k) {
-        sink.SetCell(ScenarioGrid::HataridokozGrid, k - 1, 0,
-                     RoundedText(s.CriticalGaps[k].Seconds(), 4, sep));
+        sink.setCell(ScenarioTable::Gaps, k - 1, 0,
+                     RoundedText(s.CriticalGaps[k].seconds(), 4, sep));
     }
     for (int n = 1; n <= 8; ++n) {
-        sink.SetCell(ScenarioGrid::Feladat3Felirat5Grid, n - 1, 0, std::to_string(n));
-        sink.SetCell(ScenarioGrid::Feladat3Felirat6Grid, n - 1, 0,
-                     RoundedText(s.CumulativeGaps[n].Seconds(), 4, sep));
+        sink.setCell(ScenarioTable::GapNumbers, n - 1, 0, std::to_string(n));
+        sink.setCell(ScenarioTable::CumulativeGaps, n - 1, 0,
+                     RoundedText(s.CumulativeGaps[n].seconds(), 4, sep));
     }
-    sink.SetCell(ScenarioGrid::CheckGrid, 1, 10, RoundedText(s.CriticalGaps[1].Seconds(), 4, sep));
-    sink.SetCell(ScenarioGrid::CheckGrid, 2, 10, RoundedText(s.CriticalGaps[2].Seconds(), 4, sep));
+    sink.setCell(ScenarioTable::ReferenceResults, 1, 10,
+                 RoundedText(s.CriticalGaps[1].seconds(), 4, sep));
+    sink.setCell(ScenarioTable::ReferenceResults, 2, 10,
+                 RoundedText(s.CriticalGaps[2].seconds(), 4, sep));
 }
 
 void WriteArrivalCells(const Scenario& s, CellSink& sink, char sep) {
     for (int i = 1; i <= 16; ++i) {
-        sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 0, i - 1,
-                     RoundedText(s.MainArrivals[i].Seconds(), 4, sep));
-        sink.SetCell(ScenarioGrid::FoiranyAdatokGrid, 1, i - 1,
-                     RoundedText(s.MainHeadways[i].Seconds(), 4, sep));
+        sink.setCell(ScenarioTable::MainArrivals, 0, i - 1,
+                     RoundedText(s.MainArrivals[i].seconds(), 4, sep));
+        sink.setCell(ScenarioTable::MainArrivals, 1, i - 1,
+                     RoundedText(s.MainHeadways[i].seconds(), 4, sep));
     }
     for (int j = 1; j <= 5; ++j) {
-        sink.SetCell(ScenarioGrid::MellekAdatokGrid, 0, j - 1,
-                     RoundedText(s.MinorArrivals[j].Seconds(), 4, sep));
+        sink.setCell(ScenarioTable::MinorArrivals, 0, j - 1,
+                     RoundedText(s.MinorArrivals[j].seconds(), 4, sep));
     }
 }
 
@@ -62,22 +64,21 @@ void WriteResultCells(const Scenario& s, CellSink& sink, char sep) {
     // Results are shown rounded half up, as the student is asked to round them: each answer
     // field's reference in its own cell, to its own decimals.
     auto check = [&](int col, int row, double value, int decimals) {
-        sink.SetCell(ScenarioGrid::CheckGrid, col, row, ShownText(value, decimals, sep));
+        sink.setCell(ScenarioTable::ReferenceResults, col, row, ShownText(value, decimals, sep));
     };
     for (const AnswerField& field : AnswerFields) {
         check(field.cell.col, field.cell.row, field.reference(s), field.decimals);
     }
     // Beside them, the exit times and the rest of the last gap, which no field asks for.
     for (int p = 1; p <= 5; ++p) {
-        check(3, p, s.ExitTimes[p].Seconds(), 2);
+        check(3, p, s.ExitTimes[p].seconds(), 2);
     }
-    check(3, 7, s.LastGapRemainder.Seconds(), 4);
+    check(3, 7, s.LastGapRemainder.seconds(), 4);
 
     // The kind-3 task gives the minor flow as the kind-1 field asks for it.
     const AnswerField& minorFlow = AnswerFieldOf(13);
-    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 0, 0,
-                 ShownText(s.ExitTimes[5].Seconds(), 2, sep));
-    sink.SetCell(ScenarioGrid::Feladat3Felirat3Grid, 1, 0,
+    sink.setCell(ScenarioTable::LastExitAndFlow, 0, 0, ShownText(s.ExitTimes[5].seconds(), 2, sep));
+    sink.setCell(ScenarioTable::LastExitAndFlow, 1, 0,
                  ShownText(minorFlow.reference(s), minorFlow.decimals, sep));
 }
 

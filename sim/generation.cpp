@@ -115,7 +115,7 @@ template <class Source> void DrawArrivalsFrom(Scenario& s, Source& random) {
 
     s.MainArrivals[0] = Tenths(0);
     for (int i = 1; i <= 16; ++i) {
-        const int r = random.Draw(100) + 1;
+        const int r = random.draw(100) + 1;
         s.MainHeadways[i] = headwayStep[static_cast<std::size_t>(r)];
         s.MainArrivals[i] = s.MainArrivals[i - 1] + s.MainHeadways[i];
     }
@@ -123,10 +123,10 @@ template <class Source> void DrawArrivalsFrom(Scenario& s, Source& random) {
 
     const int range = 10 * c + 100;
     const auto& step = Steps().step;
-    const int v0 = random.Draw(range);
+    const int v0 = random.draw(range);
     s.MinorArrivals[0] = step.at(static_cast<std::size_t>(v0));
     for (int j = 1; j <= 5; ++j) {
-        const int v = random.Draw(range);
+        const int v = random.draw(range);
         s.MinorArrivals[j] = s.MinorArrivals[j - 1] + step.at(static_cast<std::size_t>(v));
     }
 }
@@ -224,7 +224,7 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     std::array<std::int32_t, 20> cumulative{};
     bool growing = true;
     for (int n = 1; n <= 20; ++n) {
-        cumulative[static_cast<std::size_t>(n - 1)] = s.CumulativeGaps[n].Count();
+        cumulative[static_cast<std::size_t>(n - 1)] = s.CumulativeGaps[n].count();
         growing = growing && s.CumulativeGaps[n] >= s.CumulativeGaps[n - 1];
     }
     auto takes = [&](Tenths gap) {
@@ -233,7 +233,7 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
         }
         int n = 0;
         for (std::int32_t from : cumulative) {
-            n += gap.Count() >= from;
+            n += gap.count() >= from;
         }
         return n;
     };
@@ -247,9 +247,9 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     // capacity = entries * 3600 / (period / 10), mean headway = last arrival / 160 and
     // flow = 3600 * 160 / last arrival, mean interval = last arrival / 50 and
     // flow = 3600 * 50 / last arrival.
-    const std::int64_t period = lastExit.Count();
-    const std::int64_t lastMain = s.MainArrivals[16].Count();
-    const std::int64_t lastMinor = s.MinorArrivals[5].Count();
+    const std::int64_t period = lastExit.count();
+    const std::int64_t lastMain = s.MainArrivals[16].count();
+    const std::int64_t lastMinor = s.MinorArrivals[5].count();
     s.Capacity = NearestQuotient(std::int64_t{36000} * entries, period);
     s.MainMeanHeadway = NearestQuotient(lastMain, 160);
     s.MinorMeanInterval = NearestQuotient(lastMinor, 50);
@@ -261,7 +261,7 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
     // that over 5 * 4 (times 100 for the tenths).
     std::int64_t sumW = 0, sumW2 = 0, sumQ = 0, sumQ2 = 0;
     for (int p = 1; p <= 5; ++p) {
-        const std::int64_t w = s.WaitTimes[p].Count();
+        const std::int64_t w = s.WaitTimes[p].count();
         const std::int64_t q = s.QueueLengths[p];
         sumW += w;
         sumW2 += w * w;
@@ -288,9 +288,9 @@ void DeriveReferenceResults(Scenario& s, ExpectedAnswerTable& expected) {
 
 namespace {
 template <class Source> int Generate(Scenario& s, ExpectedAnswerTable& expected, Source& random) {
-    random.Reseed();
+    random.reseed();
     s = Scenario{};
-    SetScenarioClass(s, random.Draw(5) + 1);
+    SetScenarioClass(s, random.draw(5) + 1);
     s.MainArrivals[17] = Tenths(2000);
     int attempts = 0;
     do {

@@ -8,11 +8,11 @@
 EngineRandomSource::EngineRandomSource(std::optional<std::uint64_t> fixedSeed)
     : m_engine(fixedSeed.value_or(0)), m_fixed(fixedSeed.has_value()) {
     if (!m_fixed) {
-        Reseed();
+        reseed();
     }
 }
 
-void EngineRandomSource::Reseed() {
+void EngineRandomSource::reseed() {
     if (m_fixed) {
         return;
     }
@@ -27,7 +27,7 @@ void EngineRandomSource::Reseed() {
     m_haveHigh = false;
 }
 
-int ScriptedRandomSource::Draw(int n) {
+int ScriptedRandomSource::draw(int n) {
     if (m_next >= m_draws.size()) {
         throw std::logic_error("scripted random source ran out of draws");
     }

@@ -13,9 +13,9 @@
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual void Reseed() = 0;
+    virtual void reseed() = 0;
     // Uniform integer 0..n-1, n >= 1.
-    virtual int Draw(int n) = 0;
+    virtual int draw(int n) = 0;
 };
 
 // Unbiased draw 0..n-1 from 32-bit words (multiply-shift with rejection): the high half
@@ -37,21 +37,21 @@ template <class NextWord> std::uint32_t BoundedDraw(NextWord&& next, std::uint32
 // Each 64-bit output gives two 32-bit words, low half first.
 class EngineRandomSource final : public RandomSource {
 public:
-    // Without a seed every Reseed() takes a new seed from the clock.
+    // Without a seed every reseed() takes a new seed from the clock.
     explicit EngineRandomSource(std::optional<std::uint64_t> fixedSeed = std::nullopt);
-    void Reseed() override;
-    int Draw(int n) override {
+    void reseed() override;
+    int draw(int n) override {
         if (n < 1) [[unlikely]] {
-            throw std::invalid_argument("Draw: n must be at least 1");
+            throw std::invalid_argument("draw: n must be at least 1");
         }
         return static_cast<int>(
-            BoundedDraw([this] { return NextWord(); }, static_cast<std::uint32_t>(n)));
+            BoundedDraw([this] { return nextWord(); }, static_cast<std::uint32_t>(n)));
     }
 
-    bool IsFixed() const { return m_fixed; }
+    bool isFixed() const { return m_fixed; }
 
 private:
-    std::uint32_t NextWord() {
+    std::uint32_t nextWord() {
         if (m_haveHigh) {
             m_haveHigh = false;
             return m_high;
@@ -72,11 +72,11 @@ private:
 class ScriptedRandomSource final : public RandomSource {
 public:
     explicit ScriptedRandomSource(std::vector<int> draws) : m_draws(std::move(draws)) {}
-    void Reseed() override { ++m_reseeds; }
-    int Draw(int n) override; // throws std::logic_error when the script runs out or a draw is >= n
+    void reseed() override { ++m_reseeds; }
+    int draw(int n) override; // throws std::logic_error when the script runs out or a draw is >= n
 
-    int Reseeds() const { return m_reseeds; }
-    std::size_t Used() const { return m_next; }
+    int reseeds() const { return m_reseeds; }
+    std::size_t used() const { return m_next; }
 
 private:
     std::vector<int> m_draws;

@@ -25,14 +25,14 @@ public:
     static constexpr int High = Hi;
     static constexpr std::size_t Size = std::size_t{Hi - Lo + 1};
 
-    constexpr T& operator[](int i) { return m_values[Offset(i)]; }
-    constexpr const T& operator[](int i) const { return m_values[Offset(i)]; }
+    constexpr T& operator[](int i) { return m_values[offset(i)]; }
+    constexpr const T& operator[](int i) const { return m_values[offset(i)]; }
 
-    constexpr void Fill(const T& value) { m_values.fill(value); }
+    constexpr void fill(const T& value) { m_values.fill(value); }
     constexpr bool operator==(const RangeArray&) const = default;
 
 private:
-    static constexpr std::size_t Offset(int i) {
+    static constexpr std::size_t offset(int i) {
         if (i < Lo || i > Hi) [[unlikely]] {
             range_array_detail::ThrowOutOfRange(i, Lo, Hi);
         }

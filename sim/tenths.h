@@ -14,11 +14,11 @@ public:
     constexpr explicit Tenths(std::int32_t count) : m_count(count) {}
 
     // The number of tenths of a second.
-    constexpr std::int32_t Count() const { return m_count; }
+    constexpr std::int32_t count() const { return m_count; }
     // The double nearest the time in seconds: the quotient of two exact doubles is
     // correctly rounded, so 121.2 s gives the double that the text "121.2" reads as.
-    constexpr double Seconds() const { return static_cast<double>(m_count) / 10; }
-    constexpr explicit operator double() const { return Seconds(); }
+    constexpr double seconds() const { return static_cast<double>(m_count) / 10; }
+    constexpr explicit operator double() const { return seconds(); }
 
     friend constexpr Tenths operator+(Tenths a, Tenths b) { return Tenths(a.m_count + b.m_count); }
     friend constexpr Tenths operator-(Tenths a, Tenths b) { return Tenths(a.m_count - b.m_count); }

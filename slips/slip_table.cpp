@@ -29,33 +29,33 @@ I64 HundredthsHalfUp(I64 num, I64 den) {
 
 // t16 / 16 rounded to 2 decimals: the mean headway is k / 160 s, so in hundredths 10 k / 16.
 Value RoundedMainMean(int, const Scenario& s) {
-    return NearestQuotient(HundredthsHalfUp(s.MainArrivals[16].Count(), 160), 100);
+    return NearestQuotient(HundredthsHalfUp(s.MainArrivals[16].count(), 160), 100);
 }
 
 Value FlowFromRoundedMainMean(int, const Scenario& s) {
-    const I64 hundredths = HundredthsHalfUp(s.MainArrivals[16].Count(), 160);
+    const I64 hundredths = HundredthsHalfUp(s.MainArrivals[16].count(), 160);
     return NearestQuotient(360000, hundredths);
 }
 
 // The minor mean t5 / 5 has two decimals at most; rounded early it is rounded to one.
 Value FlowFromRoundedMinorMean(int, const Scenario& s) {
-    const I64 tenths = (2 * s.MinorArrivals[5].Count() + 5) / 10; // t5 / 5 s in tenths, half up
+    const I64 tenths = (2 * s.MinorArrivals[5].count() + 5) / 10; // t5 / 5 s in tenths, half up
     return NearestQuotient(36000, tenths);
 }
 
 // The textbook estimate from the vehicles alone: the mean of the differences between the
 // arrivals shown.
 Value TextbookMainMean(int, const Scenario& s) {
-    return NearestQuotient(s.MainArrivals[16].Count() - s.MainArrivals[1].Count(), 150);
+    return NearestQuotient(s.MainArrivals[16].count() - s.MainArrivals[1].count(), 150);
 }
 Value TextbookMinorMean(int, const Scenario& s) {
-    return NearestQuotient(s.MinorArrivals[5].Count() - s.MinorArrivals[1].Count(), 40);
+    return NearestQuotient(s.MinorArrivals[5].count() - s.MinorArrivals[1].count(), 40);
 }
 Value TextbookMainFlow(int, const Scenario& s) {
-    return NearestQuotient(540000, s.MainArrivals[16].Count() - s.MainArrivals[1].Count());
+    return NearestQuotient(540000, s.MainArrivals[16].count() - s.MainArrivals[1].count());
 }
 Value TextbookMinorFlow(int, const Scenario& s) {
-    const I64 span = s.MinorArrivals[5].Count() - s.MinorArrivals[1].Count();
+    const I64 span = s.MinorArrivals[5].count() - s.MinorArrivals[1].count();
     if (span <= 0) {
         return std::nullopt;
     }
@@ -72,7 +72,7 @@ Value FollowerFromArrival(int tag, const Scenario& s) {
         return std::nullopt;
     }
     const Tenths need = s.CriticalGaps[ranks.rank[static_cast<std::size_t>(p)]];
-    return tag < 25 ? (s.MinorArrivals[p] + need).Seconds() : need.Seconds();
+    return tag < 25 ? (s.MinorArrivals[p] + need).seconds() : need.seconds();
 }
 
 // The textbook timing: a follower enters its follow-up gap after the vehicle in front
@@ -86,17 +86,17 @@ Value FollowerTextbookTiming(int tag, const Scenario& s) {
     const Tenths entry =
         s.EntryTimes[p - 1] + s.CriticalGaps[ranks.rank[static_cast<std::size_t>(p)]];
     if (tag < 25) {
-        return entry.Seconds();
+        return entry.seconds();
     }
     const Tenths wait = entry - s.MinorArrivals[p];
-    return wait.Count() >= 0 ? std::optional<double>(wait.Seconds()) : std::nullopt;
+    return wait.count() >= 0 ? std::optional<double>(wait.seconds()) : std::nullopt;
 }
 
 // The sample deviation with the divisor 5 instead of 4.
 Value DeviationOverFive(int tag, const Scenario& s) {
     I64 sum = 0, squares = 0;
     for (int p = 1; p <= 5; ++p) {
-        const I64 x = tag == 36 ? s.WaitTimes[p].Count() : s.QueueLengths[p];
+        const I64 x = tag == 36 ? s.WaitTimes[p].count() : s.QueueLengths[p];
         sum += x;
         squares += x * x;
     }
@@ -116,7 +116,7 @@ Value QueueWithoutItself(int tag, const Scenario& s) {
 // One more than the queue: a vehicle in front that had entered by t_a counted too.
 Value QueueWithEntered(int tag, const Scenario& s) {
     const int p = VehicleOf(tag, 30);
-    if (p == 0 || s.WaitTimes[p].Count() == 0 || s.QueueLengths[p] >= p) {
+    if (p == 0 || s.WaitTimes[p].count() == 0 || s.QueueLengths[p] >= p) {
         return std::nullopt;
     }
     return s.QueueLengths[p] + 1.0;
@@ -125,7 +125,7 @@ Value QueueWithEntered(int tag, const Scenario& s) {
 // A vehicle that does not wait counted as a queue of one, itself.
 Value QueueWithoutWaiting(int tag, const Scenario& s) {
     const int p = VehicleOf(tag, 30);
-    if (p == 0 || s.WaitTimes[p].Count() != 0) {
+    if (p == 0 || s.WaitTimes[p].count() != 0) {
         return std::nullopt;
     }
     return 1.0;
@@ -171,12 +171,12 @@ Value RestForgotten(int, const Scenario& s) {
 // Each gap divided by the critical gap, its whole part: as if every vehicle needed t_c.
 Value GapsOverCriticalGap(int, const Scenario& s) {
     const int J = LastVehicleOfPeriod(s);
-    const I64 tc = s.CriticalGaps[1].Count();
+    const I64 tc = s.CriticalGaps[1].count();
     I64 n = 0;
     for (int j = 1; j <= J; ++j) {
-        n += s.MainHeadways[j].Count() / tc;
+        n += s.MainHeadways[j].count() / tc;
     }
-    n += s.LastGapRemainder.Count() / tc;
+    n += s.LastGapRemainder.count() / tc;
     return static_cast<double>(n);
 }
 
@@ -197,7 +197,7 @@ Value SaturationWithoutHundred(int, const Scenario& s) {
     if (s.PossibleEntries <= 0) {
         return std::nullopt;
     }
-    return NearestQuotient(ShownMinorFlow(s) * s.ExitTimes[5].Count(),
+    return NearestQuotient(ShownMinorFlow(s) * s.ExitTimes[5].count(),
                            I64{3600000} * s.PossibleEntries);
 }
 

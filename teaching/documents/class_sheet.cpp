@@ -173,8 +173,8 @@ QString Joined(const QString& first, const QString& second) {
     return first + QLatin1Char(' ') + second;
 }
 
-QString Cell(const CellTable& cells, ScenarioGrid grid, int col, int row) {
-    const std::string* text = cells.Find(grid, col, row);
+QString Cell(const CellTable& cells, ScenarioTable grid, int col, int row) {
+    const std::string* text = cells.find(grid, col, row);
     return text ? QString::fromStdString(*text) : QString();
 }
 
@@ -182,7 +182,7 @@ QString Cell(const CellTable& cells, ScenarioGrid grid, int col, int row) {
 // checks, as the program shows it.
 QString Answer(const CellTable& cells, int tag) {
     const InstructorCell at = AnswerFieldOf(tag).cell;
-    return Cell(cells, ScenarioGrid::CheckGrid, at.col, at.row);
+    return Cell(cells, ScenarioTable::ReferenceResults, at.col, at.row);
 }
 
 QString Fill(QString text, const std::map<QString, QString>& values) {
@@ -235,7 +235,7 @@ double PageTop(Sheet& s, const QString& title, const QString& situation, bool na
 
 void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& cells,
                    const QString& title, const QString& label) {
-    using G = ScenarioGrid;
+    using G = ScenarioTable;
     double y = PageTop(s, title, label, true);
     y = s.Heading(y, s.Word(QStringLiteral("data")));
 
@@ -246,8 +246,8 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     main.rows.push_back({QStringLiteral("#"), s.Line(30), s.Line(31)});
     main.rows.push_back({QString(), s.Line(26), s.Line(26)});
     for (int i = 0; i < 16; ++i) {
-        main.rows.push_back({QString::number(i + 1), Cell(cells, G::FoiranyAdatokGrid, 0, i),
-                             Cell(cells, G::FoiranyAdatokGrid, 1, i)});
+        main.rows.push_back({QString::number(i + 1), Cell(cells, G::MainArrivals, 0, i),
+                             Cell(cells, G::MainArrivals, 1, i)});
     }
     s.Text(QRectF(Left, y, 146, 13), s.Line(24), Sans(8.5, true), Ink, Qt::AlignCenter);
     const double tablesTop = y + 14;
@@ -259,7 +259,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     minor.rows.push_back({QStringLiteral("#"), s.Line(30)});
     minor.rows.push_back({QString(), s.Line(26)});
     for (int j = 0; j < 5; ++j) {
-        minor.rows.push_back({QString::number(j + 1), Cell(cells, G::MellekAdatokGrid, 0, j)});
+        minor.rows.push_back({QString::number(j + 1), Cell(cells, G::MinorArrivals, 0, j)});
     }
     const double minorX = Left + 162;
     s.Text(QRectF(minorX, y, 84, 13), s.Line(25), Sans(8.5, true), Ink, Qt::AlignCenter);
@@ -278,7 +278,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     std::vector<QString> gapRow;
     gapRow.reserve(6);
     for (int k = 0; k < 6; ++k) {
-        gapRow.push_back(Cell(cells, G::HataridokozGrid, k, 0));
+        gapRow.push_back(Cell(cells, G::Gaps, k, 0));
     }
     gaps.rows.push_back(gapRow);
     ry = s.DrawGrid(rightX, ry, gaps) + 10;
@@ -293,8 +293,8 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     std::vector<QString> numbers;
     std::vector<QString> sums;
     for (int n = 0; n < 8; ++n) {
-        numbers.push_back(Cell(cells, G::Feladat3Felirat5Grid, n, 0));
-        sums.push_back(Cell(cells, G::Feladat3Felirat6Grid, n, 0));
+        numbers.push_back(Cell(cells, G::GapNumbers, n, 0));
+        sums.push_back(Cell(cells, G::CumulativeGaps, n, 0));
     }
     cumulative.rows = {numbers, sums};
     ry = s.DrawGrid(rightX, ry, cumulative) + 10;
@@ -365,7 +365,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
 void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& cells,
                   const HelpWork::Working& working, const QString& title, const QString& label,
                   const DiagramTexts& texts) {
-    using G = ScenarioGrid;
+    using G = ScenarioTable;
     double y = PageTop(s, title, label, false);
     y = s.Note(y, s.Word(QStringLiteral("solution.note")));
     y += 4;
@@ -395,7 +395,7 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     for (int p = 1; p <= 5; ++p) {
         two.rows.push_back({QString::number(p) + QLatin1Char('.'), Answer(cells, 19 + p),
                             Answer(cells, 24 + p), Answer(cells, 29 + p),
-                            Cell(cells, G::CheckGrid, 3, p)});
+                            Cell(cells, G::ReferenceResults, 3, p)});
     }
     const double twoTop = y;
     y = s.DrawGrid(Left, y, two);
@@ -419,9 +419,9 @@ void DrawSolution(Sheet& s, const SheetSituation& situation, const CellTable& ce
     y = s.LabelledBox(Left, y, 210, s.Line(55), Answer(cells, 42), 62);
     double ty = threeTop;
     ty = s.LabelledBox(Left + 282, ty, 138, s.Word(QStringLiteral("period")),
-                       Cell(cells, G::Feladat3Felirat3Grid, 0, 0), Width - 282 - 138);
+                       Cell(cells, G::LastExitAndFlow, 0, 0), Width - 282 - 138);
     ty = s.LabelledBox(Left + 282, ty, 138, s.Word(QStringLiteral("rest")),
-                       Cell(cells, G::CheckGrid, 3, 7), Width - 282 - 138);
+                       Cell(cells, G::ReferenceResults, 3, 7), Width - 282 - 138);
     y = std::max(y, ty) + 8;
 
     // The time axis of the situation, drawn as in the help.
@@ -488,7 +488,7 @@ void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situati
         WriteScenarioCells(situation.scenario, cells, sep);
         CellTable pointCells;
         WriteScenarioCells(situation.scenario, pointCells, '.');
-        const std::string* flow = pointCells.Find(ScenarioGrid::Feladat3Felirat3Grid, 1, 0);
+        const std::string* flow = pointCells.find(ScenarioTable::LastExitAndFlow, 1, 0);
         // The diagrams show the times the program checks, as the solution's numbers do.
         const HelpWork::Working working =
             HelpWork::ModelWorking(situation.scenario, flow ? *flow : std::string());

@@ -63,7 +63,7 @@ QString HelpFileName(Language language) {
 Situation WorkedSituation(const Scenario& scenario, const ExpectedAnswerTable& expected) {
     Situation situation{scenario, expected, {}, {}};
     WriteScenarioCells(scenario, situation.cells, '.');
-    const std::string* flow = situation.cells.Find(ScenarioGrid::Feladat3Felirat3Grid, 1, 0);
+    const std::string* flow = situation.cells.find(ScenarioTable::LastExitAndFlow, 1, 0);
     situation.working = HelpWork::WorkThrough(scenario, flow ? *flow : std::string());
     const std::vector<std::string> faults =
         HelpWork::CompareWithModel(situation.working, scenario, expected);
@@ -95,7 +95,7 @@ Situation HelpExampleSituation() {
     Scenario scenario;
     ExpectedAnswerTable expected;
     const int attempts = GenerateScenario(scenario, expected, random);
-    if (attempts != 1 || random.Used() != draws.size()) {
+    if (attempts != 1 || random.used() != draws.size()) {
         throw std::runtime_error("situation.txt: the draws do not make one fitting attempt");
     }
     return WorkedSituation(scenario, expected);

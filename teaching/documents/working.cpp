@@ -57,7 +57,7 @@ void Require(bool condition, const char* what) {
 } // namespace
 
 Tenths TenthsOf(::Tenths time) {
-    return time.Count();
+    return time.count();
 }
 
 std::string FormatTenths(Tenths t, char sep) {

@@ -210,7 +210,7 @@ void TestStartUp::startUpShowsOnlyTheSignInWindow() {
     // --seed fixed the stream the run draws its first scenario from.
     auto* source = dynamic_cast<EngineRandomSource*>(&ExerciseRunTestAccess::Random(ProgramRun()));
     QVERIFY(source);
-    QVERIFY(source->IsFixed());
+    QVERIFY(source->isFixed());
 
     // Hiding the sign-in window is no reason to end; closing it is.
     SignInForm->hide();
@@ -266,7 +266,7 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     record.NeptunCode = QStringLiteral("X1Y2Z3");
     record.TaskNumber = 9;
     QTimer::singleShot(0, [practice] {
-        ProgramRun().EndOfRun();
+        ProgramRun().endRun();
         if (!practice) {
             QVERIFY(EMailForm->isVisible());
             Control<QPushButton>(*EMailForm, "ExitButton")->click();

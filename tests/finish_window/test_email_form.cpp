@@ -106,7 +106,7 @@ private:
     void MakeWindows() {
         m_run = std::make_unique<ExerciseRun>(Captions, std::make_unique<EngineRandomSource>(7));
         // The first situation and task 1, as the start-up makes them.
-        m_run->PrepareFirstTask();
+        m_run->prepareFirstTask();
         MainForm = new TMainForm(*m_run);
         EMailForm = new TEMailForm;
         WireRunWindows(*m_run, *MainForm, *EMailForm);
@@ -114,7 +114,7 @@ private:
     QTimer& CountdownTimer() {
         return *m_run->findChild<QTimer*>(QStringLiteral("TimeCounterTimer"));
     }
-    void EndOfRun() { m_run->EndOfRun(); }
+    void EndOfRun() { m_run->endRun(); }
     void DropWindows() {
         delete SignInForm;
         SignInForm = nullptr;

@@ -120,7 +120,7 @@ private:
     void CreateWindows() {
         m_run = std::make_unique<ExerciseRun>(Captions, nullptr);
         // The first situation and task 1, as the start-up makes them.
-        m_run->PrepareFirstTask();
+        m_run->prepareFirstTask();
         MainForm = new TMainForm(*m_run);
         AboutForm = new TAboutForm;
         m_viewer = new RecordingViewer;
@@ -557,8 +557,8 @@ private slots:
         field->setText(QStringLiteral("12.5"));
         const QString mistakes = Control<TEditBox>(*MainForm, "MistakeEdit")->text();
         const QColor colour = MainForm->GetECol(field->Tag);
-        const Scenario before = m_run->CurrentScenario();
-        const ExpectedAnswerTable expectedBefore = m_run->ExpectedAnswers();
+        const Scenario before = m_run->scenario();
+        const ExpectedAnswerTable expectedBefore = m_run->expectedAnswers();
         const SessionState sessionBefore = Record();
 
         Control<QAction>(*MainForm, "SolutionItem")->trigger();
@@ -583,13 +583,13 @@ private slots:
         QCOMPARE(MainForm->GetECol(field->Tag), colour);
         QVERIFY(!field->isReadOnly());
         for (int i = 0; i <= 16; ++i) {
-            QCOMPARE(m_run->CurrentScenario().MainArrivals[i], before.MainArrivals[i]);
+            QCOMPARE(m_run->scenario().MainArrivals[i], before.MainArrivals[i]);
         }
         for (int p = 1; p <= 5; ++p) {
-            QCOMPARE(m_run->CurrentScenario().EntryTimes[p], before.EntryTimes[p]);
+            QCOMPARE(m_run->scenario().EntryTimes[p], before.EntryTimes[p]);
         }
         for (int tag : AnswerTags) {
-            QCOMPARE(m_run->ExpectedAnswers()[tag], expectedBefore[tag]);
+            QCOMPARE(m_run->expectedAnswers()[tag], expectedBefore[tag]);
         }
         // The help's own items load the help document in the help window; the solution
         // stays beside the task.
@@ -653,7 +653,7 @@ private slots:
                 }
             }
             QVERIFY2(next, qPrintable(QStringLiteral("no open field before %1").arg(tag)));
-            type(next, QString::number(m_run->ExpectedAnswers()[next->Tag], 'g', 17));
+            type(next, QString::number(m_run->expectedAnswers()[next->Tag], 'g', 17));
         }
         QVERIFY2(open(field), qPrintable(QStringLiteral("field %1 opens").arg(tag)));
         // A text that is no number: the note names no slip, and links the field's own step.

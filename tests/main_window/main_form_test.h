@@ -78,7 +78,7 @@ protected:
     TMainForm& Form(bool prepared = true) {
         if (!m_form) {
             if (prepared) {
-                Run().PrepareFirstTask();
+                Run().prepareFirstTask();
             }
             m_form = std::make_unique<TMainForm>(Run());
         }

@@ -172,14 +172,14 @@ private slots:
         TMainForm& form = Form();
         auto* countdown = Control<QLineEdit>(form, "TimeCounterEdit");
         QCOMPARE(Said(countdown, QAccessible::Name), QStringLiteral("Time left in the block"));
-        Run().StartClassroom(QString(), QString(), Clock::Now());
+        Run().startClassroom(QString(), QString(), Clock::Now());
         QCOMPARE(Said(countdown, QAccessible::Description), QStringLiteral("time is left"));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(countdown);
         QVERIFY(face->textInterface() != nullptr);
         QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()),
                  QStringLiteral("-00:35:00"));
         for (int i = 0; i < 2100; ++i) {
-            Run().TimeCounterTimerTimer();
+            Run().tick();
         }
         QCOMPARE(Said(countdown, QAccessible::Description), QStringLiteral("overtime"));
         QCOMPARE(countdown->text(), QStringLiteral("+00:00:00"));

@@ -789,14 +789,14 @@ private slots:
         Esc();
         Control<TEditBox>(form, "CheckEdit")->setText(kTestCode);
         QCOMPARE(SettledState(), QStringLiteral("Open"));
-        Run().Mistake();
+        Run().addMistake();
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("3"));
-        const Scenario old = Run().CurrentScenario();
+        const Scenario old = Run().scenario();
         for (int i = 1; i < 6; ++i) {
-            Run().Mistake();
+            Run().addMistake();
         }
         QCOMPARE(Record().TaskNumber, std::int16_t(1));
-        QVERIFY(!(Run().CurrentScenario() == old));
+        QVERIFY(!(Run().scenario() == old));
         QCOMPARE(State(), QStringLiteral("Open"));
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         form.NextButtonClick();

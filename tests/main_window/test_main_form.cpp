@@ -364,8 +364,8 @@ private slots:
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(locale));
         TMainForm& form = Form();
-        QCOMPARE(m_random->Used(), ClassOneScript().size());
-        QCOMPARE(Run().CurrentScenario().ScenarioClass, 1);
+        QCOMPARE(m_random->used(), ClassOneScript().size());
+        QCOMPARE(Run().scenario().ScenarioClass, 1);
         QCOMPARE(form.findChild<TStringGrid*>(grid)->Cell(col, row), text);
     }
 
@@ -688,8 +688,8 @@ private slots:
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  QString::fromUtf8("Első feladatblokk"));
         QCOMPARE(Control<QLabel>(form, "MainImage")->geometry(), QRect(-1, 144, 1024, 623));
-        QCOMPARE(m_random->Used(), std::size_t(0));
-        QCOMPARE(m_random->Reseeds(), 0);
+        QCOMPARE(m_random->used(), std::size_t(0));
+        QCOMPARE(m_random->reseeds(), 0);
         QVERIFY(Control<TStringGrid>(form, "FoiranyAdatokGrid")->Cell(0, 0).isEmpty());
         QVERIFY(Control<QPlainTextEdit>(form, "InstrukcioMemo")->toPlainText().isEmpty());
     }

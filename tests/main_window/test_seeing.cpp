@@ -578,7 +578,7 @@ private slots:
     void mainWindowTextsDrawnWithContrast() {
         QFETCH(int, task);
         TMainForm& form = Form();
-        Run().StartClassroom(QString(), QString(), Clock::Now());
+        Run().startClassroom(QString(), QString(), Clock::Now());
         AtTask(task);
         ShowActive();
         // Fields in all three marks.
@@ -611,7 +611,7 @@ private slots:
 
         // The countdown into overtime: red.
         for (int i = 0; i < 2100; ++i) {
-            Run().TimeCounterTimerTimer();
+            Run().tick();
         }
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::OvertimeRed);
         measured.clear();

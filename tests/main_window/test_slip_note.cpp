@@ -23,7 +23,7 @@
 namespace {
 
 QString Exact(const ExerciseRun& run, int tag) {
-    return QString::number(run.ExpectedAnswers()[tag], 'g', 17);
+    return QString::number(run.expectedAnswers()[tag], 'g', 17);
 }
 
 // Words that only the message has, in either language.
@@ -200,7 +200,7 @@ private slots:
         AtTask(kind);
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
-        const Scenario& s = Run().CurrentScenario();
+        const Scenario& s = Run().scenario();
         int tag = 0;
         const char* key = nullptr;
         if (kind == 1) {
@@ -209,7 +209,7 @@ private slots:
         } else if (kind == 2) {
             for (int t : {20, 21, 22, 23}) {
                 Answer(Form().AnswerField(t),
-                       QString::fromStdString(StudentText(t, Run().ExpectedAnswers()[t])));
+                       QString::fromStdString(StudentText(t, Run().expectedAnswers()[t])));
             }
             tag = 33;
             key = s.QueueLengths[4] > 0 ? "queue.without-itself" : "queue.without-waiting";

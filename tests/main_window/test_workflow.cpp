@@ -52,7 +52,7 @@ QColor Highlight() {
 
 // The reference value of a tag, written so that it reads back as the same double.
 QString Exact(const ExerciseRun& run, int tag) {
-    return QString::number(run.ExpectedAnswers()[tag], 'g', 17);
+    return QString::number(run.expectedAnswers()[tag], 'g', 17);
 }
 
 std::set<int> EnabledTags(const TMainForm& form) {
@@ -752,7 +752,7 @@ private slots:
         Control<QLabel>(form, "BlokkText")->setText(QStringLiteral("old caption"));
         Control<TEditBox>(form, "MistakeNumberEdit")->setText(QStringLiteral("4"));
         Record().RemainingSeconds = -75;
-        Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-75));
+        Control<QLineEdit>(form, "TimeCounterEdit")->setText(countdownText(-75));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::OvertimeRed);
         CountdownTimer().start();
         Record().MistakeCounts[task] = 0;
@@ -770,7 +770,7 @@ private slots:
         const int before = 2 * (task - first);
         QCOMPARE(Control<TEditBox>(form, "MistakeNumberEdit")->text(),
                  QString::number(before + limit - 1));
-        const Scenario old = Run().CurrentScenario();
+        const Scenario old = Run().scenario();
 
         // While the box is open nothing has changed yet.
         m_dialogs->onShow = [&](const Dialogs::Request&) {
@@ -794,7 +794,7 @@ private slots:
         QVERIFY(Control<TEditBox>(form, "MistakeEdit")->text().isEmpty());
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(64 + 2 * BlockOf(first)) + " " + Stage::Line(22));
-        QVERIFY(!(Run().CurrentScenario() == old));
+        QVERIFY(!(Run().scenario() == old));
         for (TEditBox* field : AnswerFieldsOf(form)) {
             const bool kindOne = field->Tag < 20;
             QCOMPARE(field->isVisibleTo(&form), kindOne);
@@ -821,7 +821,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(3);
         QVERIFY(QFile::remove(m_stage->PicturePath(1)));
-        const Scenario old = Run().CurrentScenario();
+        const Scenario old = Run().scenario();
         for (int i = 0; i < 6; ++i) {
             WrongAnswer(40);
         }
@@ -831,7 +831,7 @@ private slots:
         QCOMPARE(Record().TaskNumber, std::int16_t(1));
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(66) + " " + Stage::Line(22));
-        QVERIFY(!(Run().CurrentScenario() == old));
+        QVERIFY(!(Run().scenario() == old));
         QCOMPARE(Record().MistakeCounts[3], std::int16_t(0));
     }
 
@@ -846,7 +846,7 @@ private slots:
         AtTask(1);
         int expected = BlockMinutes[1] * 60;
         Record().RemainingSeconds = std::int16_t(expected);
-        Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(expected));
+        Control<QLineEdit>(form, "TimeCounterEdit")->setText(countdownText(expected));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         CountdownTimer().stop(); // the ticks are this test's own
 
@@ -884,10 +884,10 @@ private slots:
                 CountdownTimer().stop();
                 mistakes = 0;
             }
-            Run().TimeCounterTimerTimer();
+            Run().tick();
             expected = std::max(expected - 1, -32768);
             QCOMPARE(Record().RemainingSeconds, std::int16_t(expected));
-            if (Control<QLineEdit>(form, "TimeCounterEdit")->text() != CountdownText(expected)) {
+            if (Control<QLineEdit>(form, "TimeCounterEdit")->text() != countdownText(expected)) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: %2 shown for %3 seconds")
                                      .arg(tick)
                                      .arg(Control<QLineEdit>(form, "TimeCounterEdit")->text())
@@ -977,11 +977,11 @@ private slots:
         Record().MistakeCounts[task] = 2;
         Record().RemainingSeconds = 321;
         Control<TEditBox>(form, "MistakeEdit")->setText(QStringLiteral("1;1"));
-        const Scenario old = Run().CurrentScenario();
+        const Scenario old = Run().scenario();
         form.NextButtonClick();
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(Record().TaskNumber, std::int16_t(task + 1));
-        QVERIFY(Run().CurrentScenario() == old);
+        QVERIFY(Run().scenario() == old);
         QCOMPARE(Record().MistakeCounts[task], std::int16_t(2));
         QCOMPARE(Control<TEditBox>(form, "MistakeEdit")->text(), QStringLiteral("1;1"));
         QCOMPARE(Record().RemainingSeconds, std::int16_t(321));
@@ -1023,7 +1023,7 @@ private slots:
         AtTask(task);
         // The old block ended in overtime.
         Record().RemainingSeconds = -61;
-        Control<QLineEdit>(form, "TimeCounterEdit")->setText(CountdownText(-61));
+        Control<QLineEdit>(form, "TimeCounterEdit")->setText(countdownText(-61));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::OvertimeRed);
         // Half a second into the running second, which the new block drops.
         CountdownTimer().start();
@@ -1033,13 +1033,13 @@ private slots:
         for (int t = 1; t <= 9; ++t) {
             Record().MistakeCounts[t] = 1;
         }
-        const Scenario old = Run().CurrentScenario();
+        const Scenario old = Run().scenario();
 
         m_dialogs->onShow = [&](const Dialogs::Request&) {
             QCOMPARE(Record().TaskNumber, std::int16_t(task));
             QCOMPARE(Control<QLabel>(form, "BlokkText")->text(), oldCaption);
             QCOMPARE(Record().RemainingSeconds, std::int16_t(-61));
-            QVERIFY(Run().CurrentScenario() == old);
+            QVERIFY(Run().scenario() == old);
         };
         form.NextButtonClick();
 
@@ -1059,7 +1059,7 @@ private slots:
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->isVisibleTo(&form), !practice);
         QCOMPARE(Control<QLabel>(form, "BlokkText")->text(),
                  Stage::Line(nameLine) + " " + Stage::Line(22));
-        QVERIFY(!(Run().CurrentScenario() == old));
+        QVERIFY(!(Run().scenario() == old));
         for (int t = 1; t <= 9; ++t) {
             const bool newBlock = t > task && t <= task + 3;
             QCOMPARE(Record().MistakeCounts[t], std::int16_t(newBlock ? 0 : 1));
@@ -1070,8 +1070,8 @@ private slots:
         QVERIFY(Control<QAction>(form, "N1feladat1")->isChecked());
 
         // The first tick of the new block.
-        Run().TimeCounterTimerTimer();
-        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), CountdownText(seconds - 1));
+        Run().tick();
+        QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), countdownText(seconds - 1));
         QCOMPARE(EditColour(Control<QLineEdit>(form, "TimeCounterEdit")), FixedColour::Green);
     }
 
@@ -1080,7 +1080,7 @@ private slots:
         TMainForm& form = Form();
         AtTask(9);
         QCOMPARE(Control<QPushButton>(form, "NextButton")->text(), Stage::Line(75));
-        const Scenario old = Run().CurrentScenario();
+        const Scenario old = Run().scenario();
         // The run ends: a practice run shows its summary and asks to quit; no block
         // message, no new scenario, and the task number stays.
         TEMailForm finish;
@@ -1095,7 +1095,7 @@ private slots:
         QCOMPARE(m_dialogs->requests.size(), std::size_t(1));
         QVERIFY(m_dialogs->requests[0].text.startsWith(Stage::Line(88)));
         QCOMPARE(quits, 1);
-        QVERIFY(Run().CurrentScenario() == old);
+        QVERIFY(Run().scenario() == old);
         m_dialogs->requests.clear();
         // A restart from task 9 shows the ordinary caption again.
         for (int i = 0; i < 6; ++i) {
@@ -1160,7 +1160,7 @@ private slots:
         Record().RemainingSeconds = static_cast<std::int16_t>(start);
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
         for (int i = 0; i < ticks; ++i) {
-            Run().TimeCounterTimerTimer();
+            Run().tick();
         }
         QVERIFY(m_dialogs->requests.empty());
         QCOMPARE(int(Record().RemainingSeconds), value);
@@ -1194,7 +1194,7 @@ private slots:
         ShowActive();
         Record().RemainingSeconds = static_cast<std::int16_t>(std::max(seconds + 1, -32768));
         SetEditColour(Control<QLineEdit>(form, "TimeCounterEdit"), FixedColour::Green);
-        Run().TimeCounterTimerTimer();
+        Run().tick();
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->text(), display);
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->geometry(), QRect(408, 8, 78, 20));
 
@@ -1258,7 +1258,7 @@ private slots:
         AtTask(1);
         ShowActive();
         Record().RemainingSeconds = 2040;
-        Run().TimeCounterTimerTimer();
+        Run().tick();
         const QString time = Control<QLineEdit>(form, "TimeCounterEdit")->text();
         QVERIFY(Control<QLineEdit>(form, "TimeCounterEdit")->isReadOnly());
         QCOMPARE(Control<QLineEdit>(form, "TimeCounterEdit")->focusPolicy(), Qt::NoFocus);

@@ -30,12 +30,12 @@ using IntList = QList<int>;
 // A beat that only ticks when the test says so.
 class ManualTicker final : public CountdownTicker {
 public:
-    void Start() override {
+    void start() override {
         running = true;
         ++starts;
     }
-    void Stop() override { running = false; }
-    bool IsRunning() const override { return running; }
+    void stop() override { running = false; }
+    bool isRunning() const override { return running; }
 
     bool running = false;
     int starts = 0;
@@ -49,7 +49,7 @@ QString Line(int n) {
 TagSet OpenTags(const ExerciseRun& run, int kind) {
     TagSet tags;
     for (const AnswerField& field : AnswerFields) {
-        if (field.kind == kind && run.Field(field.tag).open) {
+        if (field.kind == kind && run.field(field.tag).open) {
             tags.insert(field.tag);
         }
     }
@@ -59,7 +59,7 @@ TagSet OpenTags(const ExerciseRun& run, int kind) {
 TagSet CorrectTags(const ExerciseRun& run, int kind) {
     TagSet tags;
     for (const AnswerField& field : AnswerFields) {
-        if (field.kind == kind && run.Field(field.tag).mark == AnswerMark::Correct) {
+        if (field.kind == kind && run.field(field.tag).mark == AnswerMark::Correct) {
             tags.insert(field.tag);
         }
     }
@@ -92,7 +92,7 @@ class TestExerciseRun : public QObject {
     // The run at the start of the task, with its kind loaded and every reference 1.5.
     void AtTask(int task) {
         Record().TaskNumber = static_cast<std::int16_t>(task);
-        m_run->LoadExc(ExerciseKind(task));
+        m_run->loadKind(ExerciseKind(task));
         for (int tag : AnswerTags) {
             ExerciseRunTestAccess::ExpectedAnswers(*m_run)[tag] = Reference;
         }
@@ -114,16 +114,16 @@ private slots:
         m_run = std::make_unique<ExerciseRun>(Captions, std::make_unique<EngineRandomSource>(11));
         auto ticker = std::make_unique<ManualTicker>();
         m_ticker = ticker.get();
-        m_run->SetTicker(std::move(ticker));
+        m_run->setTicker(std::move(ticker));
         m_notices.clear();
         m_announcements.clear();
         m_confirm = true;
-        m_run->SetPrompts(ExerciseRun::Prompts{[this](const QString& text) { m_notices << text; },
+        m_run->setPrompts(ExerciseRun::Prompts{[this](const QString& text) { m_notices << text; },
                                                [this](const QString& text, const QString& caption) {
                                                    m_announcements.append({text, caption});
                                                    return m_confirm;
                                                }});
-        m_run->NewScenario();
+        m_run->newScenario();
     }
 
     void cleanup() {
@@ -152,27 +152,27 @@ private slots:
         const int other = kind % 3 + 1;
         AtTask(other == 1 ? 1 : other == 2 ? 2 : 3);
         const int firstOfOther = other == 1 ? 10 : other == 2 ? 20 : 40;
-        QCOMPARE(Run().Enter(firstOfOther, "1.5").outcome, AnswerOutcome::Correct);
+        QCOMPARE(Run().enter(firstOfOther, "1.5").outcome, AnswerOutcome::Correct);
         // A finished task of this kind, then the kind is loaded again.
         AtTask(kind);
         for (int tag : answered) {
-            QCOMPARE(Run().Enter(tag, "1.5").outcome, AnswerOutcome::Correct);
+            QCOMPARE(Run().enter(tag, "1.5").outcome, AnswerOutcome::Correct);
         }
-        QVERIFY(Run().NextEnabled());
+        QVERIFY(Run().isNextEnabled());
         QSignalSpy loaded(m_run.get(), &ExerciseRun::taskLoaded);
-        Run().LoadExc(kind);
+        Run().loadKind(kind);
 
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded[0][0].toInt(), kind);
-        QCOMPARE(Run().LoadedKind(), kind);
+        QCOMPARE(Run().loadedKind(), kind);
         QCOMPARE(OpenTags(Run(), kind), Tags(open));
         QVERIFY(CorrectTags(Run(), kind).empty());
         for (int tag : AnswerTags) {
             if (AnswerFieldOf(tag).kind == kind) {
-                QVERIFY(!Run().Field(tag).confirmed);
+                QVERIFY(!Run().field(tag).confirmed);
             }
         }
-        QVERIFY(!Run().NextEnabled());
+        QVERIFY(!Run().isNextEnabled());
         QCOMPARE(CorrectTags(Run(), other), TagSet{firstOfOther});
     }
 
@@ -227,18 +227,18 @@ private slots:
         AtTask(task);
         for (const QString& step : steps) {
             if (step.startsWith(u'k')) {
-                Run().KeyTyped(step.mid(1).toInt());
+                Run().keyTyped(step.mid(1).toInt());
             } else if (step.startsWith(u'w')) {
-                QCOMPARE(Run().Enter(step.mid(1).toInt(), "9").outcome, AnswerOutcome::Wrong);
+                QCOMPARE(Run().enter(step.mid(1).toInt(), "9").outcome, AnswerOutcome::Wrong);
             } else if (step.startsWith(u'b')) {
-                QCOMPARE(Run().Enter(step.mid(1).toInt(), "1.495").outcome,
+                QCOMPARE(Run().enter(step.mid(1).toInt(), "1.495").outcome,
                          AnswerOutcome::Borderline);
             } else {
-                QCOMPARE(Run().Enter(step.toInt(), "1.5").outcome, AnswerOutcome::Correct);
+                QCOMPARE(Run().enter(step.toInt(), "1.5").outcome, AnswerOutcome::Correct);
             }
         }
         QCOMPARE(OpenTags(Run(), ExerciseKind(task)), Tags(open));
-        QCOMPARE(Run().NextEnabled(), next);
+        QCOMPARE(Run().isNextEnabled(), next);
     }
 
     // The marks of a field: a correct answer locks it, a key returns it to no mark and
@@ -267,12 +267,12 @@ private slots:
         AtTask(1);
         QSignalSpy changed(m_run.get(), &ExerciseRun::fieldChanged);
         QSignalSpy erased(m_run.get(), &ExerciseRun::answerRejected);
-        Run().Enter(11, typed.toStdString());
+        Run().enter(11, typed.toStdString());
         if (keyAfter) {
-            Run().KeyTyped(11);
+            Run().keyTyped(11);
         }
-        QCOMPARE(int(Run().Field(11).mark), mark);
-        QCOMPARE(Run().Field(11).confirmed, confirmed);
+        QCOMPARE(int(Run().field(11).mark), mark);
+        QCOMPARE(Run().field(11).confirmed, confirmed);
         QCOMPARE(erased.count(), rejected ? 1 : 0);
         QVERIFY(changed.count() >= 1);
         QCOMPARE(changed[0][0].toInt(), 11);
@@ -317,7 +317,7 @@ private slots:
         }
         Record().RemainingSeconds = -75;
         AtTask(task);
-        const Scenario before = Run().CurrentScenario();
+        const Scenario before = Run().scenario();
         QSignalSpy captions(m_run.get(), &ExerciseRun::blockCaptionChanged);
         QSignalSpy loaded(m_run.get(), &ExerciseRun::taskLoaded);
         const int field = ExerciseKind(task) == 1 ? 11 : ExerciseKind(task) == 2 ? 20 : 40;
@@ -326,13 +326,13 @@ private slots:
         bool restarted = false;
         for (int i = 1; i <= mistakes; ++i) {
             const AnswerResult result =
-                Run().Enter(field, i == mistakes && borderline ? "1.495" : "9");
+                Run().enter(field, i == mistakes && borderline ? "1.495" : "9");
             restarted = result.restarted;
             QCOMPARE(restarted, restart && i == mistakes);
             if (!restarted) {
                 log += (log.isEmpty() ? QString() : QStringLiteral(";")) + QString::number(task);
-                QCOMPARE(Run().MistakeLog(), log);
-                QCOMPARE(Run().BlockMistakes(), (task - first) * earlier + i);
+                QCOMPARE(Run().mistakeLog(), log);
+                QCOMPARE(Run().blockMistakes(), (task - first) * earlier + i);
             }
         }
 
@@ -346,18 +346,18 @@ private slots:
             for (int t = first; t < first + 3; ++t) {
                 QCOMPARE(Record().MistakeCounts[t], std::int16_t(0));
             }
-            QCOMPARE(Run().BlockMistakes(), 0);
-            QVERIFY(Run().MistakeLog().isEmpty());
-            QVERIFY(!(Run().CurrentScenario() == before));
+            QCOMPARE(Run().blockMistakes(), 0);
+            QVERIFY(Run().mistakeLog().isEmpty());
+            QVERIFY(!(Run().scenario() == before));
             QCOMPARE(loaded.count(), 1);
             QCOMPARE(loaded[0][0].toInt(), 1);
-            QCOMPARE(Run().LoadedKind(), 1);
+            QCOMPARE(Run().loadedKind(), 1);
             QCOMPARE(captions.count(), 1);
-            QCOMPARE(Run().CaptionBlock(), BlockOf(task));
+            QCOMPARE(Run().captionBlock(), BlockOf(task));
         } else {
             QVERIFY(m_notices.isEmpty());
             QCOMPARE(Record().MistakeCounts[task], std::int16_t(mistakes));
-            QVERIFY(Run().CurrentScenario() == before);
+            QVERIFY(Run().scenario() == before);
             QCOMPARE(loaded.count(), 0);
         }
     }
@@ -390,9 +390,9 @@ private slots:
         const bool shown = practice && suffix != "_de";
         const bool english = suffix == "_en";
 
-        QCOMPARE(Run().Enter(11, "abc").outcome, AnswerOutcome::Wrong);
+        QCOMPARE(Run().enter(11, "abc").outcome, AnswerOutcome::Wrong);
         QCOMPARE(Record().MistakeCounts[1], std::int16_t(1));
-        const SlipNote& note = Run().CurrentSlipNote();
+        const SlipNote& note = Run().slipNote();
         QCOMPARE(note.tag, shown ? 11 : 0);
         if (shown) {
             QVERIFY2(note.message.startsWith(english ? QStringLiteral("“abc” is not a number")
@@ -410,34 +410,34 @@ private slots:
                     note.solutionStep.isEmpty());
         }
         // The next key takes it away and counts nothing.
-        Run().KeyTyped(11);
-        QCOMPARE(Run().CurrentSlipNote().tag, 0);
+        Run().keyTyped(11);
+        QCOMPARE(Run().slipNote().tag, 0);
         QCOMPARE(Record().MistakeCounts[1], std::int16_t(1));
         // A gold answer has its message too; Enter with a right one takes it away.
-        QCOMPARE(Run().Enter(11, "1.495").outcome, AnswerOutcome::Borderline);
-        QCOMPARE(Run().CurrentSlipNote().tag, shown ? 11 : 0);
+        QCOMPARE(Run().enter(11, "1.495").outcome, AnswerOutcome::Borderline);
+        QCOMPARE(Run().slipNote().tag, shown ? 11 : 0);
         if (shown) {
-            QVERIFY(Run().CurrentSlipNote().message.contains(
-                english ? QStringLiteral("half a unit below") : QStringLiteral("fél egységgel")));
-            QVERIFY(Run().CurrentSlipNote().mistakesLeft.contains(QLatin1Char('8')));
+            QVERIFY(Run().slipNote().message.contains(english ? QStringLiteral("half a unit below")
+                                                              : QStringLiteral("fél egységgel")));
+            QVERIFY(Run().slipNote().mistakesLeft.contains(QLatin1Char('8')));
         }
-        QCOMPARE(Run().Enter(11, "1.5").outcome, AnswerOutcome::Correct);
-        QCOMPARE(Run().CurrentSlipNote().tag, 0);
+        QCOMPARE(Run().enter(11, "1.5").outcome, AnswerOutcome::Correct);
+        QCOMPARE(Run().slipNote().tag, 0);
         // The last mistake but one says one more restarts; the one that restarts the block
         // leaves no message, its restart notice speaks.
         for (int i = 3; i <= 9; ++i) {
-            Run().Enter(10, "9");
+            Run().enter(10, "9");
         }
         QCOMPARE(Record().MistakeCounts[1], std::int16_t(9));
         if (shown) {
-            QCOMPARE(Run().CurrentSlipNote().tag, 10);
-            QCOMPARE(Run().CurrentSlipNote().mistakesLeft,
+            QCOMPARE(Run().slipNote().tag, 10);
+            QCOMPARE(Run().slipNote().mistakesLeft,
                      english ? QStringLiteral("One more mistake in this task restarts the block.")
                              : QStringLiteral("Még egy hiba ebben a feladatban, és a blokk "
                                               "elölről kezdődik."));
         }
-        QVERIFY(Run().Enter(10, "9").restarted);
-        QCOMPARE(Run().CurrentSlipNote().tag, 0);
+        QVERIFY(Run().enter(10, "9").restarted);
+        QCOMPARE(Run().slipNote().tag, 0);
         QCOMPARE(m_notices, QStringList{Line(71)});
         if (!shown) {
             QCOMPARE(notes.count(), 0);
@@ -479,16 +479,16 @@ private slots:
         AtTask(task);
         Record().MistakeCounts[task] = 2;
         Record().RemainingSeconds = -61;
-        const Scenario before = Run().CurrentScenario();
+        const Scenario before = Run().scenario();
         QSignalSpy endings(m_run.get(), &ExerciseRun::runEnded);
         QSignalSpy loaded(m_run.get(), &ExerciseRun::taskLoaded);
 
-        QCOMPARE(Run().NextButtonClick(), ended);
+        QCOMPARE(Run().advance(), ended);
 
         QCOMPARE(int(Record().TaskNumber), taskAfter);
-        QCOMPARE(Run().RemainingSeconds(), seconds);
-        QCOMPARE(Run().CaptionBlock(), captionBlock);
-        QCOMPARE(!(Run().CurrentScenario() == before), newScenario);
+        QCOMPARE(Run().remainingSeconds(), seconds);
+        QCOMPARE(Run().captionBlock(), captionBlock);
+        QCOMPARE(!(Run().scenario() == before), newScenario);
         QCOMPARE(endings.count(), ended ? 1 : 0);
         QCOMPARE(m_announcements.size(), task == 3 || task == 6 ? 1 : 0);
         if (task == 3 || task == 6) {
@@ -499,7 +499,7 @@ private slots:
         // The new block's countdown restarts: green, its running second dropped.
         QCOMPARE(m_ticker->starts, newScenario ? 1 : 0);
         if (newScenario) {
-            QCOMPARE(Run().CountdownState(), CountdownColour::Green);
+            QCOMPARE(Run().countdownColour(), CountdownColour::Green);
             for (int t = taskAfter; t < taskAfter + 3; ++t) {
                 QCOMPARE(Record().MistakeCounts[t], std::int16_t(0));
             }
@@ -508,8 +508,8 @@ private slots:
         QCOMPARE(Record().MistakeCounts[task], std::int16_t(2));
         if (!ended) {
             QCOMPARE(loaded.count(), 1);
-            QCOMPARE(Run().LoadedKind(), ExerciseKind(taskAfter));
-            QVERIFY(!Run().NextEnabled());
+            QCOMPARE(Run().loadedKind(), ExerciseKind(taskAfter));
+            QVERIFY(!Run().isNextEnabled());
         } else {
             QCOMPARE(loaded.count(), 0);
         }
@@ -540,28 +540,28 @@ private slots:
         Record().RemainingSeconds = std::int16_t(start);
         QSignalSpy changed(m_run.get(), &ExerciseRun::countdownChanged);
         for (int i = 0; i < ticks; ++i) {
-            Run().TimeCounterTimerTimer();
+            Run().tick();
         }
         QCOMPARE(changed.count(), ticks);
-        QCOMPARE(Run().RemainingSeconds(), seconds);
-        QCOMPARE(Run().CountdownDisplay(), text);
-        QCOMPARE(Run().CountdownState() == CountdownColour::Red, red);
+        QCOMPARE(Run().remainingSeconds(), seconds);
+        QCOMPARE(Run().countdownDisplay(), text);
+        QCOMPARE(Run().countdownColour() == CountdownColour::Red, red);
     }
 
     // Red stays red for the rest of the block; the next block's start turns it green.
     void overtimeStaysRedUntilTheNextBlock() {
         Record().IsPractice = false;
-        Run().StartClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"), Clock::Now());
+        Run().startClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"), Clock::Now());
         Record().RemainingSeconds = 1;
-        Run().TimeCounterTimerTimer();
-        QCOMPARE(Run().CountdownState(), CountdownColour::Red);
+        Run().tick();
+        QCOMPARE(Run().countdownColour(), CountdownColour::Red);
         AtTask(2);
-        Run().NextButtonClick();
-        QCOMPARE(Run().CountdownState(), CountdownColour::Red);
-        Run().NextButtonClick(); // task 3 -> 4
+        Run().advance();
+        QCOMPARE(Run().countdownColour(), CountdownColour::Red);
+        Run().advance(); // task 3 -> 4
         QCOMPARE(int(Record().TaskNumber), 4);
-        QCOMPARE(Run().CountdownState(), CountdownColour::Green);
-        QCOMPARE(Run().CountdownDisplay(), QStringLiteral("-00:30:00"));
+        QCOMPARE(Run().countdownColour(), CountdownColour::Green);
+        QCOMPARE(Run().countdownDisplay(), QStringLiteral("-00:30:00"));
     }
 
     // An accepted sign-in: classroom with its shown countdown of 35 minutes and the
@@ -583,25 +583,25 @@ private slots:
                 [&] { taskAtStart = Record().TaskNumber; });
         QSignalSpy greetings(m_run.get(), &ExerciseRun::greetingChanged);
         if (classroom) {
-            Run().StartClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),
+            Run().startClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),
                                  Clock::Now());
         } else {
-            Run().StartPractice(Clock::Now());
+            Run().startPractice(Clock::Now());
         }
         QCOMPARE(taskAtStart, 0);
         QCOMPARE(int(Record().TaskNumber), 1);
         QCOMPARE(Record().IsPractice, !classroom);
-        QCOMPARE(Run().Greeting(), greeting);
+        QCOMPARE(Run().greeting(), greeting);
         QCOMPARE(greetings.count(), 1);
-        QCOMPARE(Run().CountdownShown(), classroom);
+        QCOMPARE(Run().isCountdownShown(), classroom);
         QCOMPARE(m_ticker->running, classroom);
         if (classroom) {
-            QCOMPARE(Run().RemainingSeconds(), 2100);
-            QCOMPARE(Run().CountdownDisplay(), QStringLiteral("-00:35:00"));
-            QCOMPARE(Run().CountdownState(), CountdownColour::Green);
+            QCOMPARE(Run().remainingSeconds(), 2100);
+            QCOMPARE(Run().countdownDisplay(), QStringLiteral("-00:35:00"));
+            QCOMPARE(Run().countdownColour(), CountdownColour::Green);
             QCOMPARE(Record().StudentName.text(), QStringLiteral("Kiss Bela"));
         } else {
-            QCOMPARE(Run().CountdownState(), CountdownColour::None);
+            QCOMPARE(Run().countdownColour(), CountdownColour::None);
             QVERIFY(Record().StudentName.isEmpty());
             QVERIFY(Record().NeptunCode.isEmpty());
         }
@@ -623,17 +623,17 @@ private slots:
         QFETCH(bool, replaced);
         KeepFixedSeedInClassroom(keep);
         ExerciseRunTestAccess::SetRandom(Run(), std::make_unique<EngineRandomSource>(7));
-        Run().NewScenario();
-        const Scenario seeded = Run().CurrentScenario();
+        Run().newScenario();
+        const Scenario seeded = Run().scenario();
         QSignalSpy scenarios(m_run.get(), &ExerciseRun::scenarioChanged);
         if (classroom) {
-            Run().StartClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),
+            Run().startClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),
                                  Clock::Now());
         } else {
-            Run().StartPractice(Clock::Now());
+            Run().startPractice(Clock::Now());
         }
         QCOMPARE(scenarios.count(), replaced ? 1 : 0);
-        QCOMPARE(!(Run().CurrentScenario() == seeded), replaced);
+        QCOMPARE(!(Run().scenario() == seeded), replaced);
     }
 
     // The end: the mistake summary and the time since the sign-in on the steady clock; a
@@ -649,9 +649,9 @@ private slots:
         Record().NeptunCode = QStringLiteral("X1Y2Z3");
         Clock::SetFixedSteady(1'000'000);
         if (practice) {
-            Run().StartPractice(Clock::Now());
+            Run().startPractice(Clock::Now());
         } else {
-            Run().StartClassroom(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"),
+            Run().startClassroom(QStringLiteral("Abcd Efgh"), QStringLiteral("X1Y2Z3"),
                                  Clock::Now());
         }
         Record().SteadyStart = 1'000'000;
@@ -664,7 +664,7 @@ private slots:
         QSignalSpy endings(m_run.get(), &ExerciseRun::runEnded);
         m_ticker->running = true;
 
-        QVERIFY(Run().NextButtonClick());
+        QVERIFY(Run().advance());
 
         QCOMPARE(endings.count(), 1);
         const auto ending = endings[0][0].value<RunEnding>();

@@ -255,7 +255,7 @@ void TestSignInForm::initTestCase() {
     m_form = MakeForm();
     m_run = std::make_unique<ExerciseRun>(Captions, nullptr);
     m_form->SetRun(*m_run);
-    m_run->PrepareFirstTask();
+    m_run->prepareFirstTask();
     MainForm = new TMainForm(*m_run);
     QObject::connect(m_run.get(), &ExerciseRun::started, MainForm, &QWidget::show);
 }
@@ -1220,7 +1220,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     if (seeded) {
         MainForm->DataGen(); // the first scenario of a run started with --seed 7
     }
-    const Scenario seededScenario = m_run->CurrentScenario();
+    const Scenario seededScenario = m_run->scenario();
     auto arrivals = [] {
         QStringList cells;
         for (int row = 0; row < 16; ++row) {
@@ -1240,7 +1240,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
         bool shown = false;
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Show && !shown) {
-                atShow = run->CurrentScenario();
+                atShow = run->scenario();
                 shown = true;
             }
             return false;
@@ -1260,7 +1260,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     MainForm->removeEventFilter(&probe);
     const auto* engine =
         dynamic_cast<const EngineRandomSource*>(&ExerciseRunTestAccess::Random(*m_run));
-    const bool stillFixed = engine != nullptr && engine->IsFixed();
+    const bool stillFixed = engine != nullptr && engine->isFixed();
     ExerciseRunTestAccess::SetRandom(*m_run, nullptr);
 
     QVERIFY2(m_recorder->requests.empty(),
@@ -1269,7 +1269,7 @@ void TestSignInForm::classroomDropsAFixedSeed() {
     QVERIFY(probe.shown);
     const bool dropped = classroom && seeded && !keep;
     QCOMPARE(probe.atShow == seededScenario, !dropped);
-    QVERIFY(m_run->CurrentScenario() == probe.atShow); // drawn before the window showed
+    QVERIFY(m_run->scenario() == probe.atShow); // drawn before the window showed
     QCOMPARE(arrivals() == seededCells, !dropped);
     if (seeded) {
         QCOMPARE(stillFixed, !dropped);

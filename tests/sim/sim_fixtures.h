@@ -14,7 +14,7 @@
 
 // Failure messages show a time in seconds.
 inline char* toString(const Tenths& t) {
-    return QTest::toString(t.Seconds());
+    return QTest::toString(t.seconds());
 }
 
 // A time written as seconds with one decimal, as the tests write them.

@@ -201,7 +201,7 @@ private slots:
             CellTable cells;
             WriteScenarioCells(s, cells, '.');
             const std::string* text =
-                cells.Find(ScenarioGrid::CheckGrid, field.cell.col, field.cell.row);
+                cells.find(ScenarioTable::ReferenceResults, field.cell.col, field.cell.row);
             QVERIFY(text);
             QVERIFY2(DecimalsOf(*text) <= field.decimals, text->c_str());
             fullDecimals += DecimalsOf(*text) == field.decimals;
@@ -224,8 +224,8 @@ private slots:
             CellTable cells;
             WriteScenarioCells(s, cells, ',');
             const InstructorCell at = AnswerFieldOf(13).cell;
-            QCOMPARE(*cells.Find(ScenarioGrid::Feladat3Felirat3Grid, 1, 0),
-                     *cells.Find(ScenarioGrid::CheckGrid, at.col, at.row));
+            QCOMPARE(*cells.find(ScenarioTable::LastExitAndFlow, 1, 0),
+                     *cells.find(ScenarioTable::ReferenceResults, at.col, at.row));
         }
     }
 

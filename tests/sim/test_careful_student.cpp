@@ -30,7 +30,7 @@
 
 namespace {
 
-using G = ScenarioGrid;
+using G = ScenarioTable;
 using I64 = std::int64_t;
 
 // "121.7" with one decimal is 1217; nullopt when the text has more decimals than that, or
@@ -120,7 +120,7 @@ public:
     // Reads the sheet; false (with a reason) when a cell is not what a student can read.
     bool Read(const CellTable& cells, QString& why) {
         auto cell = [&](G grid, int col, int row, int decimals, I64& into) {
-            const std::string* text = cells.Find(grid, col, row);
+            const std::string* text = cells.find(grid, col, row);
             const auto value = text ? Scaled(*text, decimals) : std::nullopt;
             if (!value) {
                 why = QStringLiteral("cell %1,%2 of grid %3 reads '%4'")
@@ -135,20 +135,20 @@ public:
         };
         bool ok = true;
         for (int k = 1; k <= 6; ++k) {
-            ok = ok && cell(G::HataridokozGrid, k - 1, 0, 1, m.A[k]);
+            ok = ok && cell(G::Gaps, k - 1, 0, 1, m.A[k]);
         }
         for (int n = 1; n <= 8; ++n) {
-            ok = ok && cell(G::Feladat3Felirat6Grid, n - 1, 0, 1, m.cum[n]);
+            ok = ok && cell(G::CumulativeGaps, n - 1, 0, 1, m.cum[n]);
         }
         for (int i = 1; i <= 16; ++i) {
-            ok = ok && cell(G::FoiranyAdatokGrid, 0, i - 1, 1, m.M[i]);
-            ok = ok && cell(G::FoiranyAdatokGrid, 1, i - 1, 1, m.H[i]);
+            ok = ok && cell(G::MainArrivals, 0, i - 1, 1, m.M[i]);
+            ok = ok && cell(G::MainArrivals, 1, i - 1, 1, m.H[i]);
         }
         for (int j = 1; j <= 5; ++j) {
-            ok = ok && cell(G::MellekAdatokGrid, 0, j - 1, 1, m.N[j]);
+            ok = ok && cell(G::MinorArrivals, 0, j - 1, 1, m.N[j]);
         }
-        ok = ok && cell(G::Feladat3Felirat3Grid, 0, 0, 1, m.exit5);
-        ok = ok && cell(G::Feladat3Felirat3Grid, 1, 0, 2, m.minorFlowHundredths);
+        ok = ok && cell(G::LastExitAndFlow, 0, 0, 1, m.exit5);
+        ok = ok && cell(G::LastExitAndFlow, 1, 0, 2, m.minorFlowHundredths);
         if (!ok) {
             return false;
         }
@@ -396,7 +396,8 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
             }
             for (const Answer& a : answers) {
                 if (const auto where = InstructorCellOf(a.tag)) {
-                    const std::string* shown = cells.Find(G::CheckGrid, where->col, where->row);
+                    const std::string* shown =
+                        cells.find(G::ReferenceResults, where->col, where->row);
                     const auto grid = shown ? Scaled(*shown, where->decimals) : std::nullopt;
                     if (!grid || grid != Scaled(a.text, where->decimals)) {
                         ++instructorDisagrees;

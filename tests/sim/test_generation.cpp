@@ -17,8 +17,8 @@
 
 namespace {
 
-QString At(const CellTable& cells, ScenarioGrid grid, int col, int row) {
-    const std::string* text = cells.Find(grid, col, row);
+QString At(const CellTable& cells, ScenarioTable grid, int col, int row) {
+    const std::string* text = cells.find(grid, col, row);
     return text ? QString::fromStdString(*text) : QStringLiteral("<unset>");
 }
 
@@ -150,7 +150,7 @@ void TestGeneration::headwayExtremes() {
     QCOMPARE(s.MinorArrivals[0], T(2));
     QCOMPARE(s.MinorArrivals[1], T(4));
     QCOMPARE(s.MinorArrivals[5], T(12));
-    QCOMPARE(random.Used(), std::size_t{22});
+    QCOMPARE(random.used(), std::size_t{22});
 }
 
 void TestGeneration::workedExample() {
@@ -158,7 +158,7 @@ void TestGeneration::workedExample() {
     ExpectedAnswerTable expected;
     ScriptedRandomSource random(Concat({{1}, WorkedExampleAttempt()}));
     QCOMPARE(GenerateScenario(s, expected, random), 1);
-    QCOMPARE(random.Reseeds(), 1);
+    QCOMPARE(random.reseeds(), 1);
     QCOMPARE(s.ScenarioClass, 2);
 
     const double main[] = {0, 3.5, 9.0, 17.7, 21.1, 24.4, 40.6};
@@ -214,37 +214,37 @@ void TestGeneration::workedExample() {
 
     CellTable cells;
     WriteScenarioCells(s, cells, '.');
-    using G = ScenarioGrid;
-    QCOMPARE(At(cells, G::CheckGrid, 0, 7), QStringLiteral("6.675"));
-    QCOMPARE(At(cells, G::CheckGrid, 0, 8), QStringLiteral("6.48"));
-    QCOMPARE(At(cells, G::CheckGrid, 0, 9), QStringLiteral("539.33"));
-    QCOMPARE(At(cells, G::CheckGrid, 0, 10), QStringLiteral("555.56"));
-    QCOMPARE(At(cells, G::CheckGrid, 1, 7), QStringLiteral("7.96"));
-    QCOMPARE(At(cells, G::CheckGrid, 1, 8), QStringLiteral("5.86"));
-    QCOMPARE(At(cells, G::CheckGrid, 2, 7), QStringLiteral("1.6"));
-    QCOMPARE(At(cells, G::CheckGrid, 2, 8), QStringLiteral("1.14"));
-    QCOMPARE(At(cells, G::CheckGrid, 3, 7), QStringLiteral("14.2"));
-    QCOMPARE(At(cells, G::CheckGrid, 3, 8), QStringLiteral("7"));
-    QCOMPARE(At(cells, G::CheckGrid, 3, 9), QStringLiteral("652.85"));
-    QCOMPARE(At(cells, G::CheckGrid, 3, 10), QStringLiteral("85.1"));
-    QCOMPARE(At(cells, G::CheckGrid, 1, 10), QStringLiteral("4.5"));
-    QCOMPARE(At(cells, G::CheckGrid, 2, 10), QStringLiteral("3.7"));
-    QCOMPARE(At(cells, G::CheckGrid, 1, 9), QStringLiteral("<unset>"));
-    QCOMPARE(At(cells, G::CheckGrid, 2, 9), QStringLiteral("<unset>"));
-    QCOMPARE(At(cells, G::CheckGrid, 0, 2), QStringLiteral("24.4"));
-    QCOMPARE(At(cells, G::CheckGrid, 2, 4), QStringLiteral("3"));
-    QCOMPARE(At(cells, G::Feladat3Felirat3Grid, 0, 0), QStringLiteral("38.6"));
-    QCOMPARE(At(cells, G::Feladat3Felirat3Grid, 1, 0), QStringLiteral("555.56"));
-    QCOMPARE(At(cells, G::FoiranyAdatokGrid, 0, 2), QStringLiteral("17.7"));
-    QCOMPARE(At(cells, G::FoiranyAdatokGrid, 1, 5), QStringLiteral("16.2"));
-    QCOMPARE(At(cells, G::MellekAdatokGrid, 0, 4), QStringLiteral("32.4"));
-    QCOMPARE(At(cells, G::HataridokozGrid, 5, 0), QStringLiteral("2.5"));
-    QCOMPARE(At(cells, G::Feladat3Felirat5Grid, 7, 0), QStringLiteral("8"));
-    QCOMPARE(At(cells, G::Feladat3Felirat6Grid, 7, 0), QStringLiteral("24.3"));
+    using G = ScenarioTable;
+    QCOMPARE(At(cells, G::ReferenceResults, 0, 7), QStringLiteral("6.675"));
+    QCOMPARE(At(cells, G::ReferenceResults, 0, 8), QStringLiteral("6.48"));
+    QCOMPARE(At(cells, G::ReferenceResults, 0, 9), QStringLiteral("539.33"));
+    QCOMPARE(At(cells, G::ReferenceResults, 0, 10), QStringLiteral("555.56"));
+    QCOMPARE(At(cells, G::ReferenceResults, 1, 7), QStringLiteral("7.96"));
+    QCOMPARE(At(cells, G::ReferenceResults, 1, 8), QStringLiteral("5.86"));
+    QCOMPARE(At(cells, G::ReferenceResults, 2, 7), QStringLiteral("1.6"));
+    QCOMPARE(At(cells, G::ReferenceResults, 2, 8), QStringLiteral("1.14"));
+    QCOMPARE(At(cells, G::ReferenceResults, 3, 7), QStringLiteral("14.2"));
+    QCOMPARE(At(cells, G::ReferenceResults, 3, 8), QStringLiteral("7"));
+    QCOMPARE(At(cells, G::ReferenceResults, 3, 9), QStringLiteral("652.85"));
+    QCOMPARE(At(cells, G::ReferenceResults, 3, 10), QStringLiteral("85.1"));
+    QCOMPARE(At(cells, G::ReferenceResults, 1, 10), QStringLiteral("4.5"));
+    QCOMPARE(At(cells, G::ReferenceResults, 2, 10), QStringLiteral("3.7"));
+    QCOMPARE(At(cells, G::ReferenceResults, 1, 9), QStringLiteral("<unset>"));
+    QCOMPARE(At(cells, G::ReferenceResults, 2, 9), QStringLiteral("<unset>"));
+    QCOMPARE(At(cells, G::ReferenceResults, 0, 2), QStringLiteral("24.4"));
+    QCOMPARE(At(cells, G::ReferenceResults, 2, 4), QStringLiteral("3"));
+    QCOMPARE(At(cells, G::LastExitAndFlow, 0, 0), QStringLiteral("38.6"));
+    QCOMPARE(At(cells, G::LastExitAndFlow, 1, 0), QStringLiteral("555.56"));
+    QCOMPARE(At(cells, G::MainArrivals, 0, 2), QStringLiteral("17.7"));
+    QCOMPARE(At(cells, G::MainArrivals, 1, 5), QStringLiteral("16.2"));
+    QCOMPARE(At(cells, G::MinorArrivals, 0, 4), QStringLiteral("32.4"));
+    QCOMPARE(At(cells, G::Gaps, 5, 0), QStringLiteral("2.5"));
+    QCOMPARE(At(cells, G::GapNumbers, 7, 0), QStringLiteral("8"));
+    QCOMPARE(At(cells, G::CumulativeGaps, 7, 0), QStringLiteral("24.3"));
 
     CellTable comma;
     WriteScenarioCells(s, comma, ',');
-    QCOMPARE(At(comma, G::CheckGrid, 3, 9), QStringLiteral("652,85"));
+    QCOMPARE(At(comma, G::ReferenceResults, 3, 9), QStringLiteral("652,85"));
 }
 
 void TestGeneration::attemptThatDoesNotFitIsReplaced() {
@@ -255,8 +255,8 @@ void TestGeneration::attemptThatDoesNotFitIsReplaced() {
     ExpectedAnswerTable expected;
     ScriptedRandomSource random(Concat({{1}, blocked, WorkedExampleAttempt()}));
     QCOMPARE(GenerateScenario(s, expected, random), 2);
-    QCOMPARE(random.Reseeds(), 1); // the attempts continue the stream
-    QCOMPARE(random.Used(), std::size_t{1 + 22 + 22});
+    QCOMPARE(random.reseeds(), 1); // the attempts continue the stream
+    QCOMPARE(random.used(), std::size_t{1 + 22 + 22});
     QCOMPARE(s.CriticalGaps[1], T(4.5));
     QCOMPARE(s.MinorArrivals[1], T(10.1));
     QCOMPARE(s.PossibleEntries, 7);
@@ -264,8 +264,8 @@ void TestGeneration::attemptThatDoesNotFitIsReplaced() {
     // The gap cells come from the class, the arrival cells from the attempt that fits.
     CellTable cells;
     WriteScenarioCells(s, cells, '.');
-    QCOMPARE(At(cells, ScenarioGrid::HataridokozGrid, 0, 0), QStringLiteral("4.5"));
-    QCOMPARE(At(cells, ScenarioGrid::FoiranyAdatokGrid, 1, 0), QStringLiteral("3.5"));
+    QCOMPARE(At(cells, ScenarioTable::Gaps, 0, 0), QStringLiteral("4.5"));
+    QCOMPARE(At(cells, ScenarioTable::MainArrivals, 1, 0), QStringLiteral("3.5"));
 }
 
 void TestGeneration::gapAcceptanceTies_data() {
@@ -368,7 +368,7 @@ void TestGeneration::tiesOfDrawnTimes() {
     CellTable cells;
     WriteScenarioCells(s, cells, '.');
     const QString entryText = QString::number(entry);
-    QCOMPARE(At(cells, ScenarioGrid::CheckGrid, 0, p), entryText);
+    QCOMPARE(At(cells, ScenarioTable::ReferenceResults, 0, p), entryText);
     QCOMPARE(CheckTypedAnswer(19 + p, entryText.toStdString(), expected[19 + p]),
              AnswerOutcome::Correct);
     QCOMPARE(CheckTypedAnswer(29 + p, std::to_string(queue), expected[29 + p]),
@@ -531,7 +531,7 @@ void TestGeneration::referenceValuesAreExact() {
     ExpectedAnswerTable expected;
     ScriptedRandomSource random({draws.begin(), draws.end()});
     QCOMPARE(GenerateScenario(s, expected, random), 1);
-    QCOMPARE(random.Used(), std::size_t{23});
+    QCOMPARE(random.used(), std::size_t{23});
     QCOMPARE(expected[tag], static_cast<double>(num) / static_cast<double>(den));
 
     const AnswerOutcome got = CheckTypedAnswer(tag, typed.toStdString(), expected[tag]);
@@ -544,7 +544,7 @@ void TestGeneration::referenceValuesAreExact() {
 void TestGeneration::expectedAnswersTags() {
     Scenario s;
     ExpectedAnswerTable expected;
-    expected.Fill(99); // stale values of an earlier scenario
+    expected.fill(99); // stale values of an earlier scenario
     ScriptedRandomSource random(Concat({{1}, WorkedExampleAttempt()}));
     GenerateScenario(s, expected, random);
     for (int tag = 10; tag <= 49; ++tag) {

@@ -97,13 +97,13 @@ void TestNumbers::oneDecimalTimesRoundToThemselves() {
     // as; rounding it to 4 or 2 decimals for a grid or a reference leaves that double, and
     // DecimalRound at one decimal stands for exactly k tenths.
     for (int k = 0; k <= 4000; ++k) {
-        const double seconds = Tenths(k).Seconds();
+        const double seconds = Tenths(k).seconds();
         QCOMPARE(DecimalRound(seconds, 4), seconds);
         QCOMPARE(DecimalRound(seconds, 2), seconds);
         QCOMPARE(DecimalRoundUnits(seconds, 1), static_cast<long long>(k));
         QCOMPARE(std::stod(GeneralFormat(seconds, '.')), seconds);
     }
-    QCOMPARE(QString::fromStdString(GeneralFormat(Tenths(1212).Seconds(), '.')), "121.2");
+    QCOMPARE(QString::fromStdString(GeneralFormat(Tenths(1212).seconds(), '.')), "121.2");
 }
 
 void TestNumbers::nearestQuotient_data() {
@@ -217,30 +217,30 @@ void TestNumbers::boundedDrawIsUniform() {
 void TestNumbers::fixedSeedIgnoresReseed() {
     EngineRandomSource a(99);
     EngineRandomSource b(99);
-    QVERIFY(a.IsFixed());
+    QVERIFY(a.isFixed());
     for (int k = 0; k < 100; ++k) {
-        a.Reseed();
-        QCOMPARE(a.Draw(100), b.Draw(100));
+        a.reseed();
+        QCOMPARE(a.draw(100), b.draw(100));
     }
 }
 
 void TestNumbers::clockSeededStreamsDiffer() {
     EngineRandomSource a;
     EngineRandomSource b;
-    QVERIFY(!a.IsFixed());
+    QVERIFY(!a.isFixed());
     int same = 0;
     for (int k = 0; k < 32; ++k) {
-        same += a.Draw(1000000) == b.Draw(1000000);
+        same += a.draw(1000000) == b.draw(1000000);
     }
     QVERIFY(same < 32);
 }
 
 void TestNumbers::scriptedSourceChecksItsScript() {
     ScriptedRandomSource s({3, 120});
-    QCOMPARE(s.Draw(5), 3);
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.Draw(100)); // 120 is outside 0..99
+    QCOMPARE(s.draw(5), 3);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.draw(100)); // 120 is outside 0..99
     ScriptedRandomSource empty({});
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, empty.Draw(5));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, empty.draw(5));
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

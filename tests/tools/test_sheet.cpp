@@ -66,8 +66,8 @@ std::vector<CellTable> Situations(std::uint64_t seed, int count, char separator)
     return situations;
 }
 
-QString Cell(const CellTable& cells, ScenarioGrid grid, int col, int row) {
-    const std::string* text = cells.Find(grid, col, row);
+QString Cell(const CellTable& cells, ScenarioTable grid, int col, int row) {
+    const std::string* text = cells.find(grid, col, row);
     return text ? QString::fromStdString(*text) : QString();
 }
 
@@ -99,42 +99,41 @@ private slots:
         QCOMPARE(document.load(path), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 6);
         const std::vector<CellTable> situations = Situations(11, 3, separator);
-        using G = ScenarioGrid;
+        using G = ScenarioTable;
         for (int k = 1; k <= 3; ++k) {
             const CellTable& cells = situations[static_cast<std::size_t>(k - 1)];
             const QStringList worksheet = Tokens(document, 2 * k - 1);
             const QStringList solution = Tokens(document, 2 * k);
             // The worksheet: every number a student reads from the program's grids.
             for (int i = 0; i < 16; ++i) {
-                QVERIFY(worksheet.contains(Cell(cells, G::FoiranyAdatokGrid, 0, i)));
-                QVERIFY(worksheet.contains(Cell(cells, G::FoiranyAdatokGrid, 1, i)));
+                QVERIFY(worksheet.contains(Cell(cells, G::MainArrivals, 0, i)));
+                QVERIFY(worksheet.contains(Cell(cells, G::MainArrivals, 1, i)));
             }
             for (int j = 0; j < 5; ++j) {
-                QVERIFY(worksheet.contains(Cell(cells, G::MellekAdatokGrid, 0, j)));
+                QVERIFY(worksheet.contains(Cell(cells, G::MinorArrivals, 0, j)));
             }
             for (int n = 0; n < 6; ++n) {
-                QVERIFY(worksheet.contains(Cell(cells, G::HataridokozGrid, n, 0)));
+                QVERIFY(worksheet.contains(Cell(cells, G::Gaps, n, 0)));
             }
             for (int n = 0; n < 8; ++n) {
-                QVERIFY(worksheet.contains(Cell(cells, G::Feladat3Felirat6Grid, n, 0)));
+                QVERIFY(worksheet.contains(Cell(cells, G::CumulativeGaps, n, 0)));
             }
             // The period and the minor-road flow are results of tasks 2 and 1 on paper: the
             // worksheet names where they come from and shows neither.
-            const QString flow = Cell(cells, G::Feladat3Felirat3Grid, 1, 0);
+            const QString flow = Cell(cells, G::LastExitAndFlow, 1, 0);
             QVERIFY2(!worksheet.contains(flow), qPrintable(flow));
-            QVERIFY(!worksheet.contains(Cell(cells, G::CheckGrid, 0, 10)));
-            const QString period = Cell(cells, G::Feladat3Felirat3Grid, 0, 0);
+            QVERIFY(!worksheet.contains(Cell(cells, G::ReferenceResults, 0, 10)));
+            const QString period = Cell(cells, G::LastExitAndFlow, 0, 0);
             QStringList data;
             for (int i = 0; i < 16; ++i) {
-                data << Cell(cells, G::FoiranyAdatokGrid, 0, i)
-                     << Cell(cells, G::FoiranyAdatokGrid, 1, i);
+                data << Cell(cells, G::MainArrivals, 0, i) << Cell(cells, G::MainArrivals, 1, i);
             }
             for (int j = 0; j < 5; ++j) {
-                data << Cell(cells, G::MellekAdatokGrid, 0, j);
+                data << Cell(cells, G::MinorArrivals, 0, j);
             }
             for (int n = 0; n < 8; ++n) {
-                data << Cell(cells, G::HataridokozGrid, std::min(n, 5), 0)
-                     << Cell(cells, G::Feladat3Felirat6Grid, n, 0);
+                data << Cell(cells, G::Gaps, std::min(n, 5), 0)
+                     << Cell(cells, G::CumulativeGaps, n, 0);
             }
             if (!data.contains(period)) {
                 QVERIFY2(!worksheet.contains(period), qPrintable(period));
@@ -151,7 +150,7 @@ private slots:
                         (row == 10 && (col == 1 || col == 2))) {
                         continue; // headings, and cells the results do not write
                     }
-                    const QString value = Cell(cells, G::CheckGrid, col, row);
+                    const QString value = Cell(cells, G::ReferenceResults, col, row);
                     QVERIFY2(solution.contains(value),
                              qPrintable(QStringLiteral("situation %1: %2 of [%3, %4]")
                                             .arg(k)
@@ -162,7 +161,7 @@ private slots:
             }
             // And no answer of the last task on the worksheet.
             for (int row = 9; row <= 10; ++row) {
-                const QString value = Cell(cells, G::CheckGrid, 3, row);
+                const QString value = Cell(cells, G::ReferenceResults, 3, row);
                 QVERIFY2(!worksheet.contains(value), qPrintable(value));
             }
         }

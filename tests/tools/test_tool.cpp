@@ -186,7 +186,7 @@ void TestTool::jsonAgreesWithTheGeneration() {
         QCOMPARE(o["minorFlow"].toDouble(), s.MinorFlow);
         QCOMPARE(o["meanWait"].toDouble(), s.MeanWait);
         QCOMPARE(o["waitDeviation"].toDouble(), s.WaitDeviation);
-        QCOMPARE(o["lastGapRemainder"].toDouble(), s.LastGapRemainder.Seconds());
+        QCOMPARE(o["lastGapRemainder"].toDouble(), s.LastGapRemainder.seconds());
         QCOMPARE(o["possibleEntries"].toInt(), s.PossibleEntries);
         QCOMPARE(o["saturation"].toDouble(), s.Saturation);
         const QJsonObject answers = o["expectedAnswers"].toObject();

@@ -213,7 +213,7 @@ void WriteJson(Output& out, long long index, int attempts, const Scenario& s,
     JsonField(out, "meanQueue", s.MeanQueue);
     JsonField(out, "waitDeviation", s.WaitDeviation);
     JsonField(out, "queueDeviation", s.QueueDeviation);
-    JsonField(out, "lastGapRemainder", s.LastGapRemainder.Seconds());
+    JsonField(out, "lastGapRemainder", s.LastGapRemainder.seconds());
     JsonField(out, "possibleEntries", s.PossibleEntries);
     JsonField(out, "capacity", s.Capacity);
     JsonField(out, "saturation", s.Saturation);
@@ -236,16 +236,16 @@ void WriteText(Output& out, long long index, const Scenario& s,
     // The cells exactly as the program's grids show them.
     CellTable cells;
     WriteScenarioCells(s, cells, '.');
-    auto cell = [&cells](ScenarioGrid grid, int col, int row) {
-        const std::string* text = cells.Find(grid, col, row);
+    auto cell = [&cells](ScenarioTable grid, int col, int row) {
+        const std::string* text = cells.find(grid, col, row);
         return text ? *text : std::string();
     };
     // The reference of an answer field, in its cell of the instructor grid.
     auto answer = [&cell](int tag) {
         const InstructorCell at = AnswerFieldOf(tag).cell;
-        return cell(ScenarioGrid::CheckGrid, at.col, at.row);
+        return cell(ScenarioTable::ReferenceResults, at.col, at.row);
     };
-    using G = ScenarioGrid;
+    using G = ScenarioTable;
 
     out << "==== Scenario " << std::to_string(index);
     if (seed) {
@@ -255,29 +255,28 @@ void WriteText(Output& out, long long index, const Scenario& s,
     out << "WORKSHEET\n";
     out << "Critical gap and follow-up gaps [s]:";
     for (int k = 0; k < 6; ++k) {
-        out << "  " << cell(G::HataridokozGrid, k, 0);
+        out << "  " << cell(G::Gaps, k, 0);
     }
     out << "\nCumulative gaps of n vehicles [s]:\n  n    ";
     for (int n = 0; n < 8; ++n) {
-        out << Pad(cell(G::Feladat3Felirat5Grid, n, 0), 7);
+        out << Pad(cell(G::GapNumbers, n, 0), 7);
     }
     out << "\n  gap  ";
     for (int n = 0; n < 8; ++n) {
-        out << Pad(cell(G::Feladat3Felirat6Grid, n, 0), 7);
+        out << Pad(cell(G::CumulativeGaps, n, 0), 7);
     }
     out << "\n\nMain road           Minor road\n";
     out << "  #  arrival  headway   #  arrival [s]\n";
     for (int i = 0; i < 16; ++i) {
-        out << "  " << Pad(std::to_string(i + 1), 3) << Pad(cell(G::FoiranyAdatokGrid, 0, i), 9)
-            << Pad(cell(G::FoiranyAdatokGrid, 1, i), 10);
+        out << "  " << Pad(std::to_string(i + 1), 3) << Pad(cell(G::MainArrivals, 0, i), 9)
+            << Pad(cell(G::MainArrivals, 1, i), 10);
         if (i < 5) {
-            out << Pad(std::to_string(i + 1), 3) << cell(G::MellekAdatokGrid, 0, i);
+            out << Pad(std::to_string(i + 1), 3) << cell(G::MinorArrivals, 0, i);
         }
         out << "\n";
     }
-    out << "\nData of exercise 3: exit time of minor vehicle 5 "
-        << cell(G::Feladat3Felirat3Grid, 0, 0) << " s, minor-road flow "
-        << cell(G::Feladat3Felirat3Grid, 1, 0) << " veh/h\n\n";
+    out << "\nData of exercise 3: exit time of minor vehicle 5 " << cell(G::LastExitAndFlow, 0, 0)
+        << " s, minor-road flow " << cell(G::LastExitAndFlow, 1, 0) << " veh/h\n\n";
 
     out << "SOLUTION\n";
     out << "Exercise 1  mean headway: main " << answer(10) << " s, minor " << answer(11)
@@ -288,12 +287,12 @@ void WriteText(Output& out, long long index, const Scenario& s,
         for (int tag : {19 + p, 24 + p, 29 + p}) {
             out << Pad(answer(tag), 9);
         }
-        out << Pad(cell(G::CheckGrid, 3, p), 9); // the exit time, which no field asks for
+        out << Pad(cell(G::ReferenceResults, 3, p), 9); // the exit time, which no field asks for
         out << "\n";
     }
     out << "            waiting time: mean " << answer(35) << " s, deviation " << answer(36)
         << " s; queue: mean " << answer(37) << ", deviation " << answer(38) << "\n";
-    out << "Exercise 3  rest of the last gap " << cell(G::CheckGrid, 3, 7)
+    out << "Exercise 3  rest of the last gap " << cell(G::ReferenceResults, 3, 7)
         << " s; possible entries " << answer(40) << "; capacity " << answer(41)
         << " veh/h; saturation " << answer(42) << " %\n\n";
 }

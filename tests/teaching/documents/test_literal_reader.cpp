@@ -30,7 +30,7 @@
 
 namespace {
 
-using G = ScenarioGrid;
+using G = ScenarioTable;
 using Time = long long; // tenths of a second, as the screen's one-decimal numbers are
 
 // ---- What the screen shows -------------------------------------------------------------
@@ -72,7 +72,7 @@ struct Screen {
 
 Screen Read(const CellTable& cells) {
     auto cell = [&cells](G grid, int col, int row) {
-        const std::string* text = cells.Find(grid, col, row);
+        const std::string* text = cells.find(grid, col, row);
         const std::optional<Time> value = text ? Tenths(*text) : std::nullopt;
         if (!value) {
             throw std::runtime_error("a cell the student reads is not a time");
@@ -81,19 +81,19 @@ Screen Read(const CellTable& cells) {
     };
     Screen s;
     for (int k = 1; k <= 6; ++k) {
-        s.row[k] = cell(G::HataridokozGrid, k - 1, 0);
+        s.row[k] = cell(G::Gaps, k - 1, 0);
     }
     for (int n = 1; n <= 8; ++n) {
-        s.tau[n] = cell(G::Feladat3Felirat6Grid, n - 1, 0);
+        s.tau[n] = cell(G::CumulativeGaps, n - 1, 0);
     }
     for (int i = 1; i <= 16; ++i) {
-        s.t[i] = cell(G::FoiranyAdatokGrid, 0, i - 1);
-        s.h[i] = cell(G::FoiranyAdatokGrid, 1, i - 1);
+        s.t[i] = cell(G::MainArrivals, 0, i - 1);
+        s.h[i] = cell(G::MainArrivals, 1, i - 1);
     }
     for (int p = 1; p <= 5; ++p) {
-        s.ta[p] = cell(G::MellekAdatokGrid, 0, p - 1);
+        s.ta[p] = cell(G::MinorArrivals, 0, p - 1);
     }
-    s.T = cell(G::Feladat3Felirat3Grid, 0, 0);
+    s.T = cell(G::LastExitAndFlow, 0, 0);
     return s;
 }
 
@@ -336,10 +336,10 @@ QString Differences(const Scenario& m, const ExpectedAnswerTable& expected, Ties
                                   .arg(model);
                 }
             };
-            same("entry", x.te, m.EntryTimes[p].Count());
-            same("wait", x.w, m.WaitTimes[p].Count());
+            same("entry", x.te, m.EntryTimes[p].count());
+            same("wait", x.w, m.WaitTimes[p].count());
             same("queue", x.L, m.QueueLengths[p]);
-            same("can be followed from", x.followable, m.ExitTimes[p].Count());
+            same("can be followed from", x.followable, m.ExitTimes[p].count());
             // What the checker compares a typed answer with.
             if (static_cast<double>(x.te) / 10 != expected[19 + p] ||
                 static_cast<double>(x.w) / 10 != expected[24 + p] ||

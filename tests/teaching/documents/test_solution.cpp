@@ -392,7 +392,7 @@ private slots:
                 for (int i = 1; i <= 16 && !queued; ++i) {
                     model[0] += s.MainArrivals[i] == arrival ? 1 : 0;
                 }
-                for (int k = 1; k < p && s.WaitTimes[p].Count() != 0; ++k) {
+                for (int k = 1; k < p && s.WaitTimes[p].count() != 0; ++k) {
                     model[1] += s.EntryTimes[k] == arrival ? 1 : 0;
                 }
             }
@@ -439,7 +439,7 @@ private slots:
                  qPrintable(steps));
         QVERIFY2(steps.contains(QStringLiteral("46.6 + 3.3 = 49.9 ≤ 49.9")), qPrintable(steps));
         QVERIFY2(steps.contains(QStringLiteral("t_{e} = 46.6 s")), qPrintable(steps));
-        QCOMPARE(g.scenario.EntryTimes[4].Count(), 466);
+        QCOMPARE(g.scenario.EntryTimes[4].count(), 466);
     }
 
     void theLanguageFollowsTheCatalogueSuffix() {

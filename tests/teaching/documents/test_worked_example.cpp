@@ -207,7 +207,7 @@ private slots:
                      : w.saturation) = Ratio{num, den};
         QCOMPARE(QString::fromStdString(TypedAnswer(w, tag)), typed);
         ExpectedAnswerTable expected;
-        expected.Fill(0);
+        expected.fill(0);
         expected[tag] = reference;
         const std::string prefix = "tag " + std::to_string(tag) + ":";
         bool rejected = false;
@@ -258,7 +258,7 @@ private slots:
             GenerateScenario(s, expected, random);
             CellTable cells;
             WriteScenarioCells(s, cells, '.');
-            const std::string* flow = cells.Find(ScenarioGrid::Feladat3Felirat3Grid, 1, 0);
+            const std::string* flow = cells.find(ScenarioTable::LastExitAndFlow, 1, 0);
             QVERIFY(flow);
             const Working w = WorkThrough(s, *flow);
             tied += w.ties > 0;
