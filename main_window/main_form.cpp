@@ -105,9 +105,9 @@ QPixmap HelpSymbol() {
 
 } // namespace
 
-// The controls' design tables: every control of the client area with its final place and
-// its rank in the stacking order. A member of the window, so that they name its private
-// controls.
+// The controls' design tables: every control of the client area with its place and its
+// rank in the stacking order, each written once. A member of the window, so that they name
+// its private controls.
 struct TMainForm::Design {
     enum class GridLook { Caption, Data, Check };
 
