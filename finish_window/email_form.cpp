@@ -4,6 +4,7 @@
 #include "ui/desktop_colours.h"
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
+#include "ui/widget_look.h"
 #include "session/quit_request.h"
 
 #include <QApplication>
@@ -16,36 +17,6 @@
 
 #include <utility>
 
-namespace {
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, colour);
-        palette.setColor(group, QPalette::Base, colour);
-    }
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& designText, const QFont& font, int left,
-                  int top) {
-    auto* label = new QLabel(designText, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::WindowText, DesktopColour(ColourRole::WindowText));
-    }
-    label->setPalette(palette);
-    label->move(left, top);
-    // The width follows the text.
-    label->adjustSize();
-    return label;
-}
-
-} // namespace
-
 TEMailForm::TEMailForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
@@ -57,14 +28,15 @@ void TEMailForm::BuildControls() {
     setWindowTitle(QStringLiteral("Feladat befejezése"));
     setFixedSize(ClientWidth, ClientHeight);
     // The time taken is written in window text (dark) on the highlight.
-    SetBackground(
-        this, DesktopColourBehind(ColourRole::Highlight, DesktopColour(ColourRole::WindowText)));
+    SetBackground(this,
+                  DesktopColourBehind(ColourRole::Highlight, DesktopColour(ColourRole::WindowText)),
+                  BackgroundFill::WindowAndBase);
 
     EMailPanel = new QFrame(this);
     EMailPanel->setGeometry(8, 8, 577, 121);
     EMailPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     EMailPanel->setLineWidth(1);
-    SetBackground(EMailPanel, DesktopColour(ColourRole::ButtonFace));
+    SetBackground(EMailPanel, DesktopColour(ColourRole::ButtonFace), BackgroundFill::WindowAndBase);
 
     EmailSzoveg = new QPlainTextEdit(EMailPanel);
     EmailSzoveg->setGeometry(8, 8, 561, 73);
@@ -75,8 +47,10 @@ void TEMailForm::BuildControls() {
     EmailSzoveg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EmailSzoveg->setTextInteractionFlags(Qt::NoTextInteraction);
     EmailSzoveg->setFocusPolicy(Qt::NoFocus);
-    SetBackground(EmailSzoveg, DesktopColour(ColourRole::ButtonFace));
-    SetBackground(EmailSzoveg->viewport(), DesktopColour(ColourRole::ButtonFace));
+    SetBackground(EmailSzoveg, DesktopColour(ColourRole::ButtonFace),
+                  BackgroundFill::WindowAndBase);
+    SetBackground(EmailSzoveg->viewport(), DesktopColour(ColourRole::ButtonFace),
+                  BackgroundFill::WindowAndBase);
     // The first line is indented with blanks, which only reads centred left to right: the
     // texts are Hungarian or English, so they run left to right on every desktop.
     EmailSzoveg->setLayoutDirection(Qt::LeftToRight);
@@ -86,12 +60,17 @@ void TEMailForm::BuildControls() {
         "Kérjük, hogy a panelen látható számsort MINDENKÉPPEN írja le!\n"
         "Ezzel a kóddal tudja igazolni oktatójának, hogy a feladatot sikeresen megoldotta. "));
 
+    // The labels' widths follow their texts.
+    const QColor labelText = DesktopColour(ColourRole::WindowText);
     AimCodeLabel =
-        MakeLabel(EMailPanel, QStringLiteral("AimCodeLabel1234567890"), Verdana(19), 159, 86);
+        MakeLabel(EMailPanel, QStringLiteral("AimCodeLabel1234567890"), Verdana(19), labelText);
+    AimCodeLabel->move(159, 86);
 
     SumTimeLabel1 = MakeLabel(this, QStringLiteral("A feladat megoldása ennyi időt vett igénybe:"),
-                              Verdana(11), 16, 160);
-    SumTimeLabel2 = MakeLabel(this, QString(), Verdana(11, {.bold = true}), 280, 160);
+                              Verdana(11), labelText);
+    SumTimeLabel1->move(16, 160);
+    SumTimeLabel2 = MakeLabel(this, QString(), Verdana(11, {.bold = true}), labelText);
+    SumTimeLabel2->move(280, 160);
 
     ExitButton = new QPushButton(QStringLiteral("A kódot leírtam, kilépek"), this);
     ExitButton->setGeometry(431, 155, 154, 25);

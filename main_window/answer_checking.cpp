@@ -11,13 +11,8 @@
 #include <string>
 
 QColor TMainForm::GetECol(int tag) const {
-    QColor colour; // invalid: never equals green
-    for (const TEditBox* field : m_answerFields) {
-        if (field->Tag == tag) {
-            colour = EditColour(field);
-        }
-    }
-    return colour;
+    const TEditBox* field = AnswerField(tag);
+    return field != nullptr ? EditColour(field) : QColor(); // invalid: never equals green
 }
 
 void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
@@ -47,10 +42,8 @@ void TMainForm::ValueTyped(TEditBox* Sender, int Key) {
 
 void TMainForm::OpenField(int tag) {
     // Text, colour and read-only state stay.
-    for (TEditBox* field : m_answerFields) {
-        if (field->Tag == tag) {
-            field->setEnabled(true);
-        }
+    if (TEditBox* field = AnswerField(tag)) {
+        field->setEnabled(true);
     }
 }
 
@@ -74,12 +67,10 @@ void TMainForm::ShowField(int tag) {
         mark = FieldMark::Correct;
         break;
     }
-    for (TEditBox* field : m_answerFields) {
-        if (field->Tag == tag) {
-            SetAnswerColour(field, colour);
-            field->SetMark(mark);
-            field->setAccessibleDescription(AccessibleText::MarkDescription(mark));
-            field->setReadOnly(state.confirmed);
-        }
+    if (TEditBox* field = AnswerField(tag)) {
+        SetAnswerColour(field, colour);
+        field->SetMark(mark);
+        field->setAccessibleDescription(AccessibleText::MarkDescription(mark));
+        field->setReadOnly(state.confirmed);
     }
 }

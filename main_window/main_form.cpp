@@ -6,6 +6,7 @@
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
 #include "ui/key_repeat.h"
+#include "ui/widget_look.h"
 #include "session/quit_request.h"
 #include "ui/window_placement.h"
 #include "catalogue/caption_catalogue.h"
@@ -37,6 +38,10 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace {
 
 constexpr int ClientWidth = 1016;
@@ -44,23 +49,6 @@ constexpr int ClientHeight = 722;
 
 QColor Role(ColourRole role) {
     return DesktopColour(role);
-}
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, colour);
-    }
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void SetForeground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-    }
-    widget->setPalette(palette);
 }
 
 // The top panel: a flat coloured area with a one-pixel edge. Its labels that size to
@@ -115,147 +103,178 @@ QPixmap HelpSymbol() {
     return pixmap;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setFont(font);
-    SetForeground(label, colour);
-    return label;
-}
-
 } // namespace
 
-// The controls' design tables. A member of the window, so that they name its private
-// controls.
+// The controls' design tables: every control of the client area with its place and its
+// rank in the stacking order, each written once. A member of the window, so that they name
+// its private controls.
 struct TMainForm::Design {
     enum class GridLook { Caption, Data, Check };
+
+    struct GridFont {
+        int pixels;
+        bool bold;
+    };
 
     struct GridDesign {
         const char* name;
         TStringGrid* TMainForm::*member;
         int tag;
-        QRect geometry; // design place; the creation set-up moves the ones marked there
+        QRect geometry;
+        int stack; // rank in the stacking order, bottom first
         int cols, rows, fixedRows, colWidth, rowHeight;
         GridLook look;
-        QFont font;
+        GridFont font;
         GridLines lines;
         bool alignRight;
     };
 
-    static std::vector<GridDesign> Grids() {
-        using L = GridLines;
-        const QFont v13b = Verdana(13, {.bold = true});
-        const QFont v13 = Verdana(13);
-        const QFont v12b = Verdana(12, {.bold = true});
-        const QFont v11b = Verdana(11, {.bold = true});
-        const QFont v11 = Verdana(11);
-        const auto C = GridLook::Caption;
-        const auto D = GridLook::Data;
-        // clang-format off
-        return {
-            {"StringGrid1", &TMainForm::StringGrid1, 0,
-             {80, 192, 202, 26}, 1, 16, 2, 200, 24, C, v13b, L::Horizontal, false},
-            {"StringGrid2", &TMainForm::StringGrid2, 0,
-             {80, 216, 202, 51}, 2, 3, 2, 100, 24, C, v11, L::Vertical, false},
-            {"FoiranyAdatokGrid", &TMainForm::FoiranyAdatokGrid, 0,
-             {80, 266, 202, 369}, 2, 16, 0, 100, 22, D, v13, L::All, false},
-            {"MellekTitleGrid", &TMainForm::MellekTitleGrid, 0,
-             {360, 192, 102, 26}, 1, 16, 2, 100, 24, C, v13b, L::Horizontal, false},
-            {"MellekErkIdoGrid", &TMainForm::MellekErkIdoGrid, 0,
-             {360, 216, 102, 51}, 1, 3, 2, 100, 24, C, v11, L::Vertical, false},
-            {"MellekAdatokGrid", &TMainForm::MellekAdatokGrid, 0,
-             {360, 266, 102, 116}, 1, 5, 0, 100, 22, D, v13, L::All, false},
-            {"CheckGrid", &TMainForm::CheckGrid, 0,
-             {750, 400, 245, 254}, 4, 11, 1, 60, 22, GridLook::Check, v13, L::All, true},
-            {"Feladat1FeliratGridTop", &TMainForm::Feladat1FeliratGridTop, 1,
-             {639, 192, 203, 75}, 2, 4, 3, 100, 24, C, v11b, L::Vertical, false},
-            {"Feladat1FeliratGridLeft", &TMainForm::Feladat1FeliratGridLeft, 1,
-             {535, 266, 105, 47}, 1, 4, 2, 103, 22, C, v11b, L::All, true},
-            {"Feladat2EredmenyFeliratGridTop", &TMainForm::Feladat2EredmenyFeliratGridTop, 2,
-             {552, 176, 244, 26}, 1, 16, 2, 244, 24, C, v13b, L::Horizontal, false},
-            {"Feladat2EredmenyFeliratGrid3as", &TMainForm::Feladat2EredmenyFeliratGrid3as, 2,
-             {552, 200, 244, 51}, 3, 3, 2, 80, 24, C, v11, L::Vertical, false},
-            {"HataridokozFeliratGrid", &TMainForm::HataridokozFeliratGrid, 2,
-             {344, 424, 177, 24}, 1, 16, 2, 175, 22, C, v12b, L::Horizontal, true},
-            {"HataridokozGrid", &TMainForm::HataridokozGrid, 2,
-             {520, 424, 247, 24}, 6, 1, 0, 40, 22, D, v13, L::All, false},
-            {"AtlagosVarakidoFeliratGrid", &TMainForm::AtlagosVarakidoFeliratGrid, 2,
-             {344, 464, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
-            {"AtlVarIdoSzorFeliratGrid", &TMainForm::AtlVarIdoSzorFeliratGrid, 2,
-             {601, 464, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
-            {"AtlagosSorhosszFeliratGrid", &TMainForm::AtlagosSorhosszFeliratGrid, 2,
-             {344, 504, 177, 24}, 1, 16, 2, 175, 24, C, v12b, L::Horizontal, true},
-            {"AtlSorSzorFeliratGrid", &TMainForm::AtlSorSzorFeliratGrid, 2,
-             {601, 504, 85, 24}, 1, 16, 2, 84, 24, C, v12b, L::Horizontal, true},
-            {"Feladat3Felirat1Grid", &TMainForm::Feladat3Felirat1Grid, 3,
-             {536, 176, 321, 26}, 1, 16, 2, 321, 24, C, v13b, L::Horizontal, false},
-            {"Feladat3Felirat2Grid", &TMainForm::Feladat3Felirat2Grid, 3,
-             {536, 200, 321, 51}, 2, 3, 2, 159, 24, C, v11, L::Vertical, false},
-            {"Feladat3Felirat3Grid", &TMainForm::Feladat3Felirat3Grid, 3,
-             {536, 250, 321, 24}, 2, 1, 0, 159, 22, D, v13, L::All, false},
-            {"Feladat3Felirat4Grid", &TMainForm::Feladat3Felirat4Grid, 3,
-             {376, 400, 481, 25}, 2, 3, 2, 479, 25, C, v11b, L::Vertical, false},
-            {"Feladat3Felirat5Grid", &TMainForm::Feladat3Felirat5Grid, 3,
-             {376, 424, 481, 25}, 8, 3, 2, 59, 25, C, v11b, L::Vertical, false},
-            {"Feladat3Felirat6Grid", &TMainForm::Feladat3Felirat6Grid, 3,
-             {376, 448, 481, 24}, 8, 1, 0, 59, 22, D, v13, L::All, false},
-            {"Feladat3Felirat7Grid", &TMainForm::Feladat3Felirat7Grid, 3,
-             {376, 526, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-            {"Feladat3Felirat8Grid", &TMainForm::Feladat3Felirat8Grid, 3,
-             {376, 551, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-            {"Feladat3Felirat9Grid", &TMainForm::Feladat3Felirat9Grid, 3,
-             {376, 575, 391, 26}, 1, 16, 2, 391, 24, C, v13, L::Horizontal, true},
-        };
-        // clang-format on
-    }
+    // clang-format off
+    static constexpr GridDesign Grids[] = {
+        {"StringGrid1", &TMainForm::StringGrid1, 0, {80, 192, 202, 26}, 4,
+         1, 16, 2, 200, 24, GridLook::Caption, {13, true}, GridLines::Horizontal, false},
+        {"StringGrid2", &TMainForm::StringGrid2, 0, {80, 216, 202, 51}, 5,
+         2, 3, 2, 100, 24, GridLook::Caption, {11, false}, GridLines::Vertical, false},
+        {"FoiranyAdatokGrid", &TMainForm::FoiranyAdatokGrid, 0, {80, 266, 202, 369}, 6,
+         2, 16, 0, 100, 22, GridLook::Data, {13, false}, GridLines::All, false},
+        {"MellekTitleGrid", &TMainForm::MellekTitleGrid, 0, {360, 192, 102, 26}, 7,
+         1, 16, 2, 100, 24, GridLook::Caption, {13, true}, GridLines::Horizontal, false},
+        {"MellekErkIdoGrid", &TMainForm::MellekErkIdoGrid, 0, {360, 216, 102, 51}, 8,
+         1, 3, 2, 100, 24, GridLook::Caption, {11, false}, GridLines::Vertical, false},
+        {"MellekAdatokGrid", &TMainForm::MellekAdatokGrid, 0, {360, 266, 102, 116}, 9,
+         1, 5, 0, 100, 22, GridLook::Data, {13, false}, GridLines::All, false},
+        {"CheckGrid", &TMainForm::CheckGrid, 0, {750, 400, 245, 254}, 1,
+         4, 11, 1, 60, 22, GridLook::Check, {13, false}, GridLines::All, true},
+        {"Feladat1FeliratGridTop", &TMainForm::Feladat1FeliratGridTop, 1, {639, 192, 203, 75}, 18,
+         2, 4, 3, 100, 24, GridLook::Caption, {11, true}, GridLines::Vertical, false},
+        {"Feladat1FeliratGridLeft", &TMainForm::Feladat1FeliratGridLeft, 1, {535, 266, 105, 47}, 19,
+         1, 4, 2, 103, 22, GridLook::Caption, {11, true}, GridLines::All, true},
+        {"Feladat2EredmenyFeliratGridTop", &TMainForm::Feladat2EredmenyFeliratGridTop, 2,
+         {536, 192, 244, 26}, 12,
+         1, 16, 2, 244, 24, GridLook::Caption, {13, true}, GridLines::Horizontal, false},
+        {"Feladat2EredmenyFeliratGrid3as", &TMainForm::Feladat2EredmenyFeliratGrid3as, 2,
+         {536, 216, 244, 51}, 13,
+         3, 3, 2, 80, 24, GridLook::Caption, {11, false}, GridLines::Vertical, false},
+        {"HataridokozFeliratGrid", &TMainForm::HataridokozFeliratGrid, 2, {344, 424, 177, 24}, 2,
+         1, 16, 2, 175, 22, GridLook::Caption, {12, true}, GridLines::Horizontal, true},
+        {"HataridokozGrid", &TMainForm::HataridokozGrid, 2, {520, 424, 247, 24}, 11,
+         6, 1, 0, 40, 22, GridLook::Data, {13, false}, GridLines::All, false},
+        {"AtlagosVarakidoFeliratGrid", &TMainForm::AtlagosVarakidoFeliratGrid, 2,
+         {344, 464, 177, 24}, 30,
+         1, 16, 2, 175, 24, GridLook::Caption, {12, true}, GridLines::Horizontal, true},
+        {"AtlVarIdoSzorFeliratGrid", &TMainForm::AtlVarIdoSzorFeliratGrid, 2, {601, 464, 85, 24}, 32,
+         1, 16, 2, 84, 24, GridLook::Caption, {12, true}, GridLines::Horizontal, true},
+        {"AtlagosSorhosszFeliratGrid", &TMainForm::AtlagosSorhosszFeliratGrid, 2,
+         {344, 504, 177, 24}, 34,
+         1, 16, 2, 175, 24, GridLook::Caption, {12, true}, GridLines::Horizontal, true},
+        {"AtlSorSzorFeliratGrid", &TMainForm::AtlSorSzorFeliratGrid, 2, {601, 504, 85, 24}, 36,
+         1, 16, 2, 84, 24, GridLook::Caption, {12, true}, GridLines::Horizontal, true},
+        {"Feladat3Felirat1Grid", &TMainForm::Feladat3Felirat1Grid, 3, {520, 192, 321, 26}, 44,
+         1, 16, 2, 321, 24, GridLook::Caption, {13, true}, GridLines::Horizontal, false},
+        {"Feladat3Felirat2Grid", &TMainForm::Feladat3Felirat2Grid, 3, {520, 216, 321, 51}, 45,
+         2, 3, 2, 159, 24, GridLook::Caption, {11, false}, GridLines::Vertical, false},
+        {"Feladat3Felirat3Grid", &TMainForm::Feladat3Felirat3Grid, 3, {520, 266, 321, 24}, 46,
+         2, 1, 0, 159, 22, GridLook::Data, {13, false}, GridLines::All, false},
+        {"Feladat3Felirat4Grid", &TMainForm::Feladat3Felirat4Grid, 3, {360, 416, 481, 25}, 47,
+         2, 3, 2, 479, 25, GridLook::Caption, {11, true}, GridLines::Vertical, false},
+        {"Feladat3Felirat5Grid", &TMainForm::Feladat3Felirat5Grid, 3, {360, 440, 481, 25}, 48,
+         8, 3, 2, 59, 25, GridLook::Caption, {11, true}, GridLines::Vertical, false},
+        {"Feladat3Felirat6Grid", &TMainForm::Feladat3Felirat6Grid, 3, {360, 464, 481, 24}, 49,
+         8, 1, 0, 59, 22, GridLook::Data, {13, false}, GridLines::All, false},
+        {"Feladat3Felirat7Grid", &TMainForm::Feladat3Felirat7Grid, 3, {360, 542, 391, 26}, 50,
+         1, 16, 2, 391, 24, GridLook::Caption, {13, false}, GridLines::Horizontal, true},
+        {"Feladat3Felirat8Grid", &TMainForm::Feladat3Felirat8Grid, 3, {360, 567, 391, 26}, 51,
+         1, 16, 2, 391, 24, GridLook::Caption, {13, false}, GridLines::Horizontal, true},
+        {"Feladat3Felirat9Grid", &TMainForm::Feladat3Felirat9Grid, 3, {360, 591, 391, 26}, 54,
+         1, 16, 2, 391, 24, GridLook::Caption, {13, false}, GridLines::Horizontal, true},
+    };
+    // clang-format on
 
     struct FieldDesign {
         const char* name;
-        TEditBox* TMainForm::*member;
         int tag;
-        QRect geometry; // design place; the creation set-up moves the kind-2 table and kind 3
+        QRect geometry;
+        int stack; // rank in the stacking order, bottom first
     };
 
-    // The answer fields in keyboard order, which is the order of the answer-field table.
+    // The answer fields in keyboard order, which is the order of the answer-field table. In
+    // the kind-2 table neighbouring fields share their one-pixel borders; each kind-3 field
+    // lies beside its caption.
     // clang-format off
     static constexpr FieldDesign Fields[] = {
-        {"Feladat1EredmenyEdit00", &TMainForm::Feladat1EredmenyEdit00, 10, {639, 266, 102, 24}},
-        {"Feladat1EredmenyEdit01", &TMainForm::Feladat1EredmenyEdit01, 11, {639, 289, 102, 24}},
-        {"Feladat1EredmenyEdit10", &TMainForm::Feladat1EredmenyEdit10, 12, {740, 266, 102, 24}},
-        {"Feladat1EredmenyEdit11", &TMainForm::Feladat1EredmenyEdit11, 13, {740, 289, 102, 24}},
-        {"Feladat2EredmenyEdit00", &TMainForm::Feladat2EredmenyEdit00, 20, {536, 264, 82, 24}},
-        {"Feladat2EredmenyEdit01", &TMainForm::Feladat2EredmenyEdit01, 21, {536, 288, 82, 25}},
-        {"Feladat2EredmenyEdit02", &TMainForm::Feladat2EredmenyEdit02, 22, {536, 312, 82, 24}},
-        {"Feladat2EredmenyEdit03", &TMainForm::Feladat2EredmenyEdit03, 23, {536, 336, 82, 24}},
-        {"Feladat2EredmenyEdit04", &TMainForm::Feladat2EredmenyEdit04, 24, {536, 360, 82, 24}},
-        {"Feladat2EredmenyEdit10", &TMainForm::Feladat2EredmenyEdit10, 25, {618, 264, 82, 24}},
-        {"Feladat2EredmenyEdit11", &TMainForm::Feladat2EredmenyEdit11, 26, {618, 288, 82, 24}},
-        {"Feladat2EredmenyEdit12", &TMainForm::Feladat2EredmenyEdit12, 27, {618, 312, 82, 24}},
-        {"Feladat2EredmenyEdit13", &TMainForm::Feladat2EredmenyEdit13, 28, {618, 336, 82, 24}},
-        {"Feladat2EredmenyEdit14", &TMainForm::Feladat2EredmenyEdit14, 29, {618, 360, 82, 24}},
-        {"Feladat2EredmenyEdit20", &TMainForm::Feladat2EredmenyEdit20, 30, {700, 264, 82, 24}},
-        {"Feladat2EredmenyEdit21", &TMainForm::Feladat2EredmenyEdit21, 31, {700, 288, 82, 24}},
-        {"Feladat2EredmenyEdit22", &TMainForm::Feladat2EredmenyEdit22, 32, {700, 312, 82, 24}},
-        {"Feladat2EredmenyEdit23", &TMainForm::Feladat2EredmenyEdit23, 33, {700, 336, 82, 24}},
-        {"Feladat2EredmenyEdit24", &TMainForm::Feladat2EredmenyEdit24, 34, {700, 360, 82, 24}},
-        {"Feladat2EredmenyEditAtlVarIdo", &TMainForm::Feladat2EredmenyEditAtlVarIdo, 35,
-         {520, 464, 82, 24}},
-        {"Feladat2EredmenyEditAtlVarIdoSzor", &TMainForm::Feladat2EredmenyEditAtlVarIdoSzor, 36,
-         {685, 464, 82, 24}},
-        {"Feladat2EredmenyEditAtlSor", &TMainForm::Feladat2EredmenyEditAtlSor, 37,
-         {520, 504, 82, 24}},
-        {"Feladat2EredmenyEditAtlSorSzor", &TMainForm::Feladat2EredmenyEditAtlSorSzor, 38,
-         {685, 504, 82, 24}},
-        {"Feladat3EredmenyEdit00", &TMainForm::Feladat3EredmenyEdit00, 40, {768, 526, 82, 26}},
-        {"Feladat3EredmenyEdit01", &TMainForm::Feladat3EredmenyEdit01, 41, {768, 551, 82, 26}},
-        {"Feladat3EredmenyEdit02", &TMainForm::Feladat3EredmenyEdit02, 42, {768, 575, 82, 26}},
+        {"Feladat1EredmenyEdit00", 10, {639, 266, 102, 24}, 14},
+        {"Feladat1EredmenyEdit01", 11, {639, 289, 102, 24}, 15},
+        {"Feladat1EredmenyEdit10", 12, {740, 266, 102, 24}, 16},
+        {"Feladat1EredmenyEdit11", 13, {740, 289, 102, 24}, 17},
+        {"Feladat2EredmenyEdit00", 20, {536, 266, 82, 24}, 20},
+        {"Feladat2EredmenyEdit01", 21, {536, 289, 82, 25}, 21},
+        {"Feladat2EredmenyEdit02", 22, {536, 312, 82, 24}, 22},
+        {"Feladat2EredmenyEdit03", 23, {536, 335, 82, 24}, 23},
+        {"Feladat2EredmenyEdit04", 24, {536, 358, 82, 24}, 24},
+        {"Feladat2EredmenyEdit10", 25, {617, 266, 82, 24}, 25},
+        {"Feladat2EredmenyEdit11", 26, {617, 289, 82, 24}, 26},
+        {"Feladat2EredmenyEdit12", 27, {617, 312, 82, 24}, 27},
+        {"Feladat2EredmenyEdit13", 28, {617, 335, 82, 24}, 28},
+        {"Feladat2EredmenyEdit14", 29, {617, 358, 82, 24}, 29},
+        {"Feladat2EredmenyEdit20", 30, {698, 266, 82, 24}, 38},
+        {"Feladat2EredmenyEdit21", 31, {698, 289, 82, 24}, 39},
+        {"Feladat2EredmenyEdit22", 32, {698, 312, 82, 24}, 40},
+        {"Feladat2EredmenyEdit23", 33, {698, 335, 82, 24}, 41},
+        {"Feladat2EredmenyEdit24", 34, {698, 358, 82, 24}, 42},
+        {"Feladat2EredmenyEditAtlVarIdo", 35, {520, 464, 82, 24}, 31},
+        {"Feladat2EredmenyEditAtlVarIdoSzor", 36, {685, 464, 82, 24}, 33},
+        {"Feladat2EredmenyEditAtlSor", 37, {520, 504, 82, 24}, 35},
+        {"Feladat2EredmenyEditAtlSorSzor", 38, {685, 504, 82, 24}, 37},
+        {"Feladat3EredmenyEdit00", 40, {750, 542, 82, 26}, 52},
+        {"Feladat3EredmenyEdit01", 41, {750, 567, 82, 26}, 53},
+        {"Feladat3EredmenyEdit02", 42, {750, 591, 82, 26}, 55},
     };
     // clang-format on
+
+    // The controls of a kind of their own: the road picture beneath everything, the top
+    // panel, the instruction text and the Next button.
+    struct Placed {
+        QRect geometry;
+        int stack; // rank in the stacking order, bottom first
+    };
+    static constexpr Placed MainImagePlace{{-1, 144, 1024, 623}, 0};
+    static constexpr Placed PanelPlace{{0, -1, 1016, 146}, 3};
+    static constexpr Placed MemoPlace{{498, 7, 513, 73}, 10};
+    static constexpr Placed NextButtonPlace{{856, 280, 129, 33}, 43};
+
     static constexpr bool FieldsFollowTheTable() {
         if (std::size(Fields) != AnswerFields.size()) {
             return false;
         }
         for (std::size_t i = 0; i < AnswerFields.size(); ++i) {
             if (Fields[i].tag != AnswerFields[i].tag) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Every control of the client area has a rank of its own, and the ranks run without a
+    // gap from the bottom.
+    static constexpr bool StackingIsOneOrder() {
+        constexpr std::size_t count = std::size(Grids) + std::size(Fields) + 4;
+        std::array<int, count> seen{};
+        auto mark = [&](int stack) {
+            if (stack >= 0 && static_cast<std::size_t>(stack) < count) {
+                ++seen[static_cast<std::size_t>(stack)];
+            }
+        };
+        for (const GridDesign& d : Grids) {
+            mark(d.stack);
+        }
+        for (const FieldDesign& d : Fields) {
+            mark(d.stack);
+        }
+        for (const Placed& d : {MainImagePlace, PanelPlace, MemoPlace, NextButtonPlace}) {
+            mark(d.stack);
+        }
+        for (int n : seen) {
+            if (n != 1) {
                 return false;
             }
         }
@@ -347,10 +366,10 @@ void TMainForm::CreateMenu() {
     }
 }
 
-TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int height) {
+TEditBox* TMainForm::MakeAnswerField(int tag, const QRect& geometry) {
     auto* field = new TEditBox(centralWidget(), EditBorder::Flat);
     field->Tag = tag;
-    field->setGeometry(left, top, width, height);
+    field->setGeometry(geometry);
     field->setFont(Verdana(13));
     SetEditColour(field, Role(ColourRole::Highlight));
     SetEditTextColour(field, Role(ColourRole::CaptionText));
@@ -362,30 +381,32 @@ TEditBox* TMainForm::MakeAnswerField(int tag, int left, int top, int width, int 
 void TMainForm::CreateControls() {
     static_assert(Design::FieldsFollowTheTable(),
                   "one field for every entry of the answer-field table, in its order");
+    static_assert(Design::StackingIsOneOrder(),
+                  "every control of the client area has a rank of its own in the stacking");
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
     SetBackground(client, Role(ColourRole::ButtonFace));
     setCentralWidget(client);
 
-    // Beneath everything; FormCreate gives it its final place.
+    // The picture spans the whole width below the panel.
     MainImage = new QLabel(client);
-    MainImage->setGeometry(0, 145, ClientWidth, ClientHeight - 145);
+    MainImage->setGeometry(Design::MainImagePlace.geometry);
     MainImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The top panel and its children (places relative to the panel).
     auto* panel = new TPanel(client);
     MainFormPanel1 = panel;
-    panel->setGeometry(0, -1, 1016, 146);
+    panel->setGeometry(Design::PanelPlace.geometry);
     SetBackground(panel, Role(ColourRole::Highlight));
 
     const QColor white = FixedColour::White;
-    HyLabel = MakeLabel(panel, Verdana(11), white);
+    HyLabel = MakeLabel(panel, QString(), Verdana(11), white);
     HyLabel->move(24, 32);
     HyLabel->adjustSize();
     panel->AutoSizeLabels.push_back(HyLabel);
 
-    MistakeNumberLabel = MakeLabel(panel, Verdana(13), white);
-    MistakeNumberLabel->setText(QString::fromUtf8("Összesített hibázások száma:"));
+    MistakeNumberLabel =
+        MakeLabel(panel, QString::fromUtf8("Összesített hibázások száma:"), Verdana(13), white);
     MistakeNumberLabel->setGeometry(768, 104, 196, 16);
     panel->AutoSizeLabels.push_back(MistakeNumberLabel);
 
@@ -397,10 +418,9 @@ void TMainForm::CreateControls() {
     HelpButton->setIcon(QIcon(HelpSymbol()));
     HelpButton->setIconSize(QSize(36, 36));
 
-    BlokkText = MakeLabel(panel, Verdana(24), white);
+    BlokkText = MakeLabel(panel, QString::fromUtf8("Első feladatblokk"), Verdana(24), white);
     BlokkText->setGeometry(376, 98, 205, 33);
     BlokkText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    BlokkText->setText(QString::fromUtf8("Első feladatblokk"));
 
     MistakeNumberEdit = new TEditBox(panel, EditBorder::Flat);
     MistakeNumberEdit->setGeometry(968, 102, 33, 22);
@@ -411,10 +431,9 @@ void TMainForm::CreateControls() {
     SetEditColour(MistakeNumberEdit, Role(ColourRole::InactiveCaption));
     SetEditTextColour(MistakeNumberEdit, white);
 
-    FeladatCounterText = MakeLabel(panel, Verdana(24), white);
+    FeladatCounterText = MakeLabel(panel, QStringLiteral("1. feladat"), Verdana(24), white);
     FeladatCounterText->setGeometry(48, 98, 116, 33);
     FeladatCounterText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    FeladatCounterText->setText(QStringLiteral("1. feladat"));
 
     CheckEdit = new TEditBox(panel, EditBorder::Sunken);
     CheckEdit->setGeometry(192, 104, 161, 21);
@@ -443,26 +462,27 @@ void TMainForm::CreateControls() {
     TimeCounterEdit = timeCounter;
 
     // The grids, each painted by its cell painter.
-    for (const Design::GridDesign& d : Design::Grids()) {
+    for (const Design::GridDesign& d : Design::Grids) {
         auto* grid = new TStringGrid(client, d.cols, d.rows, d.fixedRows, d.colWidth, d.rowHeight);
         grid->Tag = d.tag;
         grid->setGeometry(d.geometry);
         grid->SetLines(d.lines);
+        const QFont font = Verdana(d.font.pixels, {.bold = d.font.bold});
         switch (d.look) {
         case Design::GridLook::Caption:
             grid->SetColor(FixedColour::White);
             grid->SetFixedColor(FixedColour::MediumGrey);
-            grid->SetFont(d.font, Role(ColourRole::WindowText));
+            grid->SetFont(font, Role(ColourRole::WindowText));
             break;
         case Design::GridLook::Data:
             grid->SetColor(Role(ColourRole::MenuHighlight));
             grid->SetFixedColor(Role(ColourRole::ButtonFace));
-            grid->SetFont(d.font, Role(ColourRole::CaptionText));
+            grid->SetFont(font, Role(ColourRole::CaptionText));
             break;
         case Design::GridLook::Check:
             grid->SetColor(Role(ColourRole::MenuHighlight));
             grid->SetFixedColor(Role(ColourRole::GradientCaption));
-            grid->SetFont(d.font, Role(ColourRole::CaptionText));
+            grid->SetFont(font, Role(ColourRole::CaptionText));
             break;
         }
         if (d.alignRight) {
@@ -481,7 +501,7 @@ void TMainForm::CreateControls() {
     CheckGrid->hide();
 
     InstrukcioMemo = new QPlainTextEdit(client);
-    InstrukcioMemo->setGeometry(498, 7, 513, 73);
+    InstrukcioMemo->setGeometry(Design::MemoPlace.geometry);
     InstrukcioMemo->setReadOnly(true);
     InstrukcioMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     InstrukcioMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -502,16 +522,15 @@ void TMainForm::CreateControls() {
         InstrukcioMemo->setPalette(palette);
     }
 
-    for (const Design::FieldDesign& d : Design::Fields) {
-        TEditBox* field = MakeAnswerField(d.tag, d.geometry.x(), d.geometry.y(), d.geometry.width(),
-                                          d.geometry.height());
+    for (std::size_t i = 0; i < m_answerFields.size(); ++i) {
+        const Design::FieldDesign& d = Design::Fields[i];
+        TEditBox* field = MakeAnswerField(d.tag, d.geometry);
         field->setObjectName(QLatin1String(d.name));
-        this->*d.member = field;
-        m_answerFields.push_back(field);
+        m_answerFields[i] = field;
     }
 
     NextButton = new QPushButton(QString::fromUtf8("Következő feladat"), client);
-    NextButton->setGeometry(856, 280, 129, 33);
+    NextButton->setGeometry(Design::NextButtonPlace.geometry);
     NextButton->setFont(Verdana(13));
     NextButton->setEnabled(false);
     KeepDisabledTextReadable(NextButton);
@@ -537,67 +556,24 @@ void TMainForm::CreateControls() {
     }
 }
 
-// Overlapping controls cover each other in this order, the later on top.
+// Overlapping controls cover each other in the order of their ranks in the design tables,
+// the higher on top.
 void TMainForm::RaiseInStackingOrder() {
-    const std::vector<QWidget*> order = {
-        MainImage,
-        CheckGrid,
-        HataridokozFeliratGrid,
-        MainFormPanel1,
-        StringGrid1,
-        StringGrid2,
-        FoiranyAdatokGrid,
-        MellekTitleGrid,
-        MellekErkIdoGrid,
-        MellekAdatokGrid,
-        InstrukcioMemo,
-        HataridokozGrid,
-        Feladat2EredmenyFeliratGridTop,
-        Feladat2EredmenyFeliratGrid3as,
-        Feladat1EredmenyEdit00,
-        Feladat1EredmenyEdit01,
-        Feladat1EredmenyEdit10,
-        Feladat1EredmenyEdit11,
-        Feladat1FeliratGridTop,
-        Feladat1FeliratGridLeft,
-        Feladat2EredmenyEdit00,
-        Feladat2EredmenyEdit01,
-        Feladat2EredmenyEdit02,
-        Feladat2EredmenyEdit03,
-        Feladat2EredmenyEdit04,
-        Feladat2EredmenyEdit10,
-        Feladat2EredmenyEdit11,
-        Feladat2EredmenyEdit12,
-        Feladat2EredmenyEdit13,
-        Feladat2EredmenyEdit14,
-        AtlagosVarakidoFeliratGrid,
-        Feladat2EredmenyEditAtlVarIdo,
-        AtlVarIdoSzorFeliratGrid,
-        Feladat2EredmenyEditAtlVarIdoSzor,
-        AtlagosSorhosszFeliratGrid,
-        Feladat2EredmenyEditAtlSor,
-        AtlSorSzorFeliratGrid,
-        Feladat2EredmenyEditAtlSorSzor,
-        Feladat2EredmenyEdit20,
-        Feladat2EredmenyEdit21,
-        Feladat2EredmenyEdit22,
-        Feladat2EredmenyEdit23,
-        Feladat2EredmenyEdit24,
-        NextButton,
-        Feladat3Felirat1Grid,
-        Feladat3Felirat2Grid,
-        Feladat3Felirat3Grid,
-        Feladat3Felirat4Grid,
-        Feladat3Felirat5Grid,
-        Feladat3Felirat6Grid,
-        Feladat3Felirat7Grid,
-        Feladat3Felirat8Grid,
-        Feladat3EredmenyEdit00,
-        Feladat3EredmenyEdit01,
-        Feladat3Felirat9Grid,
-        Feladat3EredmenyEdit02,
+    std::vector<std::pair<int, QWidget*>> ranked = {
+        {Design::MainImagePlace.stack, MainImage},
+        {Design::PanelPlace.stack, MainFormPanel1},
+        {Design::MemoPlace.stack, InstrukcioMemo},
+        {Design::NextButtonPlace.stack, NextButton},
     };
-    for (QWidget* widget : order) {
+    for (const Design::GridDesign& d : Design::Grids) {
+        ranked.emplace_back(d.stack, this->*d.member);
+    }
+    for (std::size_t i = 0; i < m_answerFields.size(); ++i) {
+        ranked.emplace_back(Design::Fields[i].stack, m_answerFields[i]);
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [stack, widget] : ranked) {
         widget->raise();
     }
 }
@@ -713,12 +689,11 @@ void TMainForm::WireRun() {
 }
 
 TEditBox* TMainForm::AnswerField(int tag) const {
-    for (TEditBox* field : m_answerFields) {
-        if (field->Tag == tag) {
-            return field;
-        }
+    const auto* entry = FindAnswerField(tag);
+    if (entry == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    return m_answerFields[static_cast<std::size_t>(entry - AnswerFields.data())];
 }
 
 bool TMainForm::event(QEvent* event) {

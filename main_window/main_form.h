@@ -4,8 +4,9 @@
 // navigation. It shows the run (run/exercise_run.h) and passes the student's keys and
 // clicks to it; the rules of the tasks, the mistakes and the countdown are the run's. One
 // class; its implementation is split by concern across main_window/:
-//   main_form.cpp        controls, places, wiring, focus frame, closing
-//   main_form_setup.cpp  FormCreate
+//   main_form.cpp        the design tables (each control's place, stacking and keyboard
+//                        order), the controls, wiring, focus frame, closing
+//   main_form_setup.cpp  FormCreate: the catalogue's texts
 //   data_gen.cpp         DataGen: the run's new scenario into the grids
 //   sequencer.cpp        LoadExc, NextButtonClick: a loaded task and the block caption shown
 //   answer_checking.cpp  ValueTyped, GetECol: keys of the answer fields, their marks shown
@@ -23,12 +24,14 @@
 // The Next button goes NextButtonClick -> ExerciseRun::advance -> the run's
 // signals, and the focus to the new task's first open field.
 
+#include "sim/answer_fields.h"
 #include "ui/window_placement.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -76,8 +79,8 @@ public:
     explicit TMainForm(ExerciseRun& run, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Colour of the answer field with the tag (the last such field counts); an invalid
-    // colour, which never equals green, when no field carries it.
+    // Colour of the answer field with the tag; an invalid colour, which never equals
+    // green, when no field carries it.
     QColor GetECol(int tag) const;
     void FormClose(QCloseEvent* event);
     // The run's new scenario.
@@ -187,42 +190,13 @@ private:
     TStringGrid* Feladat3Felirat8Grid = nullptr;
     TStringGrid* Feladat3Felirat9Grid = nullptr;
 
-    // Answer fields, kind 1.
-    TEditBox* Feladat1EredmenyEdit00 = nullptr;
-    TEditBox* Feladat1EredmenyEdit01 = nullptr;
-    TEditBox* Feladat1EredmenyEdit10 = nullptr;
-    TEditBox* Feladat1EredmenyEdit11 = nullptr;
-    // Kind 2: the 5 x 3 table (column, row) and the four statistics.
-    TEditBox* Feladat2EredmenyEdit00 = nullptr;
-    TEditBox* Feladat2EredmenyEdit01 = nullptr;
-    TEditBox* Feladat2EredmenyEdit02 = nullptr;
-    TEditBox* Feladat2EredmenyEdit03 = nullptr;
-    TEditBox* Feladat2EredmenyEdit04 = nullptr;
-    TEditBox* Feladat2EredmenyEdit10 = nullptr;
-    TEditBox* Feladat2EredmenyEdit11 = nullptr;
-    TEditBox* Feladat2EredmenyEdit12 = nullptr;
-    TEditBox* Feladat2EredmenyEdit13 = nullptr;
-    TEditBox* Feladat2EredmenyEdit14 = nullptr;
-    TEditBox* Feladat2EredmenyEdit20 = nullptr;
-    TEditBox* Feladat2EredmenyEdit21 = nullptr;
-    TEditBox* Feladat2EredmenyEdit22 = nullptr;
-    TEditBox* Feladat2EredmenyEdit23 = nullptr;
-    TEditBox* Feladat2EredmenyEdit24 = nullptr;
-    TEditBox* Feladat2EredmenyEditAtlVarIdo = nullptr;
-    TEditBox* Feladat2EredmenyEditAtlVarIdoSzor = nullptr;
-    TEditBox* Feladat2EredmenyEditAtlSor = nullptr;
-    TEditBox* Feladat2EredmenyEditAtlSorSzor = nullptr;
-    // Kind 3.
-    TEditBox* Feladat3EredmenyEdit00 = nullptr;
-    TEditBox* Feladat3EredmenyEdit01 = nullptr;
-    TEditBox* Feladat3EredmenyEdit02 = nullptr;
-
     // The menu.
     QActionGroup* HelpKindGroup = nullptr;
     QAction* N2 = nullptr;
     QAction* Afeladatrl1 = nullptr;
 
-    // The design tables the controls are made from (main_form.cpp).
+    // The design tables the controls are made from, with their places, their stacking and
+    // (for the answer fields) their keyboard order (main_form.cpp).
     struct Design;
 
     void CreateControls();
@@ -233,7 +207,7 @@ private:
     void Wire();
     void SetTabOrder();
     void RaiseInStackingOrder();
-    TEditBox* MakeAnswerField(int tag, int left, int top, int width, int height);
+    TEditBox* MakeAnswerField(int tag, const QRect& geometry);
     // What the run announces, shown.
     void WireRun();
     // What the run holds when the window is made: its situation, mistakes and task.
@@ -265,7 +239,9 @@ private:
     // The practice-mode message; hidden and empty in a classroom run.
     TSlipNote* SlipNoteBox = nullptr;
 
-    std::vector<TEditBox*> m_answerFields;
+    // The answer fields, indexed like the answer-field table (sim/answer_fields.h): in
+    // ascending order of tag, which is their keyboard order.
+    std::array<TEditBox*, AnswerFieldCount> m_answerFields{};
     std::vector<TStringGrid*> m_grids;
     // The help item the sequencer checked; a click on another one puts the mark back.
     QAction* m_checkedHelpItem = nullptr;

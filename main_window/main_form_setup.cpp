@@ -9,12 +9,10 @@
 #include <QLabel>
 
 // Every text comes from the catalogue; a line it does not hold stops the set-up at that
-// step, and the controls not reached keep their design texts and places.
+// step, and the controls not reached keep their design texts. The controls' places are
+// the design tables' (main_form.cpp).
 void TMainForm::FormCreate() {
     const CaptionCatalogue& c = Captions;
-
-    // 1. The picture spans the whole width below the panel.
-    MainImage->setGeometry(-1, 144, 1024, 623);
 
     // 2.-5. Caption, block, help menu.
     setWindowTitle(c.Line(3));
@@ -51,9 +49,7 @@ void TMainForm::FormCreate() {
     AtlSorSzorFeliratGrid->SetCell(0, 0, c.Line(47));
 
     // 9. The headers over the kind-2 table.
-    Feladat2EredmenyFeliratGridTop->move(536, 192);
     Feladat2EredmenyFeliratGridTop->SetCell(0, 0, c.Line(25));
-    Feladat2EredmenyFeliratGrid3as->move(536, 216);
     Feladat2EredmenyFeliratGrid3as->SetCell(0, 0, c.Line(39));
     Feladat2EredmenyFeliratGrid3as->SetCell(0, 1, c.Line(40));
     Feladat2EredmenyFeliratGrid3as->SetCell(1, 0, c.Line(41));
@@ -78,27 +74,6 @@ void TMainForm::FormCreate() {
         CheckGrid->SetCell(col, 0, QString::fromUtf8(headings[0][col]));
         CheckGrid->SetCell(col, 6, QString::fromUtf8(headings[1][col]));
     }
-
-    // 12. The kind-2 table: neighbouring fields share their one-pixel borders.
-    for (int col = 0; col < 3; ++col) {
-        for (int row = 0; row < 5; ++row) {
-            AnswerField(20 + 5 * col + row)->move(536 + 81 * col, 266 + 23 * row);
-        }
-    }
-
-    // 13.-14. Kind 3, with each answer field beside its caption.
-    Feladat3Felirat1Grid->move(520, 192);
-    Feladat3Felirat2Grid->move(520, 216);
-    Feladat3Felirat3Grid->move(520, 266);
-    Feladat3Felirat4Grid->move(360, 416);
-    Feladat3Felirat5Grid->move(360, 440);
-    Feladat3Felirat6Grid->move(360, 464);
-    Feladat3Felirat7Grid->move(360, 542);
-    Feladat3Felirat8Grid->move(360, 567);
-    Feladat3Felirat9Grid->move(360, 591);
-    Feladat3EredmenyEdit00->move(750, Feladat3Felirat7Grid->y());
-    Feladat3EredmenyEdit01->move(750, Feladat3Felirat8Grid->y());
-    Feladat3EredmenyEdit02->move(750, Feladat3Felirat9Grid->y());
 
     // What a screen reader says of the controls, from the headings just set.
     SetAccessibleTexts();

@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/error_guard.h"
 #include "ui/fonts.h"
+#include "ui/widget_look.h"
 #include "session/quit_request.h"
 #include "catalogue/caption_catalogue.h"
 #include "catalogue/program_texts.h"
@@ -61,27 +62,6 @@ void SetFieldColour(QLineEdit* field, const QColor& background) {
         palette.setColor(group, QPalette::Text, FixedColour::White);
     }
     field->setPalette(palette);
-}
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& designText, const QFont& font,
-                  const QColor& colour = FixedColour::Black) {
-    auto* label = new QLabel(designText, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-    }
-    label->setPalette(palette);
-    label->adjustSize();
-    return label;
 }
 
 // The label's width follows its text; then it is placed by the rule of LabMiddle.
