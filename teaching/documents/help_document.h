@@ -21,6 +21,7 @@
 // worked situation disagrees with the traffic model, or when a page mark is not where it
 // must be, so a document that does not fit its topic pages is never written.
 
+#include "teaching/documents/markup.h"
 #include "teaching/documents/working.h"
 #include "catalogue/caption_catalogue.h"
 
@@ -84,13 +85,6 @@ private:
     QStringList m_topicTitles;
     std::unique_ptr<QObject> m_objects; // draws the formulas and diagrams
 };
-
-// The phrases of a source ("key = text" lines of its phrases comment).
-std::map<QString, QString> ReadPhrases(const QString& sourceText);
-
-// Hungarian definite article before a number written in digits: "az" before 1, 5, 50-59,
-// 500-599 ..., "a" otherwise.
-QString HungarianArticle(long long number);
 
 // Page geometry of the documents and sheets, in points.
 struct PageFrame {
