@@ -12,7 +12,6 @@
 #include "teaching/documents/help_values.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
