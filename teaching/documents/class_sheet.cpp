@@ -4,6 +4,7 @@
 #include "teaching/documents/diagrams.h"
 #include "teaching/documents/formula.h"
 #include "teaching/documents/help_document.h"
+#include "teaching/documents/markup.h"
 #include "sim/answer_fields.h"
 
 #include <QFont>
@@ -19,24 +20,15 @@ namespace HelpArt {
 
 namespace {
 
+constexpr const char* Document = "sheet";
+
 const QColor Ink{25, 30, 38};
-const QColor Muted{90, 100, 112};
 const QColor Rule{150, 158, 168};
 const QColor HeaderFill{226, 231, 238};
 const QColor AnswerFill{255, 255, 255};
-const QColor Navy{31, 58, 96};
 
 constexpr double Left = PageFrame::Left;
 constexpr double Width = PageFrame::BodyWidth;
-
-QFont Sans(double size, bool bold = false, bool italic = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
 double TextWidth(const QString& text, const QFont& font) {
     return QFontMetricsF(font, PointDevice()).horizontalAdvance(text);
@@ -55,13 +47,7 @@ public:
     // The page the next texts are drawn on.
     void NewPage() { ++m_page; }
 
-    QString Word(const QString& key) const {
-        const auto it = m_words.find(key);
-        if (it == m_words.end()) {
-            throw std::runtime_error("sheet: no text \"" + key.toStdString() + "\"");
-        }
-        return it->second;
-    }
+    QString Word(const QString& key) const { return phraseOf(m_words, key, Document); }
     QString Line(int n) const { return m_captions.Line(n); }
     // "1. feladat", "Task 1": the caption of an exercise kind.
     QString Task(int k) const { return m_captions.Substituted(21, k); }
@@ -89,8 +75,8 @@ public:
         int headerRows = 1;
         double rowHeight = 13;
         double headerHeight = 13;
-        QFont font = Sans(7.6);
-        QFont headerFont = Sans(7.2, true);
+        QFont font = sansFont(7.6);
+        QFont headerFont = sansFont(7.2, true);
         std::vector<bool> boldColumns; // data cells set in bold
     };
     double DrawGrid(double x, double y, const Grid& g) {
@@ -127,15 +113,15 @@ public:
     }
 
     double Heading(double y, const QString& text, double size = 10.5) {
-        Text(QRectF(Left, y, Width, size + 4), text, Sans(size, true), Navy);
+        Text(QRectF(Left, y, Width, size + 4), text, sansFont(size, true), PaperColour::Heading);
         return y + size + 6;
     }
 
     // A small italic note, wrapped; returns the y after it.
     double Note(double y, const QString& text, double width = Width, double x = Left) {
-        const QFont font = Sans(7.2, false, true);
+        const QFont font = sansFont(7.2, false, true);
         const double h = TextHeight(width, text, font);
-        Text(QRectF(x, y, width, h), text, font, Muted, Qt::AlignLeft | Qt::AlignTop);
+        Text(QRectF(x, y, width, h), text, font, PaperColour::Muted, Qt::AlignLeft | Qt::AlignTop);
         return y + h + 3;
     }
 
@@ -143,13 +129,14 @@ public:
     // lines makes the row as high.
     double LabelledBox(double x, double y, double labelWidth, const QString& label,
                        const QString& value, double boxWidth = 62) {
-        const QFont font = Sans(7.8);
+        const QFont font = sansFont(7.8);
         const double h = std::max(LineBox, TextHeight(labelWidth - 4, label, font) + 2);
         Text(QRectF(x, y, labelWidth - 4, h), label, font, Ink, Qt::AlignRight | Qt::AlignVCenter);
         m_p.setPen(QPen(Rule, 0.5));
         m_p.setBrush(AnswerFill);
         m_p.drawRect(QRectF(x + labelWidth, y, boxWidth, h));
-        Text(QRectF(x + labelWidth, y, boxWidth, h), value, Sans(7.8, true), Ink, Qt::AlignCenter);
+        Text(QRectF(x + labelWidth, y, boxWidth, h), value, sansFont(7.8, true), Ink,
+             Qt::AlignCenter);
         return y + h + 3;
     }
 
@@ -185,39 +172,32 @@ QString Answer(const CellTable& cells, int tag) {
     return Cell(cells, ScenarioTable::ReferenceResults, at.col, at.row);
 }
 
-QString Fill(QString text, const std::map<QString, QString>& values) {
-    for (const auto& [key, value] : values) {
-        text.replace(QLatin1Char('%') + key + QLatin1Char('%'), value);
-    }
-    return text;
-}
-
 // The foot of both pages: whose situations these are.
 void PageFoot(Sheet& s, const QString& note) {
     if (note.isEmpty()) {
         return;
     }
-    const QFont font = Sans(7, false, true);
+    const QFont font = sansFont(7, false, true);
     const double h = s.TextHeight(Width, note, font);
-    s.Text(QRectF(Left, PageFrame::Height - 40 - h, Width, h), note, font, Muted,
+    s.Text(QRectF(Left, PageFrame::Height - 40 - h, Width, h), note, font, PaperColour::Muted,
            Qt::AlignLeft | Qt::AlignBottom);
 }
 
 // The top of both pages: title, situation, and on the worksheet the name lines.
 double PageTop(Sheet& s, const QString& title, const QString& situation, bool nameLines) {
     QPainter& p = s.Painter();
-    s.Text(QRectF(Left, 40, Width, 20), title, Sans(15, true), Navy,
+    s.Text(QRectF(Left, 40, Width, 20), title, sansFont(15, true), PaperColour::Heading,
            Qt::AlignLeft | Qt::AlignVCenter);
-    s.Text(QRectF(Left, 40, Width, 20), situation, Sans(8.5), Muted,
+    s.Text(QRectF(Left, 40, Width, 20), situation, sansFont(8.5), PaperColour::Muted,
            Qt::AlignRight | Qt::AlignVCenter);
     p.setPen(QPen(Rule, 0.6));
     p.drawLine(QPointF(Left, 64), QPointF(Left + Width, 64));
     double y = 70;
-    s.Text(QRectF(Left, y, Width, 12), s.Line(3) + QStringLiteral(" · ") + s.Line(9), Sans(7.5),
-           Muted);
+    s.Text(QRectF(Left, y, Width, 12), s.Line(3) + QStringLiteral(" · ") + s.Line(9), sansFont(7.5),
+           PaperColour::Muted);
     y += 16;
     if (nameLines) {
-        const QFont font = Sans(8.5);
+        const QFont font = sansFont(8.5);
         const QString name = s.Line(16);
         const QString neptun = s.Line(17);
         s.Text(QRectF(Left, y, TextWidth(name, font) + 2, 14), name, font, Ink);
@@ -249,7 +229,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
         main.rows.push_back({QString::number(i + 1), Cell(cells, G::MainArrivals, 0, i),
                              Cell(cells, G::MainArrivals, 1, i)});
     }
-    s.Text(QRectF(Left, y, 146, 13), s.Line(24), Sans(8.5, true), Ink, Qt::AlignCenter);
+    s.Text(QRectF(Left, y, 146, 13), s.Line(24), sansFont(8.5, true), Ink, Qt::AlignCenter);
     const double tablesTop = y + 14;
     const double mainBottom = s.DrawGrid(Left, tablesTop, main);
 
@@ -262,14 +242,14 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
         minor.rows.push_back({QString::number(j + 1), Cell(cells, G::MinorArrivals, 0, j)});
     }
     const double minorX = Left + 162;
-    s.Text(QRectF(minorX, y, 84, 13), s.Line(25), Sans(8.5, true), Ink, Qt::AlignCenter);
+    s.Text(QRectF(minorX, y, 84, 13), s.Line(25), sansFont(8.5, true), Ink, Qt::AlignCenter);
     s.DrawGrid(minorX, tablesTop, minor);
 
     // Right: the gaps, the cumulative gaps and the data of task 3.
     const double rightX = Left + 266;
     const double rightWidth = Width - 266;
     double ry = tablesTop;
-    s.Text(QRectF(rightX, ry - 14, rightWidth, 13), s.Line(38), Sans(8.2, true), Ink,
+    s.Text(QRectF(rightX, ry - 14, rightWidth, 13), s.Line(38), sansFont(8.2, true), Ink,
            Qt::AlignLeft | Qt::AlignVCenter);
     Sheet::Grid gaps;
     gaps.widths.assign(6, rightWidth / 6);
@@ -283,7 +263,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     gaps.rows.push_back(gapRow);
     ry = s.DrawGrid(rightX, ry, gaps) + 10;
 
-    const QFont captionFont = Sans(7.6, true);
+    const QFont captionFont = sansFont(7.6, true);
     const double cumulativeCaption = s.TextHeight(rightWidth, s.Line(52), captionFont);
     s.Text(QRectF(rightX, ry, rightWidth, cumulativeCaption), s.Line(52), captionFont, Ink,
            Qt::AlignLeft | Qt::AlignTop);
@@ -305,7 +285,7 @@ void DrawWorksheet(Sheet& s, const SheetSituation& situation, const CellTable& c
     taskThree.widths = {rightWidth / 2, rightWidth / 2};
     taskThree.headerRows = 2;
     taskThree.headerHeight = 11;
-    taskThree.font = Sans(7.2, false, true);
+    taskThree.font = sansFont(7.2, false, true);
     taskThree.rows.push_back({s.Line(48), s.Line(50)});
     taskThree.rows.push_back({s.Line(49), s.Line(51)}); // the grids' two header lines
     taskThree.rows.push_back(
@@ -465,22 +445,7 @@ void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situati
     painter.setRenderHint(QPainter::TextAntialiasing);
     Sheet sheet(painter, words, captions, sep, labels);
 
-    DiagramTexts texts;
-    texts.mainRoad = captions.Line(24);
-    texts.minorRoad = captions.Line(25);
-    for (const auto& [key, field] :
-         std::initializer_list<std::pair<const char*, QString DiagramTexts::*>>{
-             {"diagram.time", &DiagramTexts::time},
-             {"diagram.vehicles", &DiagramTexts::vehicles},
-             {"diagram.queue", &DiagramTexts::queue},
-             {"diagram.arrival", &DiagramTexts::arrival},
-             {"diagram.entry", &DiagramTexts::entry},
-             {"diagram.waiting", &DiagramTexts::waiting},
-             {"diagram.period", &DiagramTexts::period},
-             {"diagram.rest", &DiagramTexts::rest}}) {
-        texts.*field = sheet.Word(QLatin1String(key));
-    }
-    texts.separator = sep;
+    const DiagramTexts texts = diagramTexts(words, captions, sep, Document);
 
     bool first = true;
     for (const SheetSituation& situation : situations) {
@@ -494,13 +459,14 @@ void WriteClassSheets(QIODevice& out, const std::vector<SheetSituation>& situati
             HelpWork::ModelWorking(situation.scenario, flow ? *flow : std::string());
 
         std::map<QString, QString> values{{QStringLiteral("k"), QString::number(situation.index)}};
-        QString label = Fill(sheet.Word(QStringLiteral("situation")), values);
+        QString label = filledIn(sheet.Word(QStringLiteral("situation")), values, Document);
         QString note;
         if (seed) {
             // The situations of a practice run with the seed; a classroom run draws its own.
             values[QStringLiteral("seed")] = QString::number(*seed);
-            label += QStringLiteral(" · ") + Fill(sheet.Word(QStringLiteral("seed")), values);
-            note = Fill(sheet.Word(QStringLiteral("seed.note")), values);
+            label += QStringLiteral(" · ") +
+                     filledIn(sheet.Word(QStringLiteral("seed")), values, Document);
+            note = filledIn(sheet.Word(QStringLiteral("seed.note")), values, Document);
         }
         if (!first) {
             writer.newPage();

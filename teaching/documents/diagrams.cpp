@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace HelpArt {
 
@@ -55,14 +57,6 @@ QColor Tint(const QColor& ink) {
                             static_cast<float>(a * ink.blueF() + (1 - a)));
 }
 
-QFont Sans(double size, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 QString Seconds(Tenths t, char sep) {
     return QString::fromStdString(HelpWork::FormatTenths(t, sep));
 }
@@ -70,7 +64,7 @@ QString Seconds(Tenths t, char sep) {
 // Text with its baseline at y; align -1 left of x, 0 centred, +1 right.
 double TextAt(QPainter& p, double x, double y, const QString& text, double size, int align,
               const QColor& ink, bool bold = false) {
-    const QFont font = Sans(size, bold);
+    const QFont font = sansFont(size, bold);
     const double width = QFontMetricsF(font, PointDevice()).horizontalAdvance(text);
     const double left = align < 0 ? x : align == 0 ? x - width / 2 : x - width;
     p.setFont(font);
@@ -80,7 +74,7 @@ double TextAt(QPainter& p, double x, double y, const QString& text, double size,
 }
 
 double TextWidth(const QString& text, double size) {
-    return QFontMetricsF(Sans(size), PointDevice()).horizontalAdvance(text);
+    return QFontMetricsF(sansFont(size), PointDevice()).horizontalAdvance(text);
 }
 
 void MathAt(QPainter& p, double x, double y, const QString& markup, double size, int align,
@@ -504,6 +498,27 @@ void DrawDiagram(QPainter& painter, const QRectF& area, Diagram diagram, const W
         break;
     }
     painter.restore();
+}
+
+DiagramTexts diagramTexts(const TextMap& phrases, const CaptionCatalogue& captions, char separator,
+                          const char* document) {
+    DiagramTexts texts;
+    texts.mainRoad = captions.Line(24);
+    texts.minorRoad = captions.Line(25);
+    for (const auto& [key, field] :
+         std::initializer_list<std::pair<const char*, QString DiagramTexts::*>>{
+             {"diagram.time", &DiagramTexts::time},
+             {"diagram.vehicles", &DiagramTexts::vehicles},
+             {"diagram.queue", &DiagramTexts::queue},
+             {"diagram.arrival", &DiagramTexts::arrival},
+             {"diagram.entry", &DiagramTexts::entry},
+             {"diagram.waiting", &DiagramTexts::waiting},
+             {"diagram.period", &DiagramTexts::period},
+             {"diagram.rest", &DiagramTexts::rest}}) {
+        texts.*field = phraseOf(phrases, QLatin1String(key), document);
+    }
+    texts.separator = separator;
+    return texts;
 }
 
 } // namespace HelpArt

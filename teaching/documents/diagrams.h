@@ -6,7 +6,9 @@
 // gaps of every entry, or the vehicles that each gap of the analysed period could take.
 // Coordinates are points; the painter may be a PDF writer or an image.
 
+#include "teaching/documents/markup.h"
 #include "teaching/documents/working.h"
+#include "catalogue/caption_catalogue.h"
 
 #include <QRectF>
 #include <QString>
@@ -46,6 +48,11 @@ struct DiagramTexts {
     // larger so that their texts read as large there.
     double scale = 1;
 };
+
+// The words of the diagrams: the roads' names from the catalogue, the rest from the
+// document's phrases ("diagram.time" ...); fails, naming the document, for a missing one.
+DiagramTexts diagramTexts(const TextMap& phrases, const CaptionCatalogue& captions, char separator,
+                          const char* document);
 
 // The scale of the worked solution's diagrams: at the zoom its window opens at, their
 // smallest texts (the subscripts) are at least 9 pixels high at 96 dpi.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teaching/documents/formula.h"
 
+#include "teaching/documents/markup.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -14,7 +16,7 @@
 namespace HelpArt {
 
 QString FormulaFamily() {
-    return QStringLiteral("Liberation Serif");
+    return SerifFamily;
 }
 
 const QPaintDevice* PointDevice() {

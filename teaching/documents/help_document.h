@@ -5,12 +5,14 @@
 // out on A4 pages and writes as PDF.
 //
 // Source syntax (beside the HTML that QTextDocument understands):
-//   %name%            a value of the worked situation (see Values() in the .cpp)
+//   %name%            a value of the worked situation (helpValues(), help_values.h)
 //   %cat:N%           catalogue line N of the language
+//   %task:N%          the caption of exercise kind N
 //   %%                a percent sign
 //   [[math:...]]      a display formula (formula.h markup)
 //   [[diagram:NAME]]  a diagram: junction, arrivals, gaps, entries
-//   [[table:NAME]]    a table of the worked situation built here
+//   [[table:NAME]]    a table of the worked situation (help_tables.h)
+//   $...$             an inline symbol of the running text, $t_{c}$ (markup.h)
 //   <a name="pN">     must come to lie on page N (checked), the last N is the page count
 //   <a name="topicK"> the beginning of help topic K, on its page of HelpPageTable
 //   <a name="keepN">  in a document of free length: the paragraph goes on the page of the N
@@ -21,6 +23,7 @@
 // worked situation disagrees with the traffic model, or when a page mark is not where it
 // must be, so a document that does not fit its topic pages is never written.
 
+#include "teaching/documents/markup.h"
 #include "teaching/documents/working.h"
 #include "catalogue/caption_catalogue.h"
 
@@ -84,13 +87,6 @@ private:
     QStringList m_topicTitles;
     std::unique_ptr<QObject> m_objects; // draws the formulas and diagrams
 };
-
-// The phrases of a source ("key = text" lines of its phrases comment).
-std::map<QString, QString> ReadPhrases(const QString& sourceText);
-
-// Hungarian definite article before a number written in digits: "az" before 1, 5, 50-59,
-// 500-599 ..., "a" otherwise.
-QString HungarianArticle(long long number);
 
 // Page geometry of the documents and sheets, in points.
 struct PageFrame {

@@ -3,13 +3,13 @@
 
 #include "teaching/documents/diagrams.h"
 #include "teaching/documents/help_document.h"
+#include "teaching/documents/help_values.h"
+#include "teaching/documents/markup.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace HelpArt {
 
@@ -20,10 +20,12 @@ using HelpWork::Ratio;
 using HelpWork::Tenths;
 using HelpWork::VehicleWorking;
 using HelpWork::Working;
-using Words = std::map<QString, QString>;
+using Words = TextMap;
+
+constexpr const char* Document = "worked solution";
 
 [[noreturn]] void Fail(const QString& message) {
-    throw std::runtime_error(("worked solution: " + message).toStdString());
+    failDocument(Document, message);
 }
 
 QString Suffix(Language language) {
@@ -72,7 +74,7 @@ public:
     }
 
 private:
-    using Values = std::map<QString, QString>;
+    using Values = TextMap;
 
     QString T(Tenths t) const { return QString::fromStdString(HelpWork::FormatTenths(t, m_sep)); }
     QString Exact(Ratio r) const { return QString::fromStdString(HelpWork::FormatExact(r, m_sep)); }
@@ -82,16 +84,8 @@ private:
         return QString::fromStdString(HelpWork::TypedAnswer(m_w, tag, m_sep));
     }
     // The leading digits, cut, and an ellipsis when the value goes on.
-    QString Digits(Ratio r) const {
-        bool exact = false;
-        const QString text = QString::fromStdString(HelpWork::FormatCut(r, 4, m_sep, &exact));
-        return exact ? text : text + QString::fromUtf8("…");
-    }
-    QString SqrtDigits(Ratio radicand) const {
-        QString text = QString::fromStdString(HelpWork::FormatSqrtFixed(radicand, 7, m_sep));
-        text.chop(3);
-        return text + QString::fromUtf8("…");
-    }
+    QString Digits(Ratio r) const { return leadingDigits(r, 4, m_sep); }
+    QString SqrtDigits(Ratio radicand) const { return sqrtLeadingDigits(radicand, 4, m_sep); }
     static QString Bold(const QString& text) { return QStringLiteral("<b>%1</b>").arg(text); }
     static QString Paragraph(const QString& text) { return QStringLiteral("<p>%1</p>").arg(text); }
     static QString Formula(const QString& math) {
@@ -126,29 +120,10 @@ private:
         return html + QStringLiteral("</ul>");
     }
 
-    QString Word(const QString& key) const {
-        const auto it = m_words.find(key);
-        if (it == m_words.end()) {
-            Fail(QStringLiteral("no text \"%1\"").arg(key));
-        }
-        return it->second;
-    }
+    QString Word(const QString& key) const { return phraseOf(m_words, key, Document); }
     // The text with its %name% filled in; a name without a value is refused.
     QString Say(const QString& key, const Values& values = {}) const {
-        static const QRegularExpression placeholder(QStringLiteral("%([A-Za-z0-9_.]+)%"));
-        const QString text = Word(key);
-        QString result;
-        qsizetype last = 0;
-        for (auto it = placeholder.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const auto value = values.find(match.captured(1));
-            if (value == values.end()) {
-                Fail(QStringLiteral("no value \"%1\" for \"%2\"").arg(match.captured(1), key));
-            }
-            result += text.mid(last, match.capturedStart() - last) + value->second;
-            last = match.capturedEnd();
-        }
-        return result + text.mid(last);
+        return filledPhrase(m_words, key, values, Document);
     }
     // The article before a number, lower case and capitalised; empty in English.
     void Article(Values& values, const QString& name, long long number) const {
