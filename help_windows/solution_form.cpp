@@ -8,6 +8,22 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace {
+
+// The main window's frame: as its window knows it now, else as the main window last heard
+// of it (which can stay unframed when it was asked while the window manager framed it).
+QMargins FrameOfMain(const QWidget& main, const TaskLayout& task) {
+    if (const QWindow* handle = main.windowHandle()) {
+        if (const std::optional<QMargins> frame =
+                TSolutionForm::FrameBetween(handle->frameGeometry(), handle->geometry())) {
+            return *frame;
+        }
+    }
+    return TSolutionForm::FrameBetween(task.window, main.geometry()).value_or(QMargins());
+}
+
+} // namespace
+
 TSolutionForm::TSolutionForm(PdfViewer* viewer, QWidget* parent) : THelpForm(viewer, parent) {
     setObjectName(QStringLiteral("SolutionForm"));
     m_minimisesWhenLeft = false;
@@ -22,13 +38,11 @@ TSolutionForm::TSolutionForm(PdfViewer* viewer, QWidget* parent) : THelpForm(vie
 bool TSolutionForm::event(QEvent* event) {
     // The window manager's frame is known once the window is shown and placed.
     if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && isVisible()) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        if (outer != inner) {
-            m_frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                               outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (const std::optional<QMargins> frame = FrameBetween(frameGeometry(), geometry())) {
+            m_frame = *frame;
             m_framed = true;
         }
+        m_shown = m_shown || event->type() == QEvent::Show;
     }
     return THelpForm::event(event);
 }
@@ -58,15 +72,29 @@ void TSolutionForm::PlaceBeside(QWidget* main, const TaskLayout& task) {
     // the grip a window manager may add below a window that can be resized.
     QMargins frame = m_frame;
     if (!m_framed && main) {
-        const QRect client = main->geometry();
-        frame = QMargins(client.left() - task.window.left(), client.top() - task.window.top(),
-                         task.window.right() - client.right(),
-                         task.window.bottom() - client.bottom() + ResizeGrip);
+        frame = FrameOfMain(*main->window(), task) + QMargins(0, 0, 0, ResizeGrip);
     }
+    const QRect area = screen->availableGeometry();
     const QRect place =
-        PlaceAvoiding(screen->availableGeometry(), task.busy, task.fields,
-                      QSize(WantedWidth, WantedHeight).grownBy(frame),
+        PlaceAvoiding(area, task.busy, task.fields, QSize(WantedWidth, WantedHeight).grownBy(frame),
                       QSize(LeastWidth, LeastHeight).grownBy(frame), task.picture, task.window);
-    resize(place.size().shrunkBy(frame));
-    move(place.topLeft());
+    // The client area itself, size and place at once: move() would go by the frame Qt
+    // last knew, which it forgets while the window is hidden.
+    setGeometry(ClientIn(place, frame, m_shown, area));
+}
+
+std::optional<QMargins> TSolutionForm::FrameBetween(const QRect& outer, const QRect& inner) {
+    if (outer == inner || !outer.contains(inner)) {
+        return std::nullopt;
+    }
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+QRect TSolutionForm::ClientIn(const QRect& place, const QMargins& frame, bool shownBefore,
+                              const QRect& area) {
+    const QSize size = place.size().shrunkBy(frame);
+    const QPoint inset(frame.left(), frame.top());
+    const QPoint corner = shownBefore ? place.topLeft() + inset : place.topLeft();
+    return QRect(KeptOnScreen(QRect(corner, size).marginsAdded(frame), area) + inset, size);
 }

@@ -9,6 +9,8 @@
 #include "help_windows/help_form.h"
 #include "ui/window_placement.h"
 
+#include <optional>
+
 class QResizeEvent;
 
 class TSolutionForm : public THelpForm {
@@ -26,6 +28,17 @@ public:
     // Kept above the main window; placed beside its task at every opening.
     void PlaceBeside(QWidget* main, const TaskLayout& task);
 
+    // The window manager's frame that an outer rectangle shows around a client area: none
+    // while the window is not framed, nor while it is being framed (Qt then reports for a
+    // moment an outer rectangle that does not hold the client area).
+    static std::optional<QMargins> FrameBetween(const QRect& outer, const QRect& inner);
+    // The client area of a window whose frame is to take `place` in the area, with the
+    // frame it has or is expected to get. Once it has been shown the frame goes at the
+    // place's corner; at its first showing the client area does. Either way the frame lies
+    // whole inside the area.
+    static QRect ClientIn(const QRect& place, const QMargins& frame, bool shownBefore,
+                          const QRect& area);
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -35,4 +48,5 @@ private:
     static constexpr int ResizeGrip = 8;
     QMargins m_frame;
     bool m_framed = false;
+    bool m_shown = false;
 };
