@@ -13,9 +13,11 @@
 
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
+#include "session/scenario_random.h"
 #include "session/session_state.h"
 #include "ui/window_placement.h"
 #include "main_window/edit_box.h"
+#include "teaching/documents/help_document.h"
 #include "teaching/documents/solution.h"
 #include "main_window/main_form.h"
 #include "run/exercise_run.h"
@@ -170,6 +172,7 @@ private slots:
 
     void cleanup() {
         DeleteWindows();
+        SetScenarioRandom(nullptr);
         SetFirstWindow(nullptr);
         m_dialogs.reset();
         m_stage.reset();
@@ -610,20 +613,28 @@ private slots:
         QTest::addColumn<int>("taskNumber");
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("words"); // the key of the step's words in the solution
-        QTest::newRow("task 1, minor-road flow") << 1 << 13 << QStringLiteral("k1.minor");
+        QTest::addColumn<quint64>("seed");  // of the scenario stream
+        QTest::newRow("task 1, minor-road flow") << 1 << 13 << QStringLiteral("k1.minor") << 1ULL;
         QTest::newRow("task 2, waiting-time deviation")
-            << 2 << 36 << QStringLiteral("k2.statistics");
-        QTest::newRow("task 3, degree of saturation") << 3 << 42 << QStringLiteral("k3.saturation");
-        QTest::newRow("task 6, entries") << 6 << 40 << QStringLiteral("k3.counts");
+            << 2 << 36 << QStringLiteral("k2.statistics") << 1ULL;
+        QTest::newRow("task 3, degree of saturation")
+            << 3 << 42 << QStringLiteral("k3.saturation") << 1ULL;
+        // The closing line takes the step with it to the next page's top.
+        QTest::newRow("task 3, degree of saturation at a page's top")
+            << 3 << 42 << QStringLiteral("k3.saturation") << 24ULL;
+        QTest::newRow("task 6, entries") << 6 << 40 << QStringLiteral("k3.counts") << 1ULL;
     }
     void slipLinkOpensTheStepsPage() {
         QFETCH(int, taskNumber);
         QFETCH(int, tag);
         QFETCH(QString, words);
+        QFETCH(quint64, seed);
         const int kind = (taskNumber - 1) % 3 + 1;
         Record().IsPractice = true;
         Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
         MainForm->LoadExc(kind);
+        SetScenarioRandom(std::make_unique<EngineRandomSource>(seed));
+        m_run->NewScenario();
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         const auto type = [](TEditBox* box, const QString& text) {
@@ -678,11 +689,31 @@ private slots:
         QPdfDocument document;
         document.load(&buffer);
         QVERIFY(document.pageCount() >= 1);
+        // The first page that shows the words. A paragraph a page's end pushed to the next
+        // page is also written, clipped away, in the previous page's bottom margin: only
+        // words whose box lies in the page's body count.
+        QStringList pattern;
+        for (const QString& word : step) {
+            pattern << QRegularExpression::escape(word);
+        }
+        const QRegularExpression run(pattern.join(QStringLiteral("\\s+")));
         int first = 0;
         for (int page = 1; page <= document.pageCount() && first == 0; ++page) {
-            const QString pageText = document.getAllText(page - 1).text().simplified();
-            if (pageText.contains(step.join(QLatin1Char(' ')))) {
-                first = page;
+            const QString pageText = document.getAllText(page - 1).text();
+            const QRectF body =
+                QRectF(HelpArt::PageFrame::Left, HelpArt::PageFrame::Top,
+                       HelpArt::PageFrame::BodyWidth, HelpArt::PageFrame::BodyHeight)
+                    .adjusted(-1, -1, 1, 1);
+            for (auto it = run.globalMatch(pageText); it.hasNext() && first == 0;) {
+                const QRegularExpressionMatch match = it.next();
+                const QRectF box =
+                    document
+                        .getSelectionAtIndex(page - 1, static_cast<int>(match.capturedStart()),
+                                             static_cast<int>(match.capturedLength()))
+                        .boundingRectangle();
+                if (!box.isEmpty() && body.contains(box)) {
+                    first = page;
+                }
             }
         }
         QVERIFY2(first > 0, qPrintable(step.join(QLatin1Char(' ')) + " is on no page"));
