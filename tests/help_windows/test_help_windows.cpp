@@ -172,7 +172,6 @@ private slots:
 
     void cleanup() {
         DeleteWindows();
-        SetScenarioRandom(nullptr);
         SetFirstWindow(nullptr);
         m_dialogs.reset();
         m_stage.reset();
@@ -633,8 +632,8 @@ private slots:
         Record().IsPractice = true;
         Record().TaskNumber = static_cast<std::int16_t>(taskNumber);
         MainForm->LoadExc(kind);
-        SetScenarioRandom(std::make_unique<EngineRandomSource>(seed));
-        m_run->NewScenario();
+        ExerciseRunTestAccess::SetRandom(*m_run, std::make_unique<EngineRandomSource>(seed));
+        m_run->newScenario();
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         const auto type = [](TEditBox* box, const QString& text) {
