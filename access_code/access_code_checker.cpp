@@ -87,7 +87,7 @@ void Checker::Work() {
             // Delivered on the window's thread, and dropped if this object is gone by then
             // or the checks were cancelled in between. Qt owns the queued functor and
             // deletes it once it has run or been dropped; the analyzer loses it in QtCore.
-            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+            // lint-keep(clang-analyzer-cplusplus.NewDeleteLeaks)
             QMetaObject::invokeMethod(
                 this,
                 [this, round] {

@@ -999,9 +999,9 @@ void TestToolVerify::xlsxOutput() {
     auto cell = [&](int r, int c) { return rows[r].toArray()[c].toObject(); };
     QStringList titles;
     const QJsonArray titleRow = rows[0].toArray();
-    for (const QJsonValue& v : titleRow) {
-        titles << v["value"].toString();
-        QVERIFY(v["bold"].toBool());
+    for (const auto& v : titleRow) {
+        titles << v[u"value"].toString();
+        QVERIFY(v[u"bold"].toBool());
     }
     QCOMPARE(titles,
              (QStringList{"Line", "Name", "Neptun code", "Status", "Code", "Source", "Task 1",
