@@ -85,7 +85,9 @@ void Checker::Work() {
         if (same && round == m_round && !m_stop) {
             ++m_undelivered;
             // Delivered on the window's thread, and dropped if this object is gone by then
-            // or the checks were cancelled in between.
+            // or the checks were cancelled in between. Qt owns the queued functor and
+            // deletes it once it has run or been dropped; the analyzer loses it in QtCore.
+            // lint-keep(clang-analyzer-cplusplus.NewDeleteLeaks)
             QMetaObject::invokeMethod(
                 this,
                 [this, round] {

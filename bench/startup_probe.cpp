@@ -27,7 +27,9 @@ public:
             static_cast<QWidget*>(watched)->isWindow()) {
             m_seen = true;
             // Right after this frame, before anything else the event loop holds; the
-            // teardown of the process is not start-up.
+            // teardown of the process is not start-up. Qt owns the timer's functor and
+            // deletes it once called; the analyzer loses it in QtCore.
+            // lint-keep(clang-analyzer-cplusplus.NewDeleteLeaks)
             QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
         }
         return false;

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <stdexcept>
@@ -195,10 +196,7 @@ void TStringGrid::paintEvent(QPaintEvent*) {
     DrawLines(painter);
 
     m_canvas = &painter;
-    struct CanvasReset {
-        QPainter*& canvas;
-        ~CanvasReset() { canvas = nullptr; }
-    } reset{m_canvas};
+    const auto reset = qScopeGuard([this] { m_canvas = nullptr; });
     const int cols = VisibleColCount();
     const int rows = VisibleRowCount();
     for (int row = 0; row < rows; ++row) {

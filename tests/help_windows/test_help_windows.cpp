@@ -384,7 +384,7 @@ private slots:
             const BoxDeadline deadline(QStringLiteral("the click on the box's OK button"), 3000);
             QTimer answer;
             answer.setSingleShot(true);
-            QObject::connect(&answer, &QTimer::timeout, [&] {
+            QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                         shown = true;
@@ -677,10 +677,12 @@ private slots:
         const int shown = m_solutionViewer->calls[1].section(QLatin1Char(' '), 1).toInt();
 
         // The step's first words, before any value filled in.
+        static const QRegularExpression placeholder(QStringLiteral("[%$]"));
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
         QString text = HelpArt::SolutionTexts(HelpArt::Language::Hungarian).at(words);
-        text = text.left(text.indexOf(QRegularExpression(QStringLiteral("[%$]"))))
+        text = text.left(text.indexOf(placeholder))
                    .replace(QStringLiteral("&nbsp;"), " ")
-                   .remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+                   .remove(markup);
         const QStringList step = text.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 4);
         QByteArray bytes = m_solutionViewer->data;
         QBuffer buffer(&bytes);

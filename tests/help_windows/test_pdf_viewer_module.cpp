@@ -82,6 +82,7 @@ public:
         SetRunLanguage(language);
     }
     ~ProgramTexts() { SetRunLanguage(m_previous); }
+    Q_DISABLE_COPY_MOVE(ProgramTexts)
 
 private:
     RunLanguage m_previous;
@@ -192,14 +193,15 @@ void TestPdfViewerModule::notTheProgramsOwn() {
         QCOMPARE(::chmod(module.constData(), 0755), 0);
     }
     if (fault.startsWith(QLatin1String("module "))) {
-        QCOMPARE(::chmod(module.constData(), fault.mid(7).toUInt(nullptr, 8)), 0);
+        QCOMPARE(::chmod(module.constData(), QStringView(fault).mid(7).toUInt(nullptr, 8)), 0);
     } else if (fault.startsWith(QLatin1String("plugins "))) {
         QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("plugins"))).constData(),
-                         fault.mid(8).toUInt(nullptr, 8)),
+                         QStringView(fault).mid(8).toUInt(nullptr, 8)),
                  0);
     } else if (fault.startsWith(QLatin1String("program "))) {
-        QCOMPARE(
-            ::chmod(QFile::encodeName(dir.path()).constData(), fault.mid(8).toUInt(nullptr, 8)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(),
+                         QStringView(fault).mid(8).toUInt(nullptr, 8)),
+                 0);
     } else if (fault == QLatin1String("owner")) {
         QCOMPARE(::chown(module.constData(), 65534, 65534), 0);
     }
@@ -375,11 +377,11 @@ void TestPdfViewerModule::noModuleGivesTheHelpWindowsMessage() {
     QVERIFY2(text.contains(Text(ProgramText::HelpViewerLookedIn, run).toHtmlEscaped()),
              qPrintable(text));
     QVERIFY2(text.contains(module.toHtmlEscaped()), qPrintable(text));
-    QVERIFY2(QRegularExpression(QStringLiteral("<p style=\"color:#555\">") + reason +
-                                QStringLiteral("</p>"))
-                 .match(text)
-                 .hasMatch(),
-             qPrintable(text));
+    // The row's reason is a pattern of its own, so the expression is the row's.
+    const QRegularExpression said(QStringLiteral("<p style=\"color:#555\">") + reason +
+                                  QStringLiteral("</p>"));
+    const bool saidIt = said.match(text).hasMatch(); // clazy:exclude=use-static-qregularexpression
+    QVERIFY2(saidIt, qPrintable(text));
     // The message fills the viewer's area; the worked solution gets the same answer.
     QCOMPARE(message->geometry(), Control<QWidget>(form, "AcroPDF1")->rect());
     QCOMPARE(Control<QWidget>(form, "AcroPDF1")->geometry(),

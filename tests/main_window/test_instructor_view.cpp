@@ -554,7 +554,7 @@ private slots:
             QVERIFY(QDir(m_file->Folder()).removeRecursively());
         }
         if (fault.startsWith(QStringLiteral("mode "))) {
-            m_file->Write(good, static_cast<mode_t>(fault.mid(5).toUInt(nullptr, 8)));
+            m_file->Write(good, static_cast<mode_t>(QStringView(fault).mid(5).toUInt(nullptr, 8)));
         } else if (fault == QStringLiteral("owner")) {
             m_file->Write(good);
             QCOMPARE(::chown(name.constData(), 65534, 65534), 0);

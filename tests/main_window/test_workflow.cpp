@@ -635,7 +635,7 @@ private slots:
         const BoxDeadline deadline(QStringLiteral("the new Enter press that closes the box"), 3000);
         QTimer inTheBox;
         inTheBox.setSingleShot(true);
-        QObject::connect(&inTheBox, &QTimer::timeout, [&] {
+        QObject::connect(&inTheBox, &QTimer::timeout, &inTheBox, [&] {
             QMessageBox* shown = nullptr;
             QTRY_VERIFY2_WITH_TIMEOUT(
                 (shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) &&
@@ -940,7 +940,7 @@ private slots:
         // The timer belongs to this test: when no box comes, nothing runs after it returns.
         QTimer answer;
         answer.setSingleShot(true);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
             ticksWhileOpen = 100 - Record().RemainingSeconds;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {

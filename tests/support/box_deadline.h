@@ -26,7 +26,7 @@ public:
     BoxDeadline(QString awaited, int milliseconds)
         : m_awaited(std::move(awaited)), m_limit(milliseconds) {
         m_poll.setInterval(20);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { Check(); });
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { Check(); });
         m_poll.start();
     }
     ~BoxDeadline() { m_poll.stop(); }

@@ -40,9 +40,9 @@ Run Tool(const QStringList& arguments) {
 
 QStringList Tokens(QPdfDocument& document, int page) {
     QStringList tokens;
+    static const QRegularExpression separators(QStringLiteral("[\\s;()]+"));
     const QString text = document.getAllText(page - 1).text();
-    for (QString token :
-         text.split(QRegularExpression(QStringLiteral("[\\s;()]+")), Qt::SkipEmptyParts)) {
+    for (QString token : text.split(separators, Qt::SkipEmptyParts)) {
         while (!token.isEmpty() && QStringLiteral(":").contains(token.back())) {
             token.chop(1);
         }

@@ -201,10 +201,11 @@ void TestTool::timesPrintAsTheirDecimals() {
     // Every time is a whole number of tenths and prints as such: 121.2, never 121.19999.
     const Run run = Tool({"scenario", "--seed", "5", "--count", "50", "--format", "json"});
     QCOMPARE(run.exitCode, 0);
-    const QRegularExpression time(QStringLiteral("^\\d+(\\.\\d)?$"));
-    const QRegularExpression array(QStringLiteral("\"(criticalGaps|cumulativeGaps|mainArrivals|"
-                                                  "mainHeadways|minorArrivals|entryTimes|"
-                                                  "exitTimes|waitTimes)\":\\[([^\\]]*)\\]"));
+    static const QRegularExpression time(QStringLiteral("^\\d+(\\.\\d)?$"));
+    static const QRegularExpression array(
+        QStringLiteral("\"(criticalGaps|cumulativeGaps|mainArrivals|"
+                       "mainHeadways|minorArrivals|entryTimes|"
+                       "exitTimes|waitTimes)\":\\[([^\\]]*)\\]"));
     int checked = 0;
     for (const QByteArray& line : run.out.split('\n')) {
         auto it = array.globalMatch(QString::fromUtf8(line));
@@ -216,7 +217,7 @@ void TestTool::timesPrintAsTheirDecimals() {
                 ++checked;
             }
         }
-        const QRegularExpression remainder(QStringLiteral("\"lastGapRemainder\":([^,]*),"));
+        static const QRegularExpression remainder(QStringLiteral("\"lastGapRemainder\":([^,]*),"));
         const auto rest = remainder.match(QString::fromUtf8(line));
         if (rest.hasMatch()) {
             QVERIFY(time.match(rest.captured(1)).hasMatch());

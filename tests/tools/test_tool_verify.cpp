@@ -322,8 +322,8 @@ void TestToolVerify::codes() {
         QCOMPARE(row["valid"].toBool(), reasons[i].isEmpty());
         if (row["valid"].toBool()) {
             // Shown as the finish window shows it.
-            QCOMPARE(row["code"].toString(),
-                     codes[i].toUpper().remove(QRegularExpression("[ ._-]")));
+            static const QRegularExpression separators(QStringLiteral("[ ._-]"));
+            QCOMPARE(row["code"].toString(), codes[i].toUpper().remove(separators));
             QCOMPARE(row["mistakes"].toArray().size(), 9);
         }
     }
@@ -701,7 +701,7 @@ void TestToolVerify::duplicatesAndUntypableNames() {
     // The other way of typing a hyphen, left out.
     const Run other =
         Tool({"--format", "json", "--roster", roster, CodeOf("NagyTóth Zsófia", "NT0001")});
-    QCOMPARE(RosterRows(other.out).front(), QStringLiteral("2|Nagy-Tóth Zsófia|NT0001|ok"));
+    QCOMPARE(RosterRows(other.out).constFirst(), QStringLiteral("2|Nagy-Tóth Zsófia|NT0001|ok"));
 }
 
 void TestToolVerify::rosterLinesThatCannotBeRead() {
@@ -732,10 +732,10 @@ void TestToolVerify::rosterLinesThatCannotBeRead() {
                      "4|Vég Elek|VE12|unreadable list line", "5||NN0000|unreadable list line",
                      "6|Kiss Anna|KA0001|ok", "7|\"Nagy Éva|NE0001|no code", "|||no student"}));
     // The reason is the row's note.
-    QCOMPARE(JsonLines(run.out)[2]["note"].toString(),
+    QCOMPARE(JsonLines(run.out).at(2)["note"].toString(),
              QStringLiteral("'VE12' is not a Neptun code (6 letters or digits)"));
     // An invalid code that matches nobody says what it carries and why it is invalid.
-    const QJsonObject last = JsonLines(run.out).back();
+    const QJsonObject last = JsonLines(run.out).constLast();
     QCOMPARE(last["codes"].toArray()[0].toObject()["valid"].toBool(), false);
     QVERIFY(last["note"].toString().startsWith(
         "carries \"Ab\" \"Ef\" \"X1\"; invalid: task 1 shows 10"));
@@ -872,10 +872,10 @@ void TestToolVerify::statusesAndExit() {
         }
     }
     if (QByteArray(QTest::currentDataTag()) == "typed in small letters") {
-        QVERIFY(JsonLines(run.out).front()["note"].toString().contains("letter case differs"));
+        QVERIFY(JsonLines(run.out).constFirst()["note"].toString().contains("letter case differs"));
     }
     if (QByteArray(QTest::currentDataTag()) == "the same code written down twice") {
-        QVERIFY(JsonLines(run.out).front()["note"].toString().contains("given 2 times"));
+        QVERIFY(JsonLines(run.out).constFirst()["note"].toString().contains("given 2 times"));
     }
 }
 
@@ -998,9 +998,10 @@ void TestToolVerify::xlsxOutput() {
     QCOMPARE(rows.size(), 1 + 3 + 1);
     auto cell = [&](int r, int c) { return rows[r].toArray()[c].toObject(); };
     QStringList titles;
-    for (const QJsonValue v : rows[0].toArray()) {
-        titles << v["value"].toString();
-        QVERIFY(v["bold"].toBool());
+    const QJsonArray titleRow = rows[0].toArray();
+    for (const auto& v : titleRow) {
+        titles << v[u"value"].toString();
+        QVERIFY(v[u"bold"].toBool());
     }
     QCOMPARE(titles,
              (QStringList{"Line", "Name", "Neptun code", "Status", "Code", "Source", "Task 1",
@@ -1114,7 +1115,7 @@ void TestToolVerify::codesAsFormsAndNotepadSaveThem() {
         QCOMPARE(RosterRows(run.out),
                  (QStringList{"2|Kovács Anna|ABC123|ok", "3|Érsek Ödön|EO1234|ok"}));
         QCOMPARE(run.exitCode, 0);
-        const QJsonObject first = JsonLines(run.out).front();
+        const QJsonObject first = JsonLines(run.out).constFirst();
         QCOMPARE(first["codes"].toArray()[0].toObject()["source"].toString(),
                  codes + (codes == form ? ":2" : ":1"));
         QCOMPARE(first["codes"].toArray()[0].toObject()["code"].toString(), anna);
@@ -1234,8 +1235,8 @@ void TestToolVerify::listLinesThatAreNoStudents() {
         QCOMPARE(RosterRows(run.out),
                  (QStringList{"2|Kovács Anna|ABC123|ok",
                               "3|Tóth Béla|" + neptun + "|unreadable list line"}));
-        QVERIFY2(JsonLines(run.out)[1]["note"].toString().contains(reason),
-                 qPrintable(JsonLines(run.out)[1]["note"].toString()));
+        QVERIFY2(JsonLines(run.out).at(1)["note"].toString().contains(reason),
+                 qPrintable(JsonLines(run.out).at(1)["note"].toString()));
         QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
     }
 }

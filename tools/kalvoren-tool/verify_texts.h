@@ -100,7 +100,6 @@ enum class Text {
     // the codes
     CodeLength,
     CodeNotHex,
-    CodeLineTooLong,
     PieceNameStart,
     PieceNameSecond,
     PieceAfterBlankFirst,
