@@ -52,6 +52,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            // Qt owns the queued functor and deletes it once it has run or this object is
+            // gone; the analyzer loses it in QtCore.
+            // lint-keep(clang-analyzer-cplusplus.NewDeleteLeaks)
             QTimer::singleShot(0, this, [this] {
                 CreateHiddenWindows();
                 deleteLater();

@@ -32,6 +32,9 @@ void FocusOrigin::GiveBack() {
     if (!widget) {
         return;
     }
+    // The functor holds a copy of the guard; Qt owns the functor and drops it after it has
+    // run or its context is gone. The analyzer loses the guard's shared count in QtCore.
+    // lint-keep(clang-analyzer-cplusplus.NewDelete)
     QTimer::singleShot(0, widget, [widget] {
         if (!widget || !widget->isVisible() || !widget->isEnabled()) {
             return;

@@ -79,11 +79,11 @@ Situation WorkedSituation(const Scenario& scenario, const ExpectedAnswerTable& e
 
 Situation HelpExampleSituation() {
     const QString text = QString::fromUtf8(Resource(QStringLiteral("situation.txt")));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     std::vector<int> draws;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.section(QLatin1Char('#'), 0, 0);
-        for (const QString& word :
-             line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (const QString& word : line.split(blanks, Qt::SkipEmptyParts)) {
             bool ok = false;
             draws.push_back(word.toInt(&ok));
             if (!ok) {

@@ -227,9 +227,9 @@ void TestStartUp::closingTheSignInWindowEndsTheEventLoop() {
     bool ranAfterHiding = false;
     // The real quit request, inside the real event loop: hiding keeps it running, closing
     // ends it.
-    QTimer::singleShot(0, [&ranAfterHiding] {
+    QTimer::singleShot(0, SignInForm, [&ranAfterHiding] {
         SignInForm->hide();
-        QTimer::singleShot(0, [&ranAfterHiding] {
+        QTimer::singleShot(0, SignInForm, [&ranAfterHiding] {
             ranAfterHiding = true;
             SignInForm->show();
             SignInForm->close();
@@ -265,7 +265,7 @@ void TestStartUp::theEndOfARunEndsTheEventLoop() {
     record.StudentName = QStringLiteral("Abcd Efgh");
     record.NeptunCode = QStringLiteral("X1Y2Z3");
     record.TaskNumber = 9;
-    QTimer::singleShot(0, [practice] {
+    QTimer::singleShot(0, &ProgramRun(), [practice] {
         ProgramRun().endRun();
         if (!practice) {
             QVERIFY(EMailForm->isVisible());

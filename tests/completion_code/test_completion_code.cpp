@@ -283,7 +283,7 @@ void TestCompletionCode::miscopiedDigits() {
     int miscopies = 0;
     int valid = 0;
     for (int i = 0; i < code.size(); ++i) {
-        for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        for (const QChar digit : QStringView(u"0123456789ABCDEF")) {
             if (digit == code[i]) {
                 continue;
             }

@@ -705,7 +705,9 @@ private slots:
                 QRectF(HelpArt::PageFrame::Left, HelpArt::PageFrame::Top,
                        HelpArt::PageFrame::BodyWidth, HelpArt::PageFrame::BodyHeight)
                     .adjusted(-1, -1, 1, 1);
-            for (auto it = run.globalMatch(pageText); it.hasNext() && first == 0;) {
+            // The pattern is the row's step, so the expression is the row's.
+            auto it = run.globalMatch(pageText); // clazy:exclude=use-static-qregularexpression
+            while (it.hasNext() && first == 0) {
                 const QRegularExpressionMatch match = it.next();
                 const QRectF box =
                     document

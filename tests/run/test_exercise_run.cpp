@@ -227,11 +227,12 @@ private slots:
         AtTask(task);
         for (const QString& step : steps) {
             if (step.startsWith(u'k')) {
-                Run().keyTyped(step.mid(1).toInt());
+                Run().keyTyped(QStringView(step).mid(1).toInt());
             } else if (step.startsWith(u'w')) {
-                QCOMPARE(Run().enter(step.mid(1).toInt(), "9").outcome, AnswerOutcome::Wrong);
+                QCOMPARE(Run().enter(QStringView(step).mid(1).toInt(), "9").outcome,
+                         AnswerOutcome::Wrong);
             } else if (step.startsWith(u'b')) {
-                QCOMPARE(Run().enter(step.mid(1).toInt(), "1.495").outcome,
+                QCOMPARE(Run().enter(QStringView(step).mid(1).toInt(), "1.495").outcome,
                          AnswerOutcome::Borderline);
             } else {
                 QCOMPARE(Run().enter(step.toInt(), "1.5").outcome, AnswerOutcome::Correct);
@@ -579,8 +580,11 @@ private slots:
         Record().StudentName = QStringLiteral("Kiss Bela");
         Record().NeptunCode = QStringLiteral("ABC123");
         int taskAtStart = -1;
-        connect(m_run.get(), &ExerciseRun::started, this,
-                [&] { taskAtStart = Record().TaskNumber; });
+        // The connection ends with this test function, before the local it writes.
+        const QObject scope;
+        connect(m_run.get(), &ExerciseRun::started, &scope, [&] {
+            taskAtStart = Record().TaskNumber; // clazy:exclude=lambda-in-connect
+        });
         QSignalSpy greetings(m_run.get(), &ExerciseRun::greetingChanged);
         if (classroom) {
             Run().startClassroom(QStringLiteral("Kiss Bela"), QStringLiteral("ABC123"),

@@ -407,8 +407,8 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
                                            .arg(seed)
                                            .arg(k)
                                            .arg(a.tag)
-                                           .arg(QString::fromStdString(a.text))
-                                           .arg(shown ? QString::fromStdString(*shown)
+                                           .arg(QString::fromStdString(a.text),
+                                                shown ? QString::fromStdString(*shown)
                                                       : QStringLiteral("<unset>"));
                         }
                     }
@@ -478,9 +478,8 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
                .arg(percent(wrongSituations, situations))
                .arg(wrongRuns)
                .arg(percent(wrongRuns, runs))
-               .arg(percent(wrongByKind[1], situations))
-               .arg(percent(wrongByKind[2], situations))
-               .arg(percent(wrongByKind[3], situations))
+               .arg(percent(wrongByKind[1], situations), percent(wrongByKind[2], situations),
+                    percent(wrongByKind[3], situations))
                .arg(kindTwoUnsolvable)
                .arg(unreadable);
     qInfo().noquote() << QStringLiteral("fields marked wrong, by tag:%1").arg(byTag);
