@@ -201,6 +201,10 @@ QByteArray DocumentMetadata(const QString& title) {
 
 namespace {
 
+// How far inside the body's top and bottom edge the layout's clip lies: far less than a
+// line's height.
+constexpr double EdgeInset = 0.5;
+
 // The page (from 1) on which a line of a block lies; a line that would cross a page's end
 // was moved to the next page's top by the layout.
 int PageOfLine(const QTextDocument& doc, const QTextBlock& block, int line, bool bottom) {
@@ -475,8 +479,15 @@ void HelpDocument::Paint(QPdfWriter& writer, const QString& title, const QString
         painter.translate(PageFrame::Left, PageFrame::Top - (page - 1) * pageHeight);
         const QRectF clip(0, (page - 1) * pageHeight, PageFrame::BodyWidth, pageHeight);
         painter.setClipRect(clip);
+        // The layout draws every line that meets its clip, one that only touches its edge
+        // as well: the first line of the next page (moved there by a page break) lies at the
+        // body's bottom edge. The painter's clip hides it, but its words would be in the
+        // page's text. The layout's clip is kept a little inside the body, which every line
+        // of this page crosses and a line of the next page does not. (The layout still draws
+        // the one line above its clip of a paragraph that the page's top splits: that line
+        // is hidden here too, and its words are in this page's text as well.)
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        context.clip = clip.adjusted(0, EdgeInset, 0, -EdgeInset);
         context.palette.setColor(QPalette::Text, PaperColour::Text);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();

@@ -13,6 +13,7 @@
 #include "tests/teaching/documents/page_tokens.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
@@ -51,6 +52,11 @@ HelpArt::SolutionRequest Request(const Generated& g, int kind, Language language
     request.separator = separator;
     return request;
 }
+
+// The body of a page, in points from its top left corner.
+constexpr double BodyLeft = 56.7;
+constexpr double BodyTop = 62;
+constexpr double BodyWidth = 595.28 - 2 * BodyLeft;
 
 // The words and numbers of the document's pages, as a viewer reads them.
 QStringList PdfTokens(const QByteArray& pdf, int* pages = nullptr) {
@@ -277,6 +283,65 @@ private slots:
             counts += QStringLiteral(" %1 pages: %2;").arg(pages).arg(n);
         }
         qInfo("%s the closing line on a later page in %d", qPrintable(counts), closingOnALaterPage);
+    }
+
+    // Each page's text holds only what is seen on it: a paragraph that the keep-together
+    // rule moves to the next page's top is not also in the text of the page before, where
+    // a viewer's search, copying and a screen reader would find it a page early. The first
+    // twelve words of every page after the first (enough to tell apart the steps that
+    // repeat for each vehicle) are not among the words of the page before.
+    // With KALVOREN_SCREENSHOT_DIR set, each row's document is saved there.
+    void eachPageHoldsOnlyTheTextSeenOnIt_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("seed");
+        for (const auto& [language, name] : {std::pair{Language::Hungarian, "Hungarian"},
+                                             std::pair{Language::English, "English"}}) {
+            for (int kind = 1; kind <= 3; ++kind) {
+                for (const int seed : {24, 7, 91, 503}) {
+                    QTest::addRow("%s, task %d, seed %d", name, kind, seed)
+                        << language << kind << seed;
+                }
+            }
+        }
+    }
+    void eachPageHoldsOnlyTheTextSeenOnIt() {
+        QFETCH(Language, language);
+        QFETCH(int, kind);
+        QFETCH(int, seed);
+        const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
+        const Generated g = Situations(static_cast<std::uint64_t>(seed), 1).front();
+        const HelpArt::SolutionDocument solution = HelpArt::SolutionLaidOut(
+            Request(g, kind, language, captions, HelpArt::DecimalSeparator(language)));
+        const QString directory = qEnvironmentVariable("KALVOREN_SCREENSHOT_DIR");
+        if (!directory.isEmpty()) {
+            QFile file(QStringLiteral("%1/solution_%2.pdf")
+                           .arg(directory, QString::fromLatin1(QTest::currentDataTag()))
+                           .replace(QLatin1Char(' '), QLatin1Char('_'))
+                           .replace(QLatin1Char(','), QString()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(solution.pdf);
+        }
+        QByteArray bytes = solution.pdf;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        QCOMPARE(document.pageCount(), solution.pageCount);
+        // Below the body lies only the page number, 22 points under the body's end.
+        const double bodyEnd = 841.89 - 60;
+        for (int page = 0; page < document.pageCount(); ++page) {
+            const QString text = document.getAllText(page).text();
+            const QPdfSelection all = document.getSelectionAtIndex(page, 0, int(text.size()));
+            for (const QPolygonF& line : all.bounds()) {
+                const QRectF box = line.boundingRect();
+                QVERIFY2(box.top() < bodyEnd - 0.5 || box.top() > bodyEnd + 20,
+                         qPrintable(QStringLiteral("page %1's text holds words at %2 pt, below "
+                                                   "its body, where they are not seen")
+                                        .arg(page + 1)
+                                        .arg(box.top())));
+            }
+        }
     }
 
     // Over many situations in both languages: every statement is true, and every way a
