@@ -220,7 +220,7 @@ int KeptWith(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         for (const QString& name : it.fragment().charFormat().anchorNames()) {
             if (name.startsWith(QLatin1String("keep"))) {
-                return name.mid(4).toInt();
+                return QStringView(name).mid(4).toInt();
             }
         }
     }
@@ -287,12 +287,12 @@ void HelpDocument::LayOut(const HelpSource& source, const Working& working) {
     qsizetype last = 0;
     for (auto it = tableMark.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        withTables += html.mid(last, match.capturedStart() - last);
+        withTables += QStringView(html).mid(last, match.capturedStart() - last);
         withTables +=
             helpTable(match.captured(1), working, m_phrases, source.separator, source.hungarian);
         last = match.capturedEnd();
     }
-    withTables += html.mid(last);
+    withTables += QStringView(html).mid(last);
     html = inlineSymbolsAsHtml(
         filledIn(withTables, values, Document, &source.captions, ValueEscaping::Html), Document);
 
@@ -413,8 +413,9 @@ void HelpDocument::Check(const std::vector<int>& topicPages, QStringList* proble
     }
     int lastPage = 0;
     for (const auto& [name, page] : m_marks) {
-        if (name.size() > 1 && name[0] == QLatin1Char('p') && name.mid(1).toInt() > 0) {
-            const int planned = name.mid(1).toInt();
+        if (name.size() > 1 && name[0] == QLatin1Char('p') &&
+            QStringView(name).mid(1).toInt() > 0) {
+            const int planned = QStringView(name).mid(1).toInt();
             if (page != planned) {
                 problem(QStringLiteral("the part that begins page %1 lies on page %2: shorten the "
                                        "text before it or move the page break")

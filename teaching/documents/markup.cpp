@@ -49,7 +49,7 @@ QString filledIn(const QString& text, const TextMap& values, const char* documen
     qsizetype last = 0;
     for (auto it = placeholder.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        result += text.mid(last, match.capturedStart() - last);
+        result += QStringView(text).mid(last, match.capturedStart() - last);
         const QString key = match.captured(1);
         QString value;
         if (key.isEmpty()) {
@@ -59,13 +59,13 @@ QString filledIn(const QString& text, const TextMap& values, const char* documen
                 failDocument(document,
                              QStringLiteral("catalogue line asked for in a phrase: ") + key);
             }
-            value = captions->Substituted(21, key.mid(5).toInt());
+            value = captions->Substituted(21, QStringView(key).mid(5).toInt());
         } else if (key.startsWith(QLatin1String("cat:"))) {
             if (!captions) {
                 failDocument(document,
                              QStringLiteral("catalogue line asked for in a phrase: ") + key);
             }
-            value = captions->Line(key.mid(4).toInt());
+            value = captions->Line(QStringView(key).mid(4).toInt());
         } else {
             const auto found = values.find(key);
             if (found == values.end()) {
@@ -76,7 +76,7 @@ QString filledIn(const QString& text, const TextMap& values, const char* documen
         result += escaping == ValueEscaping::Html ? value.toHtmlEscaped() : value;
         last = match.capturedEnd();
     }
-    result += text.mid(last);
+    result += QStringView(text).mid(last);
     return result;
 }
 
@@ -162,14 +162,14 @@ QString inlineSymbolsAsHtml(const QString& html, const char* document) {
     while (true) {
         const qsizetype open = html.indexOf(QLatin1Char('$'), pos);
         if (open < 0) {
-            result += html.mid(pos);
+            result += QStringView(html).mid(pos);
             return result;
         }
         const qsizetype close = html.indexOf(QLatin1Char('$'), open + 1);
         if (close < 0) {
             failDocument(document, QStringLiteral("an inline symbol is not closed with $"));
         }
-        result += html.mid(pos, open - pos);
+        result += QStringView(html).mid(pos, open - pos);
         const QString inner = html.mid(open + 1, close - open - 1);
         qsizetype at = 0;
         result += QStringLiteral("<span style=\"white-space: nowrap\">") +

@@ -56,8 +56,8 @@ private slots:
 
         // Topic 0 opens the first page after the document's title; topics 1 to 3 are
         // the first words of their pages.
-        QStringList first = PageText(document, HelpPageTable[0])
-                                .split(QRegularExpression(QStringLiteral("[\\r\\n\\x{2029}]+")));
+        static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2029}]+"));
+        QStringList first = PageText(document, HelpPageTable[0]).split(lineBreaks);
         for (QString& line : first) {
             line = line.trimmed();
         }
@@ -159,7 +159,8 @@ private slots:
         }
         // No English, and no decimal point in the numbers of the worked examples.
         QVERIFY(!all.contains(QStringLiteral("veh/h")));
-        QVERIFY(!worked.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))));
+        static const QRegularExpression decimalPoint(QStringLiteral("\\d\\.\\d"));
+        QVERIFY(!worked.contains(decimalPoint));
     }
 
     void aTextThatDoesNotFitItsPagesIsRefused() {

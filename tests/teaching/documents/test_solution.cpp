@@ -53,11 +53,6 @@ HelpArt::SolutionRequest Request(const Generated& g, int kind, Language language
     return request;
 }
 
-// The body of a page, in points from its top left corner.
-constexpr double BodyLeft = 56.7;
-constexpr double BodyTop = 62;
-constexpr double BodyWidth = 595.28 - 2 * BodyLeft;
-
 // The words and numbers of the document's pages, as a viewer reads them.
 QStringList PdfTokens(const QByteArray& pdf, int* pages = nullptr) {
     QByteArray bytes = pdf;
@@ -77,9 +72,11 @@ QStringList PdfTokens(const QByteArray& pdf, int* pages = nullptr) {
 
 // The source's running text: no phrases, tags or symbol markup; entities read.
 QString PlainText(QString source) {
-    source.remove(QRegularExpression(QStringLiteral("<!--phrases.*?-->"),
-                                     QRegularExpression::DotMatchesEverythingOption));
-    source.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    static const QRegularExpression phrases(QStringLiteral("<!--phrases.*?-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    source.remove(phrases);
+    source.replace(tags, QStringLiteral(" "));
     source.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     source.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     source.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
@@ -187,12 +184,11 @@ private slots:
             const QStringList title = captions.Substituted(21, kind).split(QLatin1Char(' '));
             QVERIFY(tokens.mid(0, 20).contains(title.last()));
             // No number with the other separator.
-            const QChar other = separator == ',' ? QLatin1Char('.') : QLatin1Char(',');
+            static const QRegularExpression withPoint(QStringLiteral("^\\d+[.]\\d+$"));
+            static const QRegularExpression withComma(QStringLiteral("^\\d+[,]\\d+$"));
+            const QRegularExpression& otherNumber = separator == ',' ? withPoint : withComma;
             for (const QString& token : tokens) {
-                QVERIFY2(!QRegularExpression(QStringLiteral("^\\d+[%1]\\d+$").arg(other))
-                              .match(token)
-                              .hasMatch(),
-                         qPrintable(token));
+                QVERIFY2(!otherNumber.match(token).hasMatch(), qPrintable(token));
             }
         }
     }
@@ -356,10 +352,10 @@ private slots:
         const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
         const std::map<QString, QString> words = HelpArt::SolutionTexts(language);
         // A wording is written when every piece of its text between its values is.
+        static const QRegularExpression value(QStringLiteral("%[A-Za-z0-9_.]+%"));
         auto written = [&words](const QString& text, const char* key) {
             const QString phrase = PlainText(words.at(QLatin1String(key)));
-            for (QString piece :
-                 phrase.split(QRegularExpression(QStringLiteral("%[A-Za-z0-9_.]+%")))) {
+            for (QString piece : phrase.split(value)) {
                 piece = piece.trimmed();
                 if (piece.size() >= 4 && !text.contains(piece)) {
                     return false;
@@ -410,7 +406,7 @@ private slots:
         QFETCH(Language, language);
         const CaptionCatalogue captions = HelpArt::LanguageCaptions(language);
         const std::map<QString, QString> words = HelpArt::SolutionTexts(language);
-        const QRegularExpression value(QStringLiteral("%[A-Za-z0-9_.]+%"));
+        static const QRegularExpression value(QStringLiteral("%[A-Za-z0-9_.]+%"));
         // The longest piece of a wording between its values that no other wording holds.
         auto markOf = [&](const char* key) {
             QString mark;
