@@ -48,7 +48,7 @@ void TMainForm::OpenField(int tag) {
 }
 
 void TMainForm::ShowField(int tag) {
-    const AnswerFieldState& state = m_run.field(tag);
+    const AnswerFieldState& state = m_run.fieldState(tag);
     QColor colour = DesktopColour(ColourRole::Highlight);
     FieldMark mark = FieldMark::None;
     switch (state.mark) {

@@ -61,7 +61,7 @@ void TMainForm::ShowTask(int k) {
         }
         field->clear();
         ShowField(field->Tag);
-        field->setEnabled(m_run.field(field->Tag).open);
+        field->setEnabled(m_run.fieldState(field->Tag).open);
     }
 
     FeladatCounterText->setText(Captions.Substituted(21, k));

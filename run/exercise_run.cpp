@@ -51,7 +51,7 @@ bool ExerciseRun::isPractice() const {
     return m_session.IsPractice;
 }
 
-const AnswerFieldState& ExerciseRun::field(int tag) const {
+const AnswerFieldState& ExerciseRun::fieldState(int tag) const {
     return m_fields[IndexOf(tag)];
 }
 
@@ -153,7 +153,7 @@ AnswerResult ExerciseRun::enter(int tag, std::string_view text) {
             openField(opened);
         }
     }
-    if (rule.nextWith > 0 && field(rule.nextWith).mark == AnswerMark::Correct) {
+    if (rule.nextWith > 0 && fieldState(rule.nextWith).mark == AnswerMark::Correct) {
         m_nextEnabled = true;
         emit nextEnabledChanged(true);
     }
@@ -304,7 +304,7 @@ void ExerciseRun::startClassroom(const QString& name, const QString& neptunCode,
         m_random = std::make_unique<EngineRandomSource>();
         newScenario();
     }
-    begin(start);
+    beginRun(start);
 }
 
 void ExerciseRun::startPractice(const Clock::Moment& start) {
@@ -313,10 +313,10 @@ void ExerciseRun::startPractice(const Clock::Moment& start) {
     emit greetingChanged(m_greeting);
     m_session.StudentName.clear();
     m_session.NeptunCode.clear();
-    begin(start);
+    beginRun(start);
 }
 
-void ExerciseRun::begin(const Clock::Moment& start) {
+void ExerciseRun::beginRun(const Clock::Moment& start) {
     m_session.StartTime = start.timeOfDay;
     m_session.SteadyStart = start.steady;
     emit started();

@@ -122,7 +122,7 @@ public:
     bool isPractice() const;
     // The exercise kind whose fields are shown (0 before the first load).
     int loadedKind() const { return m_loadedKind; }
-    const AnswerFieldState& field(int tag) const;
+    const AnswerFieldState& fieldState(int tag) const;
     bool isNextEnabled() const { return m_nextEnabled; }
     // The mistakes of the current block so far and the log of the tasks they were made in.
     int blockMistakes() const;
@@ -219,7 +219,7 @@ private:
     void setBlockTime(int block);
     void restartCountdown();
     void setCountdownColour(CountdownColour colour);
-    void begin(const Clock::Moment& start);
+    void beginRun(const Clock::Moment& start);
     void clearSlipNote();
     // The message of a wrong or gold answer in a practice run, before it is counted.
     SlipNote noteOf(int tag, std::string_view text) const;

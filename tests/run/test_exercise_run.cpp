@@ -49,7 +49,7 @@ QString Line(int n) {
 TagSet OpenTags(const ExerciseRun& run, int kind) {
     TagSet tags;
     for (const AnswerField& field : AnswerFields) {
-        if (field.kind == kind && run.field(field.tag).open) {
+        if (field.kind == kind && run.fieldState(field.tag).open) {
             tags.insert(field.tag);
         }
     }
@@ -59,7 +59,7 @@ TagSet OpenTags(const ExerciseRun& run, int kind) {
 TagSet CorrectTags(const ExerciseRun& run, int kind) {
     TagSet tags;
     for (const AnswerField& field : AnswerFields) {
-        if (field.kind == kind && run.field(field.tag).mark == AnswerMark::Correct) {
+        if (field.kind == kind && run.fieldState(field.tag).mark == AnswerMark::Correct) {
             tags.insert(field.tag);
         }
     }
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(CorrectTags(Run(), kind).empty());
         for (int tag : AnswerTags) {
             if (AnswerFieldOf(tag).kind == kind) {
-                QVERIFY(!Run().field(tag).confirmed);
+                QVERIFY(!Run().fieldState(tag).confirmed);
             }
         }
         QVERIFY(!Run().isNextEnabled());
@@ -272,8 +272,8 @@ private slots:
         if (keyAfter) {
             Run().keyTyped(11);
         }
-        QCOMPARE(int(Run().field(11).mark), mark);
-        QCOMPARE(Run().field(11).confirmed, confirmed);
+        QCOMPARE(int(Run().fieldState(11).mark), mark);
+        QCOMPARE(Run().fieldState(11).confirmed, confirmed);
         QCOMPARE(erased.count(), rejected ? 1 : 0);
         QVERIFY(changed.count() >= 1);
         QCOMPARE(changed[0][0].toInt(), 11);
