@@ -4,6 +4,7 @@
 // wording of the gap acceptance and of the analysed period reached by some situation, the
 // numbers with the grids' separator, and a situation the model cannot work refused.
 
+#include "teaching/documents/help_document.h"
 #include "teaching/documents/solution.h"
 #include "teaching/documents/working.h"
 #include "sim/cell_texts.h"
@@ -283,9 +284,9 @@ private slots:
 
     // Each page's text holds only what is seen on it: a paragraph that the keep-together
     // rule moves to the next page's top is not also in the text of the page before, where
-    // a viewer's search, copying and a screen reader would find it a page early. The first
-    // twelve words of every page after the first (enough to tell apart the steps that
-    // repeat for each vehicle) are not among the words of the page before.
+    // a viewer's search, copying and a screen reader would find it a page early. No line of
+    // a page's text lies between the end of its body and its page number, where nothing is
+    // seen.
     // With KALVOREN_SCREENSHOT_DIR set, each row's document is saved there.
     void eachPageHoldsOnlyTheTextSeenOnIt_data() {
         QTest::addColumn<Language>("language");
@@ -325,7 +326,7 @@ private slots:
         document.load(&buffer);
         QCOMPARE(document.pageCount(), solution.pageCount);
         // Below the body lies only the page number, 22 points under the body's end.
-        const double bodyEnd = 841.89 - 60;
+        const double bodyEnd = HelpArt::PageFrame::Top + HelpArt::PageFrame::BodyHeight;
         for (int page = 0; page < document.pageCount(); ++page) {
             const QString text = document.getAllText(page).text();
             const QPdfSelection all = document.getSelectionAtIndex(page, 0, int(text.size()));
