@@ -29,12 +29,12 @@ void FocusOrigin::GiveBack() {
     // other window could not take the activation.
     QPointer<QWidget> widget = m_widget;
     m_widget = nullptr;
-    if (!widget) {
+    // Leaving here drops the guard's copy. The analyzer follows it into QtCore's weak
+    // count, whose atomic decrement it cannot see is shared, and takes it for a second
+    // delete.
+    if (!widget) { // lint-keep(clang-analyzer-cplusplus.NewDelete)
         return;
     }
-    // The functor holds a copy of the guard; Qt owns the functor and drops it after it has
-    // run or its context is gone. The analyzer loses the guard's shared count in QtCore.
-    // lint-keep(clang-analyzer-cplusplus.NewDelete)
     QTimer::singleShot(0, widget, [widget] {
         if (!widget || !widget->isVisible() || !widget->isEnabled()) {
             return;
