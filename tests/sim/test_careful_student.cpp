@@ -477,9 +477,8 @@ void TestCarefulStudent::everyRightAnswerIsMarkedCorrect() {
                .arg(wrongSituations)
                .arg(percent(wrongSituations, situations))
                .arg(wrongRuns)
-               .arg(percent(wrongRuns, runs))
-               .arg(percent(wrongByKind[1], situations), percent(wrongByKind[2], situations),
-                    percent(wrongByKind[3], situations))
+               .arg(percent(wrongRuns, runs), percent(wrongByKind[1], situations),
+                    percent(wrongByKind[2], situations), percent(wrongByKind[3], situations))
                .arg(kindTwoUnsolvable)
                .arg(unreadable);
     qInfo().noquote() << QStringLiteral("fields marked wrong, by tag:%1").arg(byTag);
